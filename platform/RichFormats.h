@@ -1,0 +1,25 @@
+// The user properties that tie QTextDocument formats to style numbers and hyperlink numbers.
+// Exporters, the editor and tests read these to learn what a run or a paragraph was written as.
+#pragma once
+
+#include <QTextFormat>
+
+namespace RichProperty {
+// On QTextCharFormat: the text style number (int) of the run.
+inline constexpr int TextStyleNo = QTextFormat::UserProperty + 0x100;
+// On QTextCharFormat: the hyperlink (jump) number of an anchor run, 0, 1, 2... in document order.
+inline constexpr int JumpId = QTextFormat::UserProperty + 0x101;
+// On QTextBlockFormat: the paragraph style number (int) of the paragraph.
+inline constexpr int ParaStyleNo = QTextFormat::UserProperty + 0x102;
+// On QTextBlockFormat: the empty block is not a paragraph yet, only the place where the next
+// Add/AddNL writes (a cleared document or cell, the block Qt keeps after a table).
+inline constexpr int Vacant = QTextFormat::UserProperty + 0x103;
+// On QTextCharFormat of a hyperlink run: serial of the Add call that wrote it, so that two
+// adjacent links of the same style stay two links (Qt would merge equal formats into one run).
+inline constexpr int JumpSerial = QTextFormat::UserProperty + 0x104;
+}  // namespace RichProperty
+
+// The anchor href written for hyperlink number `id` ("jump:<id>").
+QString JumpHref(int id);
+// The hyperlink number in an href written by JumpHref, or -1 for any other href.
+int JumpIdFromHref(const QString& href);

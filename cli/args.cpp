@@ -1,0 +1,147 @@
+// Parsing of command-line dates, times and names, and JSON string output.
+#include "args.h"
+
+#include <QLocale>
+#include <QString>
+#include <charconv>
+#include <cstdio>
+
+#include "work.h"
+
+namespace {
+std::optional<std::int32_t> Digits(std::string_view s, std::size_t count) {
+    if (s.size() != count) return std::nullopt;
+    std::int32_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+bool IsGregorianLeap(std::int32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+}  // namespace
+
+std::optional<CliDate> ParseCliDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    auto y = Digits(text.substr(0, 4), 4), m = Digits(text.substr(5, 2), 2), d = Digits(text.substr(8, 2), 2);
+    if (!y || !m || !d || *y < 1 || *m < 1 || *m > 12 || *d < 1) return std::nullopt;
+    static constexpr std::int32_t days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const std::int32_t limit = days[*m - 1] + (*m == 2 && IsGregorianLeap(*y) ? 1 : 0);
+    if (*d > limit) return std::nullopt;
+    return CliDate{*y, *m, *d};
+}
+
+std::optional<CliTime> ParseCliTime(std::string_view text) {
+    if (text.size() != 5 && text.size() != 8) return std::nullopt;
+    if (text[2] != ':' || (text.size() == 8 && text[5] != ':')) return std::nullopt;
+    auto h = Digits(text.substr(0, 2), 2), m = Digits(text.substr(3, 2), 2);
+    std::optional<std::int32_t> s = 0;
+    if (text.size() == 8) s = Digits(text.substr(6, 2), 2);
+    if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59) return std::nullopt;
+    return CliTime{*h, *m, *s};
+}
+
+namespace {
+// Decodes UTF-8; malformed sequences are skipped. Returns false when a character beyond the basic
+// Latin and Cyrillic blocks occurs (those need the locale's full case rules).
+bool DecodeUtf8(std::string_view in, std::u16string& out) {
+    bool simple = true;
+    for (std::size_t i = 0; i < in.size();) {
+        const unsigned char c = static_cast<unsigned char>(in[i]);
+        char32_t cp;
+        std::size_t len;
+        if (c < 0x80) { cp = c; len = 1; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
+        else { ++i; continue; }
+        if (i + len > in.size()) break;
+        bool ok = true;
+        for (std::size_t k = 1; k < len; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(in[i + k]);
+            if ((cc & 0xC0) != 0x80) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) { ++i; continue; }
+        i += len;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            simple = false;
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+            if (cp >= 0x80 && (cp < 0x400 || cp > 0x45F)) simple = false;
+        }
+    }
+    return simple;
+}
+}  // namespace
+
+std::u16string FilterCliName(std::string_view utf8) {
+    std::u16string text;
+    text.reserve(utf8.size());
+    if (DecodeUtf8(utf8, text)) {
+        for (char16_t& ch : text) {
+            if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 0x20);
+            else if (ch >= 0x430 && ch <= 0x44F) ch = static_cast<char16_t>(ch - 0x20);
+            else if (ch >= 0x450 && ch <= 0x45F) ch = static_cast<char16_t>(ch - 0x50);
+        }
+    } else {
+        const QString upper = QLocale(QLocale::Russian, QLocale::Russia)
+                                  .toUpper(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        text.assign(reinterpret_cast<const char16_t*>(upper.utf16()), static_cast<std::size_t>(upper.size()));
+    }
+    return FilterNameLetters(text);
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+void AppendJsonString(std::string& out, std::string_view utf8) {
+    out.push_back('"');
+    for (char c : utf8) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                out += buf;
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+    out.push_back('"');
+}

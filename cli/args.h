@@ -1,0 +1,25 @@
+// Small parsers shared by the command-line sub-commands: dates, times, names and JSON output.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct CliDate {
+    std::int32_t year, month, day;
+};
+struct CliTime {
+    std::int32_t hour, minute, second;
+};
+
+// "YYYY-MM-DD", a real date of the Gregorian calendar with years 1..9999; nullopt otherwise.
+std::optional<CliDate> ParseCliDate(std::string_view text);
+// "HH:MM:SS" or "HH:MM" within 00:00:00..23:59:59; nullopt otherwise.
+std::optional<CliTime> ParseCliTime(std::string_view text);
+// The name as the main window's name field keeps it: upper case (Russian rules), then only the
+// letters of the name alphabet and spaces. Invalid UTF-8 bytes are dropped.
+std::u16string FilterCliName(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view text);
+// Appends text as a quoted JSON string.
+void AppendJsonString(std::string& out, std::string_view utf8);

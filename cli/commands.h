@@ -1,0 +1,9 @@
+// The sub-commands of rovalesh-cli. Each takes the arguments after its own name and returns the
+// process exit status: 0 success, 1 some batch lines failed, 2 bad arguments.
+#pragma once
+
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+int RunMomentCommand(std::span<const std::string_view> args, std::FILE* in, std::FILE* out, std::FILE* err);

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# End-to-end throughput of `rovalesh-cli moment --batch` on a million generated lines.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cli=build/cli/rovalesh-cli
+input=$(mktemp)
+trap 'rm -f "$input"' EXIT
+awk 'BEGIN {
+  srand(7);
+  for (i = 0; i < 1000000; i++) {
+    y = 1920 + int(rand() * 131); m = 1 + int(rand() * 12); d = 1 + int(rand() * 28);
+    printf "%04d-%02d-%02d %02d:%02d:%02d %s ИВАН\n", y, m, d, int(rand() * 24), int(rand() * 60), int(rand() * 60),
+           (rand() < 0.5 ? "winter" : "summer");
+  }
+}' >"$input"
+start=$(date +%s.%N)
+"$cli" moment --batch --today 2026-01-01 <"$input" >/dev/null
+end=$(date +%s.%N)
+awk -v s="$start" -v e="$end" 'BEGIN { t = e - s; printf "== rovalesh-cli moment --batch: 1000000 lines in %.2f s, %.0f lines/s (goal 500000)\n", t, 1000000 / t }'

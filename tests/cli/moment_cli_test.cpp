@@ -1,0 +1,112 @@
+// rovalesh-cli moment as a user runs it: panel lines, JSON, batch lines and argument errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "args.h"
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+CliRun RunCli(const std::string& args, const std::string& input = "") {
+    const std::string in = testing::TempDir() + "cli_in.txt", err = testing::TempDir() + "cli_err.txt";
+    std::ofstream(in) << input;
+    const std::string cmd = std::string(ROVALESH_CLI_PATH) + " " + args + " <" + in + " 2>" + err;
+    CliRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream e(err);
+    r.err.assign(std::istreambuf_iterator<char>(e), {});
+    return r;
+}
+
+int CountLines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+TEST(MomentCli, PanelLinesOfTheWorkedExample) {
+    const CliRun r = RunCli("moment --date 2000-01-01 --time 12:00:00 --name 'иван 2' --today 2000-01-01");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(CountLines(r.out), 17);
+    EXPECT_NE(r.out.find("Славянская дата: 20 Бейлетъ(3) 7508\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Число имени: 4\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Зал: ВРАТ МУДРОСТИ И СМЕРТИ\n"), std::string::npos);
+    EXPECT_TRUE(r.out.starts_with("Славянская дата: "));
+    EXPECT_TRUE(r.out.ends_with("Зал: ВРАТ МУДРОСТИ И СМЕРТИ\n"));
+
+    const CliRun anonymous = RunCli("moment --date 2000-01-01 --time 12:00:00");
+    EXPECT_NE(anonymous.out.find("Число имени:  введите имя \n"), std::string::npos);
+    EXPECT_NE(anonymous.out.find("Структура дня на сегодня:  введите имя \n"), std::string::npos);
+}
+
+TEST(MomentCli, JsonCarriesFieldsAndNames) {
+    const CliRun r = RunCli("moment --json --date 2000-01-01 --time 12:00:00 --name ИВАН --today 2000-01-01");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* part : {"{\"Year\":2000,", "\"SlavDen\":20,", "\"Krugolet\":132,", "\"ChisloImeni\":4,",
+                             "\"chertog\":6,", "\"hall\":6.4132133", "\"hallIndex\":6,", "\"summer\":\"Мир (Явь)\"",
+                             "\"hall\":\"ВРАТ МУДРОСТИ И СМЕРТИ\"", "\"dayStructure\":\"9. "})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(CountLines(r.out), 1);
+}
+
+TEST(MomentCli, BatchMatchesSingleMomentsAndReportsBadLines) {
+    const std::string input =
+        "2000-01-01 12:00:00 summer ИВАН\n"
+        "2001-02-29 12:00:00 summer\n"
+        "1985-05-07 14:30:15 winter анна мария\r\n"
+        "2000-01-01 25:00:00 winter\n"
+        "garbage\n"
+        "2000-01-01 12:00:00 autumn\n";
+    const CliRun r = RunCli("moment --batch --today 2000-01-01", input);
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(r.out.substr(at, nl - at));
+    ASSERT_EQ(lines.size(), 6u);
+    const CliRun single = RunCli("moment --json --date 2000-01-01 --time 12:00:00 --name ИВАН --today 2000-01-01");
+    EXPECT_EQ(lines[0] + "\n", single.out);
+    EXPECT_TRUE(lines[1].starts_with("{\"line\":2,\"error\":")) << lines[1];
+    EXPECT_NE(lines[2].find("\"ChisloImeni\":"), std::string::npos);
+    EXPECT_NE(lines[2].find("\"Hour\":14,"), std::string::npos);
+    EXPECT_TRUE(lines[3].starts_with("{\"line\":4,")) << lines[3];
+    EXPECT_TRUE(lines[4].starts_with("{\"line\":5,")) << lines[4];
+    EXPECT_TRUE(lines[5].starts_with("{\"line\":6,")) << lines[5];
+
+    const CliRun clean = RunCli("moment --batch", "2000-01-01 12:00:00 winter\n");
+    EXPECT_EQ(clean.status, 0);
+}
+
+TEST(MomentCli, BadArgumentsGiveOneLineAndStatus2) {
+    for (const char* args : {"moment --date 2001-02-29", "moment --date 2000-13-01", "moment --date 1.1.2000",
+                             "moment --time 12:61:00", "moment --time noon", "moment --frobnicate", "moment --date",
+                             "frobnicate"}) {
+        const CliRun r = RunCli(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_TRUE(r.out.empty()) << args;
+        EXPECT_GE(CountLines(r.err), 1) << args;
+        if (std::string(args).starts_with("moment")) EXPECT_EQ(CountLines(r.err), 1) << args << ": " << r.err;
+    }
+}
+
+TEST(MomentCli, ParsersAndNameFilter) {
+    EXPECT_TRUE(ParseCliDate("2000-02-29"));
+    EXPECT_FALSE(ParseCliDate("1900-02-29"));  // a real calendar date, not the calendar core's leap rule
+    EXPECT_FALSE(ParseCliDate("2000-2-29"));
+    EXPECT_TRUE(ParseCliTime("00:00"));
+    EXPECT_FALSE(ParseCliTime("24:00:00"));
+    EXPECT_EQ(FilterCliName("иван 2"), u"ИВАН ");
+    EXPECT_EQ(FilterCliName("ёлка zebra"), u"ЁЛКА EBR");  // Latin Z and A are no name letters
+    EXPECT_EQ(FilterCliName("straße"), u"SRSSE");  // full case rules: ß becomes SS
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The picture control and the dialog frame of the tool windows.
+#include "ToolWindow.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "ToolPictures.h"
+
+CanvasImage::CanvasImage(QSize size, QWidget* parent) : QWidget(parent), image_(NewPicture(size)) {
+  setFixedSize(size);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CanvasImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, image_);
+}
+
+void SetDialogFrame(QDialog* dialog, QSize client) {
+  dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint);
+  dialog->setFixedSize(client);
+  dialog->setSizeGripEnabled(false);
+}
+
+void CenterOnMainWindow(QWidget* window) {
+  QRect area;
+  if (QWidget* owner = window->parentWidget())
+    area = owner->window()->frameGeometry();
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
+  if (!area.isValid()) return;
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(area.center());
+  window->move(frame.topLeft());
+}

@@ -1,0 +1,32 @@
+// What the three tool windows share: the picture control that shows a QImage, and the frame of a
+// fixed-size dialog centred on the main window.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QWidget>
+
+class QDialog;
+
+// A picture control of fixed size: the owner paints on Canvas() and calls update(); the control
+// shows the image as it stands, so what is tested and saved is exactly what is seen.
+class CanvasImage : public QWidget {
+  Q_OBJECT
+ public:
+  CanvasImage(QSize size, QWidget* parent = nullptr);
+
+  QImage& Canvas() { return image_; }
+  const QImage& Canvas() const { return image_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage image_;
+};
+
+// A dialog border with system menu and minimise box, and a client area of fixed size.
+void SetDialogFrame(QDialog* dialog, QSize client);
+// Centres a top-level window on the main window it belongs to (its parent's window), or on the
+// screen when it has none.
+void CenterOnMainWindow(QWidget* window);

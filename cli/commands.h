@@ -7,3 +7,4 @@
 #include <string_view>
 
 int RunMomentCommand(std::span<const std::string_view> args, std::FILE* in, std::FILE* out, std::FILE* err);
+int RunTitloCommand(std::span<const std::string_view> args, std::FILE* in, std::FILE* out, std::FILE* err);

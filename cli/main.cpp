@@ -14,6 +14,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"moment", RunMomentCommand, "славянский момент григорианской даты и времени"},
+    {"titlo", RunTitloCommand, "число буквами кириллицы с титлом и расшифровкой"},
 };
 
 int Usage(std::FILE* to) {

@@ -1,0 +1,136 @@
+// `rovalesh-cli titlo`: a whole number written as Cyrillic numeral letters with the reading of
+// every letter, as text or JSON, one number or a batch read from standard input.
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "args.h"
+#include "commands.h"
+#include "titlo.h"
+
+namespace {
+
+void AppendInt(std::string& out, std::int64_t v) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, res.ptr);
+}
+
+void AppendJson(std::string& out, std::int64_t number, const TitloNumeral& numeral) {
+    out += "{\"number\":";
+    AppendInt(out, number);
+    out += ",\"letters\":";
+    AppendJsonString(out, Utf16ToUtf8(numeral.letters));
+    out += ",\"marks\":[";
+    for (std::int32_t k = 1; k <= numeral.marks.bolshieSize; ++k) {
+        if (k > 1) out.push_back(',');
+        AppendInt(out, numeral.marks.Of(k));
+    }
+    out += "],\"reading\":[";
+    bool first = true;
+    for (const TitloReadingLine& line : numeral.reading) {
+        if (!first) out.push_back(',');
+        first = false;
+        AppendJsonString(out, TitloReadingText(line));
+    }
+    out += "],\"unicode\":";
+    AppendJsonString(out, TitloUnicode(numeral));
+    out.push_back('}');
+}
+
+void AppendText(std::string& out, const TitloNumeral& numeral) {
+    out += Utf16ToUtf8(numeral.letters);
+    out.push_back('\n');
+    for (const TitloReadingLine& line : numeral.reading) {
+        out += TitloReadingText(line);
+        out.push_back('\n');
+    }
+}
+
+const char* kTooLong = "число длиннее двенадцати цифр";
+
+// The number of a text as the window's digit field reads it: every non-digit is dropped and no
+// digit at all counts as 0. More than twelve digits (leading zeros aside) give -1.
+std::int64_t NumberOf(std::string_view text) {
+    std::string digits = TitloDigits(text);
+    const std::size_t firstSignificant = digits.find_first_not_of('0');
+    if (firstSignificant != std::string::npos && digits.size() - firstSignificant > TitloMaxDigits) return -1;
+    return TitloNumber(digits);
+}
+
+int RunBatch(std::FILE* in, std::FILE* out) {
+    std::string buffer;
+    buffer.reserve(1 << 20);
+    bool anyFailed = false;
+    std::int64_t lineNo = 0;
+    char* raw = nullptr;
+    std::size_t cap = 0;
+    ssize_t len;
+    while ((len = getline(&raw, &cap, in)) >= 0) {
+        ++lineNo;
+        const std::int64_t n = NumberOf(std::string_view(raw, static_cast<std::size_t>(len)));
+        if (n >= 0) {
+            AppendJson(buffer, n, CollectTitlo(n));
+        } else {
+            anyFailed = true;
+            buffer += "{\"line\":";
+            AppendInt(buffer, lineNo);
+            buffer += ",\"error\":";
+            AppendJsonString(buffer, kTooLong);
+            buffer.push_back('}');
+        }
+        buffer.push_back('\n');
+        if (buffer.size() > (1 << 20) - 4096) {
+            std::fwrite(buffer.data(), 1, buffer.size(), out);
+            buffer.clear();
+        }
+    }
+    std::free(raw);
+    std::fwrite(buffer.data(), 1, buffer.size(), out);
+    std::fflush(out);
+    return anyFailed ? 1 : 0;
+}
+
+const char* kUsage =
+    "использование: rovalesh-cli titlo ТЕКСТ [--json]\n"
+    "               rovalesh-cli titlo --batch  (по ТЕКСТУ в строке со стандартного ввода, ответ в JSON)\n"
+    "ТЕКСТ — число до 999 999 999 999; все знаки, кроме цифр, отбрасываются.\n";
+
+}  // namespace
+
+int RunTitloCommand(std::span<const std::string_view> args, std::FILE* in, std::FILE* out, std::FILE* err) {
+    bool json = false, batch = false, haveText = false;
+    std::string text;
+    auto fail = [err](const std::string& message) {
+        std::fprintf(err, "rovalesh-cli titlo: %s\n", message.c_str());
+        return 2;
+    };
+    for (const std::string_view a : args) {
+        if (a == "--json") { json = true; continue; }
+        if (a == "--batch") { batch = true; continue; }
+        if (a == "--help" || a == "-h") { std::fputs(kUsage, out); return 0; }
+        if (a.starts_with("--")) return fail("неизвестный параметр: " + std::string(a));
+        // "15 000" typed without quotes arrives as two words; they are one number.
+        if (haveText) text.push_back(' ');
+        text += a;
+        haveText = true;
+    }
+    if (batch) {
+        if (haveText) return fail("с --batch числа читаются со стандартного ввода, а не из параметров");
+        return RunBatch(in, out);
+    }
+    if (!haveText) return fail("нужно число, например: rovalesh-cli titlo 1992");
+    const std::int64_t n = NumberOf(text);
+    if (n < 0) return fail(std::string(kTooLong) + ": " + text);
+    const TitloNumeral numeral = CollectTitlo(n);
+    std::string result;
+    if (json) {
+        AppendJson(result, n, numeral);
+        result.push_back('\n');
+    } else {
+        AppendText(result, numeral);
+    }
+    std::fwrite(result.data(), 1, result.size(), out);
+    std::fflush(out);
+    return 0;
+}

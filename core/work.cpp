@@ -117,9 +117,9 @@ std::int32_t DigitRoot(std::int32_t a, std::int32_t b) {
 namespace {
 constexpr std::int32_t CycleN(std::int64_t n, std::int64_t period) {
     // Equals adding or subtracting the period until n lies in 1..period.
-    std::int64_t r = (n - 1) % period;  // [-(period - 1), period - 1]
-    if (r < 0) r += period;
-    return static_cast<std::int32_t>(r + 1);
+    std::int64_t r = n % period;  // [-(period - 1), period - 1]
+    if (r <= 0) r += period;
+    return static_cast<std::int32_t>(r);
 }
 static_assert(CycleN(0, 16) == 16 && CycleN(17, 16) == 1 && CycleN(-9, 9) == 9 && CycleN(288, 144) == 144);
 }  // namespace

@@ -1,0 +1,293 @@
+// The content format and its checks: small broken files must each give their one message, the
+// real texts compiled into the program must pass, and the table lookups must pick the right entry.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "TextTables.h"
+
+namespace {
+
+// A three-entry table with labels "1. ".."3. " and 20..80 characters after the label.
+ContentRules SmallRules() {
+  return ContentRules{QStringLiteral("t.txt"),
+                      {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                      {},
+                      {QStringLiteral("1. "), QStringLiteral("2. "), QStringLiteral("3. ")},
+                      20,
+                      80};
+}
+
+// The same with names in the headers and no labels.
+ContentRules NamedRules() {
+  ContentRules rules = SmallRules();
+  rules.labels.clear();
+  rules.names = {QStringLiteral("Земной Путь"), QStringLiteral("Черный Жрец"), QStringLiteral("Звездная Дева")};
+  return rules;
+}
+
+// A sound file for SmallRules: a comment, a wrapped body, blank lines, CRLF line ends and a
+// Roman numeral, all of which are allowed.
+const char kSound[] =
+    "# Проба формата.\r\n"
+    "[1]\r\n"
+    "1. Первая запись проверочного файла,\r\n"
+    "   перенесённая на вторую строку.\r\n"
+    "\r\n"
+    "[2]\n"
+    "2. Вторая запись: II четверть стоит здесь по праву.\n"
+    "[3]\n"
+    "3. Третья запись, последняя в этом маленьком файле.\n";
+
+std::string Join(const QStringList& problems) { return problems.join(u'\n').toStdString(); }
+
+QString Entry(const QString& fileName, const QString& key) {
+  QStringList problems;
+  const std::optional<QByteArray> bytes = BuiltInContentFile(fileName);
+  if (!bytes) return QStringLiteral("<no file>");
+  for (const ContentEntry& entry : ParseContent(*bytes, fileName, problems))
+    if (entry.key == key) return entry.body;
+  return QStringLiteral("<no entry>");
+}
+
+}  // namespace
+
+TEST(ContentFormat, JoinsWrappedLinesAndSkipsCommentsBlankLinesAndByteOrderMark) {
+  QStringList problems;
+  const QByteArray text = QByteArray("\xEF\xBB\xBF") + kSound;
+  const std::vector<ContentEntry> entries = ParseContent(text, QStringLiteral("t.txt"), problems);
+  EXPECT_TRUE(problems.isEmpty()) << Join(problems);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].key, QStringLiteral("1"));
+  EXPECT_EQ(entries[0].line, 2);
+  EXPECT_EQ(entries[0].body, QStringLiteral("1. Первая запись проверочного файла, перенесённая на вторую строку."));
+  EXPECT_EQ(entries[1].line, 6);
+  EXPECT_EQ(entries[2].body, QStringLiteral("3. Третья запись, последняя в этом маленьком файле."));
+
+  EXPECT_TRUE(CheckContent(text, SmallRules()).isEmpty()) << Join(CheckContent(text, SmallRules()));
+}
+
+TEST(ContentFormat, ReadsNamesFromHeaders) {
+  const char text[] =
+      "[1] Земной Путь\nПервое лето круга, долгая дорога.\n"
+      "[2]   Черный Жрец  \nВторое лето круга, жрец земли.\n"
+      "[3] Звездная Дева\nТретье лето круга, дева звёзд.\n";
+  QStringList problems;
+  const std::vector<ContentEntry> entries = ParseContent(text, QStringLiteral("n.txt"), problems);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[1].name, QStringLiteral("Черный Жрец"));
+  EXPECT_TRUE(CheckContent(text, NamedRules()).isEmpty()) << Join(CheckContent(text, NamedRules()));
+}
+
+// Each broken file has one fault; the check must report it and nothing else (a header that cannot
+// be read also leaves its key missing).
+struct BrokenCase {
+  const char* what;
+  bool named;
+  const char* text;
+  const char* message;  // a part of the first message
+  int count = 1;        // messages expected
+};
+
+class BrokenContent : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenContent, GivesOneClearMessage) {
+  const BrokenCase& c = GetParam();
+  const QStringList problems = CheckContent(c.text, c.named ? NamedRules() : SmallRules());
+  ASSERT_EQ(problems.size(), c.count) << Join(problems);
+  EXPECT_TRUE(problems[0].contains(QString::fromUtf8(c.message))) << problems[0].toStdString();
+}
+
+constexpr const char* k1 = "[1]\n1. Первая запись проверочного файла.\n";
+constexpr const char* k2 = "[2]\n2. Вторая запись проверочного файла.\n";
+constexpr const char* k3 = "[3]\n3. Третья запись проверочного файла.\n";
+
+const std::string s1 = k1, s2 = k2, s3 = k3;
+const std::string kMissing = s1 + s3;
+const std::string kDuplicate = s1 + s2 + s3 + "[2]\n2. Вторая запись, написанная ещё раз.\n";
+const std::string kOutOfOrder = s1 + s3 + s2;
+const std::string kUnknown = s1 + s2 + s3 + "[4]\n4. Четвёртой записи в этой таблице нет.\n";
+const std::string kWrongLabel = s1 + "[2]\n2 Вторая запись без точки в метке.\n" + s3;
+const std::string kNameWhereNone = s1 + "[2] Лишнее имя\n2. Вторая запись проверочного файла.\n" + s3;
+const std::string kTooShort = s1 + "[2]\n2. Коротко.\n" + s3;
+const std::string kTooLong = s1 + "[2]\n2. Вторая запись тянется и тянется,\nпока не перерастёт свою меру в восемьдесят знаков.\n" + s3;
+const std::string kEmptyBody = s1 + "[2]\n\n# только комментарий\n" + s3;
+const std::string kOrphanText = "Текст без заголовка.\n" + s1 + s2 + s3;
+const std::string kBrokenHeader = s1 + "[2\n2. Вторая запись проверочного файла.\n" + s3;
+const std::string kNotUtf8 = s1 + "[2]\n2. Вторая запись \xC0\xE1\xE2 в другой кодировке.\n" + s3;
+const std::string kRepeatedText = s1 + "[2]\n2. Первая запись проверочного файла.\n" + s3;
+const std::string kNoFullStop = s1 + "[2]\n2. Вторая запись проверочного файла\n" + s3;
+const std::string kDoubleSpace = s1 + "[2]\n2. Вторая запись  проверочного файла.\n" + s3;
+const std::string kLatinLetter = s1 + "[2]\n2. Вторая запись прoверочного файла.\n" + s3;  // Latin o
+const std::string kLatinWord = s1 + "[2]\n2. Вторая запись c проверкой файла.\n" + s3;    // Latin c
+const std::string kWrongName =
+    "[1] Земной Путь\nПервое лето круга, долгая дорога.\n"
+    "[2] Чёрный Жрец\nВторое лето круга, жрец земли.\n"
+    "[3] Звездная Дева\nТретье лето круга, дева звёзд.\n";
+const std::string kMissingName =
+    "[1] Земной Путь\nПервое лето круга, долгая дорога.\n"
+    "[2]\nВторое лето круга, жрец земли.\n"
+    "[3] Звездная Дева\nТретье лето круга, дева звёзд.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenContent,
+    testing::Values(
+        BrokenCase{"missing", false, kMissing.c_str(), "t.txt: нет записи [2]"},
+        BrokenCase{"duplicate", false, kDuplicate.c_str(), "t.txt, строка 7: запись [2] повторяется (первая — строка 3)"},
+        BrokenCase{"out_of_order", false, kOutOfOrder.c_str(), "строка 5: запись [2] стоит не на своём месте"},
+        BrokenCase{"unknown_key", false, kUnknown.c_str(), "лишняя запись [4]"},
+        BrokenCase{"wrong_label", false, kWrongLabel.c_str(), "текст записи [2] должен начинаться с «2. »"},
+        BrokenCase{"name_where_none", false, kNameWhereNone.c_str(), "лишний текст «Лишнее имя»"},
+        BrokenCase{"too_short", false, kTooShort.c_str(), "8 знаков, а нужно от 20 до 80"},
+        BrokenCase{"too_long", false, kTooLong.c_str(), "83 знаков, а нужно от 20 до 80"},
+        BrokenCase{"empty_body", false, kEmptyBody.c_str(), "у записи [2] нет текста"},
+        BrokenCase{"orphan_text", false, kOrphanText.c_str(), "строка 1: текст до первого заголовка"},
+        BrokenCase{"broken_header", false, kBrokenHeader.c_str(), "строка 3: в заголовке «[2» нет закрывающей скобки «]»", 2},
+        BrokenCase{"not_utf8", false, kNotUtf8.c_str(), "строка 4: байты не в кодировке UTF-8"},
+        BrokenCase{"repeated_text", false, kRepeatedText.c_str(), "текст записи [2] повторяет запись [1]"},
+        BrokenCase{"no_full_stop", false, kNoFullStop.c_str(), "не кончается точкой"},
+        BrokenCase{"double_space", false, kDoubleSpace.c_str(), "двойной пробел"},
+        BrokenCase{"latin_letter", false, kLatinLetter.c_str(), "в слове «прoверочного» латинские буквы"},
+        BrokenCase{"latin_word", false, kLatinWord.c_str(), "в слове «c» латинские буквы"},
+        BrokenCase{"wrong_name", true, kWrongName.c_str(),
+                   "запись [2] должна называться «Черный Жрец», а в заголовке стоит «Чёрный Жрец»"},
+        BrokenCase{"missing_name", true, kMissingName.c_str(), "должна называться «Черный Жрец», а в заголовке стоит «»"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.what); });
+
+TEST(ContentFormat, LengthBoundsAreInclusiveAndCountCharactersNotBytes) {
+  ContentRules rules = SmallRules();
+  rules.keys = {QStringLiteral("1")};
+  rules.labels = {QStringLiteral("1. ")};
+  rules.minLength = 20;
+  rules.maxLength = 21;
+  // 20 and 21 Cyrillic letters (40 and 42 bytes) with the full stop.
+  const QString twenty = QStringLiteral("Ж").repeated(19) + u'.';
+  for (const auto& [body, problems] : {std::pair{twenty, 0}, std::pair{u'Ж' + twenty, 0},
+                                       std::pair{twenty.mid(1), 1}, std::pair{QStringLiteral("ЖЖ") + twenty, 1}}) {
+    const QByteArray text = QByteArray("[1]\n1. ") + body.toUtf8();
+    EXPECT_EQ(CheckContent(text, rules).size(), problems) << body.size() << ' ' << Join(CheckContent(text, rules));
+  }
+  EXPECT_EQ(ContentLength(QString::fromUcs4(U"ж😀ж")), 3);
+}
+
+// The real texts: every fault is listed, so a missing or broken entry names itself.
+TEST(BuiltInContent, PassesEveryCheck) {
+  const QStringList problems = CheckTextContent();
+  EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problem(s):\n" << Join(problems);
+}
+
+TEST(BuiltInContent, RulesHoldTheFixedKeysLabelsAndNames) {
+  const std::vector<ContentRules>& rules = BuiltInContentRules();
+  ASSERT_EQ(rules.size(), 6u);
+  const ContentRules& quarters = rules[0];
+  EXPECT_EQ(quarters.fileName, QStringLiteral("quarters.txt"));
+  ASSERT_EQ(quarters.keys.size(), 45);
+  EXPECT_EQ(quarters.keys[0], QStringLiteral("1.I"));
+  EXPECT_EQ(quarters.keys[44], QStringLiteral("9.41"));
+  EXPECT_EQ(quarters.labels[0], QStringLiteral("Рамхатъ, I четверть (1-10): "));
+  EXPECT_EQ(quarters.labels[5], QStringLiteral("I четверть (1-10): "));
+  EXPECT_EQ(quarters.labels[10], QStringLiteral("Бейлетъ, I четверть (1-10): "));
+  EXPECT_EQ(quarters.labels[13], QStringLiteral("IV четверть (31-40): "));
+  EXPECT_EQ(quarters.labels[14], QStringLiteral("41 день: "));
+  EXPECT_EQ(quarters.minLength, 200);
+  EXPECT_EQ(quarters.maxLength, 500);
+  EXPECT_EQ(rules[1].labels[9], QStringLiteral("10 день - "));
+  EXPECT_EQ(rules[2].labels[15], QStringLiteral("16. "));
+  EXPECT_EQ(rules[3].labels[143], QStringLiteral("144 "));
+  EXPECT_EQ(rules[4].keys.size() + rules[5].keys.size(), 144);
+  EXPECT_EQ(rules[5].keys.front(), QStringLiteral("73"));
+  EXPECT_EQ(rules[5].names.back(), QStringLiteral("Священный Храм Бога (Капище РОДА)"));
+  EXPECT_EQ(rules[4].minLength, 190);
+  EXPECT_EQ(rules[4].maxLength, 940);
+}
+
+// Faults planted in the real files are caught by the rules the program uses for them.
+TEST(BuiltInContent, PlantedFaultsInRealFilesAreCaught) {
+  struct Plant {
+    int file;  // index into BuiltInContentRules
+    std::function<void(QByteArray&)> edit;
+    const char* message;
+  };
+  const Plant plants[] = {
+      {0, [](QByteArray& t) { t.replace("[5.III]", "[5.II]"); }, "запись [5.II] повторяется"},
+      {0, [](QByteArray& t) { t.replace("\nБейлетъ, I четверть", "\nI четверть"); }, "должен начинаться с «Бейлетъ, I четверть (1-10): »"},
+      {1, [](QByteArray& t) { t.replace("[7]", "#[7]"); }, "нет записи [7]"},
+      {2, [](QByteArray& t) { t.replace("\n16. ", "\n16 "); }, "должен начинаться с «16. »"},
+      {3, [](QByteArray& t) { t.replace("[100]", "[99]"); }, "запись [99] повторяется"},
+      {5, [](QByteArray& t) { t.replace("[128] Земной Храм (Капище Матери Сырой Земли).", "[128] Земной Храм (Капище Матери Сырой Земли)"); },
+       "должна называться «Земной Храм (Капище Матери Сырой Земли).»"},
+      {4, [](QByteArray& t) { t.replace("[2] Черный Жрец", "[3] Черный Жрец"); }, "повторяется"},
+  };
+  for (const Plant& plant : plants) {
+    const ContentRules& rules = BuiltInContentRules()[plant.file];
+    std::optional<QByteArray> bytes = BuiltInContentFile(rules.fileName);
+    ASSERT_TRUE(bytes) << rules.fileName.toStdString();
+    ASSERT_TRUE(CheckContent(*bytes, rules).isEmpty()) << rules.fileName.toStdString();
+    QByteArray broken = *bytes;
+    plant.edit(broken);
+    ASSERT_NE(broken, *bytes) << "the plant for " << plant.message << " did not change the file";
+    const QStringList problems = CheckContent(broken, rules);
+    EXPECT_TRUE(problems.join(u'\n').contains(QString::fromUtf8(plant.message))) << plant.message << "\ngot:\n" << Join(problems);
+  }
+}
+
+// Which entry each lookup picks, compared with the entry read straight from its file.
+TEST(TableLookup, QuarterAndDayOfQuarter) {
+  struct Case {
+    int month, day;
+    const char* quarterKey;  // "" for the empty text
+    const char* dayKey;
+  };
+  const Case cases[] = {
+      {1, 1, "1.I", "1"},    {1, 5, "1.I", "5"},     {2, 5, "2.I", "5"},     {4, 10, "4.I", "10"},
+      {4, 11, "4.II", "1"},  {6, 20, "6.II", "10"},  {6, 21, "6.III", "1"},  {7, 30, "7.III", "10"},
+      {7, 31, "7.IV", "1"},  {8, 40, "8.IV", "10"},  {9, 41, "9.41", "1"},   {2, 41, "2.41", "1"},
+      {3, 42, "", "2"},      {0, 5, "", "5"},        {10, 5, "", "5"},       {5, 0, "5.I", "10"},
+      {5, -3, "5.I", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "month " << c.month << ", day " << c.day);
+    const QString quarter = *c.quarterKey ? Entry(QStringLiteral("quarters.txt"), QString::fromUtf8(c.quarterKey)) : QString();
+    const QString day = *c.dayKey ? Entry(QStringLiteral("quarter_days.txt"), QString::fromUtf8(c.dayKey)) : QString();
+    EXPECT_EQ(QuarterText(c.month, c.day), quarter);
+    EXPECT_EQ(QuarterDayText(c.day), day);
+  }
+  EXPECT_TRUE(QuarterText(1, 5).startsWith(QStringLiteral("Рамхатъ, I четверть (1-10): ")));
+  EXPECT_TRUE(QuarterText(2, 5).startsWith(QStringLiteral("I четверть (1-10): ")));
+  EXPECT_TRUE(QuarterText(3, 7).startsWith(QStringLiteral("Бейлетъ, I четверть (1-10): ")));
+  EXPECT_TRUE(QuarterText(2, 41).startsWith(QStringLiteral("41 день: ")));
+  EXPECT_NE(QuarterText(2, 41), QuarterText(1, 41));
+  EXPECT_TRUE(QuarterDayText(10).startsWith(QStringLiteral("10 день - ")));
+}
+
+TEST(TableLookup, HourAndPartWrapAround) {
+  const std::pair<int, const char*> hours[] = {{1, "1. "}, {16, "16. "}, {17, "1. "}, {0, "16. "}, {-1, "15. "}, {33, "1. "}};
+  for (const auto& [hour, label] : hours) {
+    EXPECT_TRUE(HourText(hour).startsWith(QString::fromUtf8(label))) << hour;
+    EXPECT_EQ(HourText(hour), Entry(QStringLiteral("hours.txt"), QString::number(Cycle16(hour)))) << hour;
+  }
+  const std::pair<int, const char*> parts[] = {{1, "1 "}, {14, "14 "}, {144, "144 "}, {145, "1 "}, {0, "144 "}, {-143, "1 "}};
+  for (const auto& [part, label] : parts) {
+    EXPECT_TRUE(PartText(part).startsWith(QString::fromUtf8(label))) << part;
+    EXPECT_EQ(PartText(part), Entry(QStringLiteral("parts.txt"), QString::number(Cycle144(part)))) << part;
+  }
+}
+
+TEST(TableLookup, EssencesByKeyAcrossBothFiles) {
+  EXPECT_EQ(SummerEssenceName(1), QStringLiteral("Земной Путь"));
+  EXPECT_EQ(SummerEssenceName(67), QStringLiteral("Морской Жрицы"));
+  EXPECT_EQ(SummerEssenceName(112), QStringLiteral("Звездный Храм(Лето Основы)"));
+  EXPECT_EQ(SummerEssenceText(72), Entry(QStringLiteral("essences1.txt"), QStringLiteral("72")));
+  EXPECT_EQ(SummerEssenceText(73), Entry(QStringLiteral("essences2.txt"), QStringLiteral("73")));
+  EXPECT_THROW(SummerEssenceText(0), std::out_of_range);
+  EXPECT_THROW(SummerEssenceName(145), std::out_of_range);
+}
+
+TEST(TableLookup, MissingEntryThrowsNamingFileAndKey) {
+  try {
+    ContentText(QStringLiteral("parts.txt"), QStringLiteral("145"));
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("В текстах программы нет записи [145] файла parts.txt"));
+  }
+}

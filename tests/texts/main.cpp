@@ -1,0 +1,10 @@
+// Test entry point: documents lay out text, which needs a GUI application (offscreen in CTest).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,217 @@
+// Parsing and checking of the interpretation files in texts/content/.
+#include "ContentFormat.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringDecoder>
+
+namespace {
+
+QString At(const QString& fileName, int line) {
+  return QStringLiteral("%1, строка %2").arg(fileName).arg(line);
+}
+
+// Splits on '\n' and decodes each line on its own, so that a bad byte is reported by its line.
+QStringList DecodeLines(QByteArrayView utf8, const QString& fileName, QStringList& problems) {
+  QStringList lines;
+  qsizetype start = 0;
+  for (int number = 1; start <= utf8.size(); ++number) {
+    qsizetype end = utf8.indexOf('\n', start);
+    if (end < 0) end = utf8.size();
+    // A decoder of its own per line: the byte-order mark is only skipped at the start of the file.
+    QStringDecoder decoder(QStringDecoder::Utf8, number == 1 ? QStringDecoder::Flag::Default
+                                                             : QStringDecoder::Flag::ConvertInitialBom);
+    QString line = decoder(utf8.sliced(start, end - start));
+    if (decoder.hasError())
+      problems << QStringLiteral("%1: байты не в кодировке UTF-8 (файл нужно сохранить в UTF-8)")
+                      .arg(At(fileName, number));
+    lines << line;
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool IsCyrillic(QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x052F; }
+bool IsLatin(QChar c) { return c.unicode() < 0x250 && c.isLetter(); }
+
+// Roman numerals are the one honest use of Latin letters in these texts ("II четверть").
+bool IsRomanNumeral(const QString& word) {
+  for (QChar c : word)
+    if (!QStringLiteral("IVXLCDM").contains(c)) return false;
+  return true;
+}
+
+// Words that mix the two alphabets, or Latin words that are not Roman numerals: in Russian
+// prose both are letters typed on the wrong keyboard layout.
+QStringList ForeignWords(const QString& text) {
+  QStringList found;
+  QString word;
+  auto flush = [&] {
+    bool latin = false, cyrillic = false;
+    for (QChar c : word) {
+      latin = latin || IsLatin(c);
+      cyrillic = cyrillic || IsCyrillic(c);
+    }
+    if (latin && (cyrillic || !IsRomanNumeral(word))) found << word;
+    word.clear();
+  };
+  for (QChar c : text) {
+    if (c.isLetter())
+      word += c;
+    else
+      flush();
+  }
+  flush();
+  return found;
+}
+
+bool EndsAsSentence(const QString& text) {
+  static const QString kEnds = QStringLiteral(".!?…");
+  QString t = text;
+  while (t.endsWith(u'»') || t.endsWith(u')')) t.chop(1);
+  return !t.isEmpty() && kEnds.contains(t.back());
+}
+
+}  // namespace
+
+int ContentLength(const QString& text) {
+  int n = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+    ++n;
+  }
+  return n;
+}
+
+std::vector<ContentEntry> ParseContent(QByteArrayView utf8, const QString& fileName, QStringList& problems) {
+  std::vector<ContentEntry> entries;
+  QStringList bodyLines;
+  auto finishEntry = [&] {
+    if (entries.empty()) return;
+    entries.back().body = bodyLines.join(u' ');
+    if (entries.back().body.isEmpty() && !entries.back().key.isEmpty())
+      problems << QStringLiteral("%1: у записи [%2] нет текста").arg(At(fileName, entries.back().line), entries.back().key);
+    bodyLines.clear();
+  };
+
+  const QStringList lines = DecodeLines(utf8, fileName, problems);
+  bool reportedOrphan = false;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString line = lines[i].trimmed();
+    const int number = i + 1;
+    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    if (line.startsWith(u'[')) {
+      finishEntry();
+      const qsizetype close = line.indexOf(u']');
+      if (close < 0) {
+        problems << QStringLiteral("%1: в заголовке «%2» нет закрывающей скобки «]»").arg(At(fileName, number), line);
+        // The lines that follow belong to no entry; keep them from joining the previous one.
+        entries.push_back({QString(), QString(), QString(), number});
+        continue;
+      }
+      ContentEntry entry;
+      entry.key = line.mid(1, close - 1).trimmed();
+      entry.name = line.mid(close + 1).trimmed();
+      entry.line = number;
+      if (entry.key.isEmpty())
+        problems << QStringLiteral("%1: в заголовке «%2» нет ключа между скобками").arg(At(fileName, number), line);
+      entries.push_back(entry);
+      continue;
+    }
+    if (entries.empty()) {
+      if (!reportedOrphan)
+        problems << QStringLiteral("%1: текст до первого заголовка [ключ] не относится ни к одной записи")
+                        .arg(At(fileName, number));
+      reportedOrphan = true;
+      continue;
+    }
+    bodyLines << line;
+  }
+  finishEntry();
+
+  // Headers that could not be read stand for nothing; their faults are already reported.
+  std::erase_if(entries, [](const ContentEntry& e) { return e.key.isEmpty(); });
+  return entries;
+}
+
+QString ContentTextAfterLabel(const ContentEntry& entry, const ContentRules& rules) {
+  const qsizetype index = rules.keys.indexOf(entry.key);
+  if (index < 0 || index >= rules.labels.size()) return entry.body;
+  const QString& label = rules.labels[index];
+  return entry.body.startsWith(label) ? entry.body.mid(label.size()) : entry.body;
+}
+
+QStringList CheckContent(QByteArrayView utf8, const ContentRules& rules) {
+  QStringList problems;
+  const std::vector<ContentEntry> entries = ParseContent(utf8, rules.fileName, problems);
+  const QString& file = rules.fileName;
+
+  QHash<QString, int> firstLine;       // key -> line of its first entry
+  QHash<QString, QString> keyOfText;   // text after the label -> key of its first entry
+  qsizetype lastIndex = -1;
+  QString lastKey;
+  for (const ContentEntry& entry : entries) {
+    const QString where = At(file, entry.line);
+    const qsizetype index = rules.keys.indexOf(entry.key);
+    if (index < 0) {
+      problems << QStringLiteral("%1: лишняя запись [%2] — такого ключа в этом файле быть не может").arg(where, entry.key);
+      continue;
+    }
+    if (firstLine.contains(entry.key)) {
+      problems << QStringLiteral("%1: запись [%2] повторяется (первая — строка %3)")
+                      .arg(where, entry.key)
+                      .arg(firstLine.value(entry.key));
+      continue;
+    }
+    firstLine.insert(entry.key, entry.line);
+    if (index < lastIndex)
+      problems << QStringLiteral("%1: запись [%2] стоит не на своём месте: она должна идти раньше записи [%3]")
+                      .arg(where, entry.key, lastKey);
+    else {
+      lastIndex = index;
+      lastKey = entry.key;
+    }
+
+    if (!rules.names.isEmpty()) {
+      const QString& name = rules.names[index];
+      if (entry.name != name)
+        problems << QStringLiteral("%1: запись [%2] должна называться «%3», а в заголовке стоит «%4»")
+                        .arg(where, entry.key, name, entry.name);
+    } else if (!entry.name.isEmpty()) {
+      problems << QStringLiteral("%1: в заголовке записи [%2] лишний текст «%3»: здесь у записей нет имён")
+                      .arg(where, entry.key, entry.name);
+    }
+
+    if (entry.body.isEmpty()) continue;  // reported while parsing
+    if (!rules.labels.isEmpty() && !entry.body.startsWith(rules.labels[index]))
+      problems << QStringLiteral("%1: текст записи [%2] должен начинаться с «%3»").arg(where, entry.key, rules.labels[index]);
+
+    const QString text = ContentTextAfterLabel(entry, rules);
+    const int length = ContentLength(text);
+    if (length < rules.minLength || (rules.maxLength > 0 && length > rules.maxLength)) {
+      const QString bounds = rules.maxLength > 0
+                                 ? QStringLiteral("от %1 до %2").arg(rules.minLength).arg(rules.maxLength)
+                                 : QStringLiteral("не меньше %1").arg(rules.minLength);
+      problems << QStringLiteral("%1: в тексте записи [%2]%3 %4 знаков, а нужно %5")
+                      .arg(where, entry.key, rules.labels.isEmpty() ? QString() : QStringLiteral(" после метки"))
+                      .arg(length)
+                      .arg(bounds);
+    }
+    if (!text.isEmpty()) {
+      if (keyOfText.contains(text))
+        problems << QStringLiteral("%1: текст записи [%2] повторяет запись [%3]").arg(where, entry.key, keyOfText.value(text));
+      else
+        keyOfText.insert(text, entry.key);
+      if (!EndsAsSentence(text))
+        problems << QStringLiteral("%1: текст записи [%2] не кончается точкой (или «!», «?», «…»)").arg(where, entry.key);
+    }
+    if (entry.body.contains(QStringLiteral("  ")))
+      problems << QStringLiteral("%1: в тексте записи [%2] двойной пробел").arg(where, entry.key);
+    for (const QString& word : ForeignWords(entry.body))
+      problems << QStringLiteral("%1: в записи [%2] в слове «%3» латинские буквы").arg(where, entry.key, word);
+  }
+
+  for (const QString& key : rules.keys)
+    if (!firstLine.contains(key)) problems << QStringLiteral("%1: нет записи [%2]").arg(file, key);
+  return problems;
+}

@@ -1,0 +1,209 @@
+// Loading of the compiled-in interpretation texts and the table lookups over them.
+#include "TextTables.h"
+
+#include <QFile>
+#include <QHash>
+#include <stdexcept>
+
+const Table1<std::string_view, 144> SummerEssenceNames{{{
+    // 1..16
+    "Земной Путь", "Черный Жрец", "Звездная Дева", "Звездный Мир",
+    "Огненный Свиток", "Огненный Феникс", "Желтый Лис", "Желтый Дракон",
+    "Зеленый Змей", "Лесной Орел", "Небесный Дельфин", "Небесный Конь",
+    "Морской Пес", "Морской Тур", "Лунный Дом", "Лунный Храм",
+    // 17..32
+    "Странник Божий (Белый Путь)", "Белый Жрец", "Черная Жрица", "Земной Мир",
+    "Красный Свиток", "Звездный Феникс", "Огненный Лис", "Огненный Дракон",
+    "Золотой Змей", "Золотой Орел", "Зеленый Дельфин", "Лесной Конь",
+    "Песец (Небесный Пес)", "Небесный Тур", "Морской Дом", "Храм Бога Морей (Храм Ния - Капище Ния)",
+    // 33..48
+    "Лунный Странник", "Лунный Жрец", "Белая Дева", "Явь Божия (Белый Мир)",
+    "Черный Свиток", "Черный Феникс", "Звездный Лис", "Красный Дракон",
+    "Огненный Змей", "Огненный Орел", "Золотой Дельфин", "Златый Конь",
+    "Лесной Пес (Год Волка)", "Лесной Тур", "Небесный Дом", "Небесный Храм",
+    // 49..64
+    "Водный Путь", "Жрец Моря", "Жрица Луны", "Лунный Мир",
+    "Белый Свиток (Харатья)", "Белый Феникс", "Земной Лис (Черная Навь)", "Черный Дракон",
+    "Звездный Змей", "Звездный Орел", "Огненный Дельфин", "Огненный Конь",
+    "Желтый Пес", "Золотой Тур", "Лесной Дом", "Год Спирали (Храм в Лесу - Лесное Капище)",
+    // 65..80
+    "Сварожий Путь (Свага)", "Жрец Неба", "Морской Жрицы", "Морской Мир",
+    "Лунный Свиток", "Лунный Феникс", "Белый Лис", "Белый Дракон",
+    "Черный Змей", "Черный Орел", "Звездный Дельфин", "Звездный Конь",
+    "Огненный Пес", "Огненный Тур", "Солнечный Дом", "Храм Солнца (Капище ЯРИЛЫ)",
+    // 81..96
+    "Лесной Странник (Путь через лес)", "Год Друида (Жреца Леса)", "Небесная Дева", "Небесная Явь",
+    "Синий Свиток", "Морской Феникс", "Лунная Навь (Лунный Лис)", "Лунный Дракон",
+    "Белый Змей", "Белый Орел", "Черный Дельфин", "Черный Конь",
+    "Звездный Пес", "Звездный Тур (Зимун)", "Огненный Дом", "Храм Инглии (Храм Первичного Огня)",
+    // 97..112
+    "Солнечный Странник", "Жрец Солнца", "Друидесса (Жрица Леса)", "Лесной Мир",
+    "Небесный Свиток", "Феникс Небесный", "Морской Лис", "Морской Дракон",
+    "Лунный Змей", "Лунный Орел", "Белый Дельфин", "Белый Конь",
+    "Черный Пес", "Черный Тур", "Звездный Дом", "Звездный Храм(Лето Основы)",
+    // 113..128
+    "Огненный Странник (Путь Огня)", "Огненный Жрец", "Солнечная Жрица (Дева)", "Солнечный Мир",
+    "Зеленый Свиток", "Феникс Леса", "Небесная Навь", "Небесный Дракон",
+    "Морской Змей", "Морской Орел", "Лунный Дельфин", "Лунный Конь",
+    "Белый Пес", "Белый Тур", "Земной Дом", "Земной Храм (Капище Матери Сырой Земли).",
+    // 129..144
+    "Звездный Путь", "Звездный Жрец", "Жрица Огня", "Огненный Мир",
+    "Золотой Свиток", "Солнечный Феникс", "Лесной Лис", "Лесной Дракон",
+    "Небесный Змей", "Небесный Орел", "Морской Дельфин", "Морской Конь",
+    "Лунный Пес", "Лунный Тур", "Божий Дом (Хоромы Богов)", "Священный Храм Бога (Капище РОДА)",
+}}};
+
+// Registers the resources of the content files. A static library's resources are dropped by the
+// linker unless something refers to them; this call is that reference.
+static void InitContentResources() { Q_INIT_RESOURCE(texts_content); }
+
+namespace {
+
+const QString kQuartersFile = QStringLiteral("quarters.txt");
+const QString kQuarterDaysFile = QStringLiteral("quarter_days.txt");
+const QString kHoursFile = QStringLiteral("hours.txt");
+const QString kPartsFile = QStringLiteral("parts.txt");
+const QString kEssences1File = QStringLiteral("essences1.txt");
+const QString kEssences2File = QStringLiteral("essences2.txt");
+constexpr std::int32_t kEssencesPerFile = 72;
+
+const char* const kQuarters[] = {"I", "II", "III", "IV", "41"};
+const char* const kQuarterLabels[] = {"I четверть (1-10): ", "II четверть (11-20): ", "III четверть (21-30): ",
+                                      "IV четверть (31-40): ", "41 день: "};
+
+ContentRules QuarterRules() {
+  ContentRules rules{kQuartersFile, {}, {}, {}, 200, 500};
+  for (int month = 1; month <= 9; ++month) {
+    for (int q = 0; q < 5; ++q) {
+      rules.keys << QStringLiteral("%1.%2").arg(month).arg(QLatin1String(kQuarters[q]));
+      QString label = QString::fromUtf8(kQuarterLabels[q]);
+      // Only the first quarters of these two months name their month.
+      if (q == 0 && month == 1) label.prepend(QStringLiteral("Рамхатъ, "));
+      if (q == 0 && month == 3) label.prepend(QStringLiteral("Бейлетъ, "));
+      rules.labels << label;
+    }
+  }
+  return rules;
+}
+
+// Keys 1..count with labels made from the key by `labelPattern` ("%1 день - ").
+ContentRules NumberedRules(const QString& fileName, int count, const QString& labelPattern) {
+  ContentRules rules{fileName, {}, {}, {}, 1, 0};
+  for (int k = 1; k <= count; ++k) {
+    rules.keys << QString::number(k);
+    rules.labels << labelPattern.arg(k);
+  }
+  return rules;
+}
+
+ContentRules EssenceRules(const QString& fileName, std::int32_t first) {
+  ContentRules rules{fileName, {}, {}, {}, 190, 940};
+  for (std::int32_t k = first; k < first + kEssencesPerFile; ++k) {
+    rules.keys << QString::number(k);
+    rules.names << QString::fromUtf8(SummerEssenceNames[k]);
+  }
+  return rules;
+}
+
+// Bodies by key, per file, read once. A repeated key keeps its first entry, as the check says.
+using LoadedTables = QHash<QString, QHash<QString, QString>>;
+
+const LoadedTables& Loaded() {
+  static const LoadedTables tables = [] {
+    LoadedTables result;
+    for (const ContentRules& rules : BuiltInContentRules()) {
+      QHash<QString, QString>& bodies = result[rules.fileName];
+      const std::optional<QByteArray> bytes = BuiltInContentFile(rules.fileName);
+      if (!bytes) continue;
+      QStringList ignored;  // CheckTextContent reports them
+      for (const ContentEntry& entry : ParseContent(*bytes, rules.fileName, ignored))
+        if (!bodies.contains(entry.key)) bodies.insert(entry.key, entry.body);
+    }
+    return result;
+  }();
+  return tables;
+}
+
+}  // namespace
+
+const std::vector<ContentRules>& BuiltInContentRules() {
+  static const std::vector<ContentRules> rules = {
+      QuarterRules(),
+      NumberedRules(kQuarterDaysFile, 10, QStringLiteral("%1 день - ")),
+      NumberedRules(kHoursFile, 16, QStringLiteral("%1. ")),
+      NumberedRules(kPartsFile, 144, QStringLiteral("%1 ")),
+      EssenceRules(kEssences1File, 1),
+      EssenceRules(kEssences2File, kEssencesPerFile + 1),
+  };
+  return rules;
+}
+
+std::optional<QByteArray> BuiltInContentFile(const QString& fileName) {
+  InitContentResources();
+  QFile file(QStringLiteral(":/texts/content/") + fileName);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
+}
+
+QStringList CheckTextContent() {
+  QStringList problems;
+  QHash<QString, QString> placeOfText;  // text after the label -> "file [key]" of its first entry
+  for (const ContentRules& rules : BuiltInContentRules()) {
+    const std::optional<QByteArray> bytes = BuiltInContentFile(rules.fileName);
+    if (!bytes) {
+      problems << QStringLiteral("%1: файла нет среди текстов программы").arg(rules.fileName);
+      continue;
+    }
+    problems << CheckContent(*bytes, rules);
+    // Repeats inside one file are reported by CheckContent; here only repeats between files.
+    QStringList ignored;
+    QHash<QString, QString> placesHere;
+    for (const ContentEntry& entry : ParseContent(*bytes, rules.fileName, ignored)) {
+      const QString text = ContentTextAfterLabel(entry, rules);
+      const QString place = QStringLiteral("%1 [%2]").arg(rules.fileName, entry.key);
+      if (placeOfText.contains(text))
+        problems << QStringLiteral("%1, строка %2: текст записи [%3] повторяет запись %4")
+                        .arg(rules.fileName)
+                        .arg(entry.line)
+                        .arg(entry.key, placeOfText.value(text));
+      else if (!placesHere.contains(text))
+        placesHere.insert(text, place);
+    }
+    placeOfText.insert(placesHere);
+  }
+  return problems;
+}
+
+QString ContentText(const QString& fileName, const QString& key) {
+  const QHash<QString, QString> bodies = Loaded().value(fileName);
+  const auto found = bodies.constFind(key);
+  if (found == bodies.constEnd())
+    throw std::runtime_error(
+        QStringLiteral("В текстах программы нет записи [%1] файла %2").arg(key, fileName).toStdString());
+  return *found;
+}
+
+QString QuarterText(std::int32_t month, std::int32_t day) {
+  if (month < 1 || month > 9 || day > 41) return QString();
+  const char* quarter = day < 11 ? "I" : day < 21 ? "II" : day < 31 ? "III" : day < 41 ? "IV" : "41";
+  return ContentText(kQuartersFile, QStringLiteral("%1.%2").arg(month).arg(QLatin1String(quarter)));
+}
+
+QString QuarterDayText(std::int32_t day) {
+  std::int32_t r = day % 10;  // [-9, 9]
+  if (r == 0) r = 10;
+  if (r < 1) return QString();
+  return ContentText(kQuarterDaysFile, QString::number(r));
+}
+
+QString HourText(std::int32_t hour) { return ContentText(kHoursFile, QString::number(Cycle16(hour))); }
+
+QString PartText(std::int32_t part) { return ContentText(kPartsFile, QString::number(Cycle144(part))); }
+
+QString SummerEssenceName(std::int32_t k) { return QString::fromUtf8(SummerEssenceNames[k]); }
+
+QString SummerEssenceText(std::int32_t k) {
+  if (k < 1 || k > SummerEssenceNames.size())
+    throw std::out_of_range("Лета " + std::to_string(k) + " нет в круге 1..144");
+  return ContentText(k <= kEssencesPerFile ? kEssences1File : kEssences2File, QString::number(k));
+}

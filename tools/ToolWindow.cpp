@@ -23,6 +23,9 @@ void SetDialogFrame(QDialog* dialog, QSize client) {
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint);
   dialog->setFixedSize(client);
+  // The controls were laid out for a small 11-pixel sans-serif; a larger desktop font would
+  // push the legends past the window's edge.
+  dialog->setFont(CanvasFont());
   dialog->setSizeGripEnabled(false);
 }
 

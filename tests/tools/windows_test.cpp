@@ -1,0 +1,380 @@
+// The three tool windows driven offscreen: what each show builds from CurrentMoment, the
+// controls that redraw, the close buttons and errors at the GUI boundary.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextTable>
+#include <vector>
+
+#include "Guard.h"
+#include "KritYear.h"
+#include "Kvadrat.h"
+#include "NumerologyMath.h"
+#include "QtPrinters.h"
+#include "RichDocument.h"
+#include "RichTable.h"
+#include "RichView.h"
+#include "ToolPictures.h"
+#include "ToolWindow.h"
+#include "Unit2.h"
+#include "work.h"
+
+namespace {
+
+const TSlavDateTime kBirth1985 = ComputeMoment(1985, 3, 15, 14, 30, 0, false, u"");
+const TSlavDateTime kBirth2000 = ComputeMoment(2000, 1, 1, 12, 0, 0, false, u"");
+
+// Collects what the error guard would show in a message box.
+class ToolWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = CurrentMoment;
+    previous_ = SetErrorReporter([this](QWidget*, const QString&, const QString& message) {
+      errors_.push_back(message);
+    });
+  }
+  void TearDown() override {
+    SetErrorReporter(previous_);
+    CurrentMoment = saved_;
+  }
+  std::vector<QString> errors_;
+
+ private:
+  TSlavDateTime saved_{};
+  ErrorReporter previous_;
+};
+
+// A document as plain data: every paragraph (text, text style, paragraph style) and every cell.
+struct DocumentDump {
+  std::vector<std::tuple<QString, int, int>> paragraphs;
+  std::vector<std::vector<QString>> tables;
+  bool operator==(const DocumentDump&) const = default;
+};
+
+DocumentDump Dump(RichDocument& doc) {
+  DocumentDump dump;
+  for (const RichParagraph& p : doc.Paragraphs()) dump.paragraphs.emplace_back(p.text, p.textStyle, p.paraStyle);
+  for (const RichTable& table : doc.Tables()) {
+    std::vector<QString> cells;
+    for (int r = 0; r < table.Rows(); ++r)
+      for (int c = 0; c < table.Columns(); ++c) cells.push_back(table.CellText(r, c));
+    dump.tables.push_back(cells);
+  }
+  return dump;
+}
+
+QStringList Texts(RichDocument& doc) {
+  QStringList texts;
+  for (const RichParagraph& p : doc.Paragraphs()) texts << p.text;
+  return texts;
+}
+
+// ---- priest's square ------------------------------------------------------------------------
+
+TEST_F(ToolWindowsTest, SquareWritesBothSquaresKeysAndChannels) {
+  CurrentMoment = kBirth1985;
+  TForm22 form;
+  form.show();
+  RichDocument& doc = form.RichView1->Doc();
+
+  // Physical: 198531532514308 -> 1:3 2:1 3:3 4:1 5:3 6:0 7:0 8:2 9:1.
+  // Soul: computed the same way from the Slavic fields.
+  const DigitCounts soul = CountDigits(SoulDigitString(kBirth1985));
+  QStringList expected{
+      "Жреческий квадрат для физического развития",
+      "",
+      "Триады.",
+      "492 - Сила воли.",
+      "357 - семейный уклад.",
+      "816 - Реализация общественных нагрузок.",
+      "438 - твердый жизненный стержень (стойкость).",
+      "951 - Благосостояние.",
+      "276 - Талант.",
+      "456 - Любовь к ближнему.",
+      "852 - Жизнь, отмеченная Богом.",
+      "Нет триад - свобод выбора",
+      "",
+      "Каналы для физического развития",
+      "1: 3 - энергий жизни.",
+      "2: 1 - энергий других жизн. сущностей.",
+      "3: 3 - Вселенская энергия жизни.",
+      "4: 1 - Творческая энергия.",
+      "5: 3 - энергия любви.",
+      "6: 0 - интуиция.",
+      "7: 0 - энергия чувств.",
+      "8: 2 - энергия судьбы (карма).",
+      "9: 1 - энергия разума (интеллекта).",
+      "",
+      "",
+      "Жреческий квадрат для душевно-духовного развития",
+      "",
+      "Триады.",
+      "492: духовное наставничество.",
+      "357: родовой устой.",
+      "168: Общинное развитие.",
+      "348: Душевная забота и теплота.",
+      "159: Сила Духовного творчество.",
+      "267: Духовная миссия.",
+      "456: Чистокровное потомство.",
+      "258: Божье покровительство.",
+      "Если не совпало ни одной триады - духовный поиск.",
+      "",
+      "Каналы для душевно-духовного развития",
+  };
+  const char* names[] = {" - энергий жизни.", " - энергий других жизн. сущностей.",
+                         " - Вселенская энергия жизни.", " - Творческая энергия.", " - энергия любви.",
+                         " - интуиция.", " - энергия чувств.", " - энергия судьбы (карма).",
+                         " - энергиря разума (интеллекта)."};
+  for (int d = 1; d <= 9; ++d)
+    expected << QStringLiteral("(%1)%2%3").arg(d).arg(soul[std::size_t(d)]).arg(QString::fromUtf8(names[d - 1]));
+  EXPECT_EQ(Texts(doc), expected);
+
+  // Headings in text style 2, everything else plain; all left-aligned.
+  for (const RichParagraph& p : doc.Paragraphs()) {
+    const bool heading = p.text.startsWith(QStringLiteral("Жреческий квадрат")) ||
+                         p.text.startsWith(QStringLiteral("Каналы"));
+    EXPECT_EQ(p.textStyle, heading ? 2 : 0) << p.text.toStdString();
+    EXPECT_EQ(p.paraStyle, 0) << p.text.toStdString();
+  }
+
+  // Each table follows its heading.
+  const std::vector<RichParagraph> paragraphs = doc.Paragraphs();
+  EXPECT_EQ(paragraphs[0].tablesBefore, 0);
+  EXPECT_EQ(paragraphs[1].tablesBefore, 1);
+  EXPECT_EQ(paragraphs[25].tablesBefore, 1);
+  EXPECT_EQ(paragraphs[26].tablesBefore, 2);
+}
+
+TEST_F(ToolWindowsTest, SquareCellsHoldEachPresentDigitOnceOnTheSecondLine) {
+  CurrentMoment = kBirth1985;
+  TForm22 form;
+  form.show();
+  const std::vector<RichTable> tables = form.RichView1->Doc().Tables();
+  ASSERT_EQ(tables.size(), 2u);
+  const DigitCounts counts[] = {CountDigits(PhysicalDigitString(kBirth1985)),
+                                CountDigits(SoulDigitString(kBirth1985))};
+  for (int t = 0; t < 2; ++t) {
+    ASSERT_EQ(tables[t].Rows(), 3);
+    ASSERT_EQ(tables[t].Columns(), 3);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        const int digit = SquareLayout[r][c];
+        const QString expected = counts[t][std::size_t(digit)] > 0 ? "\n" + QString::number(digit) : "";
+        EXPECT_EQ(tables[t].CellText(r, c), expected) << "table " << t << " digit " << digit;
+      }
+  }
+  // The physical square of 15.03.1985 14:30 holds 1 three times: one "1" in its cell.
+  EXPECT_EQ(tables[0].CellText(2, 1), "\n1");
+  EXPECT_EQ(tables[0].CellText(2, 2), "");  // 6 never occurs
+
+  // The digit is centred, in the heading style.
+  RichDocument cell = tables[0].Cell(2, 1);
+  const std::vector<RichParagraph> lines = cell.Paragraphs();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].textStyle, 1);
+  EXPECT_EQ(lines[1].paraStyle, 1);
+
+  const TableLook look = tables[0].Look();
+  EXPECT_EQ(look.color, QColor(Qt::white));
+  EXPECT_EQ(look.borderStyle, BorderKind::Raised);
+  EXPECT_EQ(look.cellBorderStyle, BorderKind::Lowered);
+  EXPECT_EQ(look.borderColor, QColor(Qt::black));
+  EXPECT_EQ(look.cellBorderLightColor, QColor(Qt::white));
+  EXPECT_EQ(look.cellPadding, 3);
+  EXPECT_EQ(look.cellSpacing, 0);
+  EXPECT_EQ(look.borderSpacing, 0);
+}
+
+TEST_F(ToolWindowsTest, SquareIsRebuiltOnEveryShow) {
+  CurrentMoment = kBirth1985;
+  TForm22 form;
+  form.show();
+  const DocumentDump first = Dump(form.RichView1->Doc());
+  form.hide();
+  form.show();
+  EXPECT_EQ(Dump(form.RichView1->Doc()), first);
+
+  form.hide();
+  CurrentMoment = kBirth2000;
+  form.show();
+  const DocumentDump other = Dump(form.RichView1->Doc());
+  EXPECT_NE(other, first);
+  // 1.1.2000 12:00 -> 20001141203: 1 three times, 2 twice, 3 and 4 once.
+  EXPECT_EQ(std::get<0>(other.paragraphs[15]), "2: 2 - энергий других жизн. сущностей.");
+  EXPECT_EQ(std::get<0>(other.paragraphs[18]), "5: 0 - энергия любви.");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(ToolWindowsTest, SquareStyleSheetLooks) {
+  TForm22 form;
+  const StyleSheet& styles = form.RichView1->Styles();
+  ASSERT_GE(styles.textStyles.size(), 6u);
+  for (const TextStyle& s : styles.textStyles) EXPECT_EQ(s.fontFamily, "Arial");
+  EXPECT_EQ(styles.Text(0).name, "Normal text");
+  EXPECT_TRUE(styles.Text(1).bold);
+  EXPECT_EQ(styles.Text(1).color, QColor(0, 0, 255));
+  EXPECT_TRUE(styles.Text(2).bold);
+  EXPECT_EQ(styles.Text(2).color, QColor(0, 0, 128));
+  EXPECT_TRUE(styles.Text(3).italic);
+  EXPECT_EQ(styles.Text(3).color, QColor(128, 0, 0));
+  for (int jump : {4, 5}) {
+    EXPECT_TRUE(styles.Text(jump).hyperlink);
+    EXPECT_TRUE(styles.Text(jump).underline);
+    EXPECT_EQ(styles.Text(jump).color, QColor(0, 128, 0));
+  }
+  EXPECT_EQ(styles.Para(0).name, "Paragraph Style");
+  EXPECT_EQ(styles.Para(1).name, "Centered");
+  EXPECT_TRUE(styles.Para(1).alignment & Qt::AlignHCenter);
+}
+
+TEST_F(ToolWindowsTest, SquareOfABrokenMomentIsReportedNotThrown) {
+  CurrentMoment = kBirth1985;
+  CurrentMoment.Year = -5;
+  TForm22 form;
+  form.show();
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_TRUE(errors_[0].contains("-5"));
+}
+
+// ---- life activity --------------------------------------------------------------------------
+
+TEST_F(ToolWindowsTest, LifeActivityShowsTheChartAndTheFatefulYears) {
+  CurrentMoment = kBirth1985;
+  TForm5 form;
+  form.show();
+  QImage expected = NewPicture(LifeActivityPictureSize);
+  DrawLifeActivity(expected, kBirth1985);
+  EXPECT_EQ(form.Image1->Canvas(), expected);
+  EXPECT_EQ(form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+
+  QStringList years;
+  for (int i = 0; i < form.ListBox1->count(); ++i) years << form.ListBox1->item(i)->text();
+  EXPECT_EQ(years, QStringList({"1985", "1990", "1991", "1993", "1997", "2005", "2012", "2017", "2018", "2020",
+                                "2024", "2032", "2039", "2044", "2045", "2047", "2051", "2059", "2066"}));
+
+  form.hide();
+  CurrentMoment = kBirth2000;
+  form.show();
+  EXPECT_EQ(form.ListBox1->item(0)->text(), "2000");
+  EXPECT_EQ(form.ListBox1->count(), int(FatefulYears(2000).size()));
+  DrawLifeActivity(expected, kBirth2000);
+  EXPECT_EQ(form.Image1->Canvas(), expected);
+}
+
+TEST_F(ToolWindowsTest, LifeActivityLegendTakesTheCurveColours) {
+  TForm5 form;
+  const std::pair<QLabel*, ActivityCurve> legend[] = {{form.Label1, ActivityCurve::Life},
+                                                      {form.Label2, ActivityCurve::Energy},
+                                                      {form.Label3, ActivityCurve::Soul},
+                                                      {form.Label4, ActivityCurve::Spirit}};
+  const char* captions[] = {"Жизненная активность", "Энергетическая активность", "Душевная активность",
+                            "Духовная активность"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(legend[i].first->text(), QString::fromUtf8(captions[i]));
+    EXPECT_EQ(legend[i].first->palette().color(QPalette::WindowText), ActivityCurveColor(legend[i].second));
+  }
+  EXPECT_EQ(form.Label5->text(), "Сутьбаносные годы:");
+}
+
+// ---- biorhythms -----------------------------------------------------------------------------
+
+TEST_F(ToolWindowsTest, BiorhythmsStartAtTodayAndRedrawOnShowDateAndCheckBox) {
+  CurrentMoment = kBirth1985;
+  TForm2 form;
+  EXPECT_EQ(form.Date(), QDate::currentDate());
+  EXPECT_TRUE(form.CheckBox1->isChecked());
+
+  auto expected = [](QDate target, bool exact) {
+    QImage image = NewPicture(BiorhythmPictureSize);
+    DrawBiorhythms(image, kBirth1985, target, exact);
+    return image;
+  };
+
+  form.SetDate(QDate(2024, 5, 20));
+  form.show();
+  EXPECT_EQ(form.Image1->Canvas(), expected(QDate(2024, 5, 20), true));
+
+  form.DateTimePicker1->setDate(QDate(2024, 6, 1));
+  EXPECT_EQ(form.Image1->Canvas(), expected(QDate(2024, 6, 1), true));
+
+  form.CheckBox1->click();
+  EXPECT_FALSE(form.CheckBox1->isChecked());
+  EXPECT_EQ(form.Image1->Canvas(), expected(QDate(2024, 6, 1), false));
+
+  // The box keeps its state across shows; a show picks up a new CurrentMoment.
+  form.hide();
+  CurrentMoment = kBirth2000;
+  form.show();
+  EXPECT_FALSE(form.CheckBox1->isChecked());
+  QImage of2000 = NewPicture(BiorhythmPictureSize);
+  DrawBiorhythms(of2000, kBirth2000, QDate(2024, 6, 1), false);
+  EXPECT_EQ(form.Image1->Canvas(), of2000);
+
+  form.SetDate(QDate());  // ignored
+  EXPECT_EQ(form.Date(), QDate(2024, 6, 1));
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(ToolWindowsTest, BiorhythmLabelsTakeTheCurveColoursWhenDrawn) {
+  CurrentMoment = kBirth1985;
+  TForm2 form;
+  form.show();
+  const std::pair<QLabel*, Biorhythm> legend[] = {{form.Label2, Biorhythm::Physical},
+                                                  {form.Label3, Biorhythm::Emotional},
+                                                  {form.Label4, Biorhythm::Intellectual},
+                                                  {form.Label5, Biorhythm::Psychokinetic},
+                                                  {form.Label6, Biorhythm::Astramental}};
+  const char* captions[] = {"Физический", "Эмоциональный", "Интеллектуальный", "Психокеннетический",
+                            "Астраментальный"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(legend[i].first->text(), QString::fromUtf8(captions[i]));
+    EXPECT_EQ(legend[i].first->palette().color(QPalette::WindowText), BiorhythmColor(legend[i].second));
+  }
+  EXPECT_EQ(form.Label1->text(), "На дату:");
+  EXPECT_EQ(form.CheckBox1->text(), "Точный алгоритм");
+}
+
+// ---- all three ------------------------------------------------------------------------------
+
+TEST_F(ToolWindowsTest, CaptionsSizesAndCloseButtons) {
+  CurrentMoment = kBirth1985;
+  TForm22 square;
+  TForm5 life;
+  TForm2 rhythms;
+  struct Expect {
+    QDialog* form;
+    QPushButton* close;
+    const char* caption;
+    QSize client;
+    QRect closeAt;
+  } cases[] = {
+      {&square, square.SRVButton1, "Жреческий квадрат", {387, 352}, {302, 320, 75, 25}},
+      {&life, life.SRVButton1, "График жизненой активности", {691, 350}, {528, 311, 121, 25}},
+      {&rhythms, rhythms.SRVButton1, "Биоритмы", {660, 403}, {568, 366, 75, 25}},
+  };
+  for (const Expect& e : cases) {
+    EXPECT_EQ(e.form->windowTitle(), QString::fromUtf8(e.caption));
+    EXPECT_EQ(e.form->size(), e.client);
+    EXPECT_EQ(e.form->minimumSize(), e.form->maximumSize());
+    EXPECT_EQ(e.close->text(), "Закрыть");
+    EXPECT_EQ(e.close->geometry(), e.closeAt);
+    EXPECT_TRUE(e.form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(e.form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    e.form->show();
+    ASSERT_TRUE(e.form->isVisible());
+    e.close->click();
+    EXPECT_FALSE(e.form->isVisible()) << e.caption;
+  }
+  EXPECT_EQ(square.RichView1->geometry(), QRect(8, 8, 369, 305));
+  EXPECT_EQ(life.Image1->geometry(), QRect(8, 8, 512, 329));
+  EXPECT_EQ(life.ListBox1->geometry(), QRect(528, 104, 121, 201));
+  EXPECT_EQ(rhythms.Image1->geometry(), QRect(8, 8, 512, 384));
+  EXPECT_EQ(rhythms.DateTimePicker1->pos(), QPoint(536, 48));
+  EXPECT_EQ(rhythms.CheckBox1->pos(), QPoint(536, 248));
+}
+
+}  // namespace

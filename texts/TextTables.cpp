@@ -139,7 +139,8 @@ const std::vector<ContentRules>& BuiltInContentRules() {
 }
 
 std::optional<QByteArray> BuiltInContentFile(const QString& fileName) {
-  InitContentResources();
+  static const bool registered = (InitContentResources(), true);
+  (void)registered;
   QFile file(QStringLiteral(":/texts/content/") + fileName);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   return file.readAll();

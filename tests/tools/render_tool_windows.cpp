@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPixmap>
+#include <QScrollBar>
 #include <cstdio>
 
 #include "KritYear.h"
 #include "Kvadrat.h"
+#include "RichView.h"
 #include "Unit2.h"
 #include "work.h"
 
@@ -33,6 +35,11 @@ int main(int argc, char** argv) {
     const QString tag = QString::fromLatin1(c.tag);
     square.show();
     square.grab().save(out.filePath("kvadrat-" + tag + ".png"));
+    QScrollBar* scroll = square.RichView1->verticalScrollBar();
+    scroll->setValue(scroll->maximum() / 2);
+    square.grab().save(out.filePath("kvadrat-middle-" + tag + ".png"));
+    scroll->setValue(scroll->maximum());
+    square.grab().save(out.filePath("kvadrat-end-" + tag + ".png"));
     square.hide();
     life.show();
     life.grab().save(out.filePath("krityear-" + tag + ".png"));

@@ -41,17 +41,23 @@ bool Guard(QWidget* parent, F&& body) noexcept {
   return false;
 }
 
-// Wraps `body` into a callable for connect(): connect(button, &QPushButton::clicked, this,
-// Guarded(this, [this] { Recalculate(); }));  The signal's arguments are passed on when the body
-// takes them and dropped when it takes none.
+// A guarded slot: calls `body` inside Guard. It accepts exactly the argument lists the body
+// accepts, so connect() hands it as many of the signal's arguments as the body takes, as it
+// does for a plain lambda.
 template <class F>
-auto Guarded(QWidget* parent, F body) {
-  return [parent, body = std::move(body)](auto&&... args) mutable {
-    Guard(parent, [&] {
-      if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-        body(std::forward<decltype(args)>(args)...);
-      else
-        body();
-    });
-  };
+struct GuardedSlot {
+  QWidget* parent;
+  F body;
+  template <class... Args>
+    requires std::is_invocable_v<F&, Args&&...>
+  void operator()(Args&&... args) {
+    Guard(parent, [&] { body(std::forward<Args>(args)...); });
+  }
+};
+
+// Wraps `body` for connect(): connect(button, &QPushButton::clicked, this,
+// Guarded(this, [this] { Recalculate(); }));
+template <class F>
+GuardedSlot<F> Guarded(QWidget* parent, F body) {
+  return GuardedSlot<F>{parent, std::move(body)};
 }

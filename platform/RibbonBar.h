@@ -35,6 +35,11 @@ class RibbonGroup : public QWidget {
   RibbonButton* addSmallButton(QAction* action);
 
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+  // Height of a group and of its caption band, in pixels.
+  static constexpr int kHeight = 88;
+  static constexpr int kCaptionHeight = 17;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -74,11 +79,14 @@ class RibbonBar : public QWidget {
   int currentTab() const;
   void setCurrentTab(int index);
 
-  // Text of the caption row (usually the window's caption) and the picture of the round
-  // application button at its left.
+  // Text of the caption row (usually the window's caption) and the picture in the round
+  // application button at its left. Without an application menu the button is only a picture;
+  // with one, a click opens the menu under it.
   void setCaption(const QString& caption);
   QString caption() const { return caption_; }
   void setApplicationIcon(const QIcon& icon);
+  void setApplicationMenu(QMenu* menu);
+  QRect applicationButtonRect() const;
 
   // Where the header of tab `index` is, in the bar's coordinates (tests click there).
   QRect tabRect(int index) const;
@@ -105,6 +113,8 @@ class RibbonBar : public QWidget {
 
   QString caption_;
   QIcon appIcon_;
+  QMenu* appMenu_ = nullptr;
+  bool hoverAppButton_ = false;
   QStackedWidget* pages_;
   std::vector<RibbonTab*> tabs_;
   int hoverTab_ = -1;

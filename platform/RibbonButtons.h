@@ -1,39 +1,55 @@
-// The buttons of a ribbon group, drawn in the ribbon's own style (flat until hovered, the
-// warm Office highlight under the mouse, greyed when the action is disabled).
+// The buttons of a ribbon group, drawn in the ribbon's own style (flat until hovered, the warm
+// Office highlight under the mouse, greyed when the action is disabled).
 #pragma once
 
+#include <QAbstractButton>
 #include <QList>
-#include <QToolButton>
+#include <QPointer>
 
+class QAction;
 class QMenu;
 
-// A button that mirrors one QAction (text, icon, enabled, visible) and triggers it.
+// A button that mirrors one QAction (text, icon, enabled, visible, tool tip) and triggers it.
 // Large: 32x32 icon over a caption of up to two lines; small: 16x16 icon left of the caption.
-class RibbonButton : public QToolButton {
+// The caption is the action's text without its '&' mnemonic marks.
+class RibbonButton : public QAbstractButton {
   Q_OBJECT
  public:
   enum class Size { Large, Small };
   RibbonButton(QAction* action, Size size, QWidget* parent = nullptr);
 
-  QAction* action() const { return defaultAction(); }
+  QAction* action() const { return action_; }
   Size buttonSize() const { return size_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
+  // Height of a large button and of a small one, in pixels.
+  static constexpr int kLargeHeight = 66;
+  static constexpr int kSmallHeight = 22;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
-  // The caption without mnemonic ampersands, split into at most two lines.
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  // Copies the action's state onto the button; called whenever the action changes.
+  virtual void SyncFromAction();
+  // The caption split into at most two lines of roughly equal width.
   QStringList CaptionLines() const;
-  bool Hovered() const { return underMouse(); }
+  void PaintIconAndCaption(QPainter& p, bool enabled, bool withArrow);
+  bool Hovered() const { return hovered_; }
+
+  QPointer<QAction> action_;
 
  private:
   Size size_;
+  bool hovered_ = false;
 };
 
 // A large split button: the upper part (the icon) triggers the main action; the lower part
 // (caption and a small arrow) opens a drop-down menu of item actions. One item may carry the
 // default-item mark (drawn bold, as Windows menus draw their default item).
+// The drop-down stays usable while the main action is disabled: only the upper part greys.
 class RibbonSplitButton : public RibbonButton {
   Q_OBJECT
  public:
@@ -62,6 +78,8 @@ class RibbonSplitButton : public RibbonButton {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool hitButton(const QPoint& pos) const override;
+  void SyncFromAction() override;
 
  private:
   QMenu* menu_;

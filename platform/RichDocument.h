@@ -98,6 +98,8 @@ class RichDocument {
   int ScopeStart() const;
   int ScopeEnd() const;
   void CheckAlive() const;
+  // Appends a run to the scope's last paragraph, which must exist.
+  void InsertRun(const QString& text, int textStyle, bool hyperlink);
 
   QPointer<QTextDocument> document_;
   const StyleSheet* styles_ = nullptr;

@@ -17,6 +17,18 @@ inline constexpr int Vacant = QTextFormat::UserProperty + 0x103;
 // On QTextCharFormat of a hyperlink run: serial of the Add call that wrote it, so that two
 // adjacent links of the same style stay two links (Qt would merge equal formats into one run).
 inline constexpr int JumpSerial = QTextFormat::UserProperty + 0x104;
+
+// On QTextTableFormat: the TableLook the table was added with, as written (Qt's own border
+// properties hold what is drawn, which can only approximate 3-D borders).
+inline constexpr int LookBorderKind = QTextFormat::UserProperty + 0x110;      // int (BorderKind)
+inline constexpr int LookBorderWidth = QTextFormat::UserProperty + 0x111;     // int
+inline constexpr int LookBorderColor = QTextFormat::UserProperty + 0x112;     // QColor
+inline constexpr int LookBorderLight = QTextFormat::UserProperty + 0x113;     // QColor
+inline constexpr int LookCellBorderKind = QTextFormat::UserProperty + 0x114;  // int (BorderKind)
+inline constexpr int LookCellBorderWidth = QTextFormat::UserProperty + 0x115; // int
+inline constexpr int LookCellBorderColor = QTextFormat::UserProperty + 0x116; // QColor
+inline constexpr int LookCellBorderLight = QTextFormat::UserProperty + 0x117; // QColor
+inline constexpr int LookBorderSpacing = QTextFormat::UserProperty + 0x118;   // int
 }  // namespace RichProperty
 
 // The anchor href written for hyperlink number `id` ("jump:<id>").

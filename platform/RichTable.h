@@ -62,7 +62,7 @@ class RichTable {
   // Text of a cell: its paragraphs joined with '\n' (a vacant cell gives "").
   QString CellText(int row, int column) const;
 
-  // Background of one cell (overrides the table colour); an invalid colour resets it.
+  // Background of one cell; an invalid colour gives it the table's colour again.
   void SetCellColor(int row, int column, const QColor& color);
   QColor CellColor(int row, int column) const;
 

@@ -1,0 +1,34 @@
+// Showing the errors that reach the GUI boundary.
+#include "Guard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <utility>
+
+namespace {
+ErrorReporter& CurrentReporter() {
+  static ErrorReporter reporter;
+  return reporter;
+}
+
+QString ApplicationTitle() {
+  const QString display = QGuiApplication::applicationDisplayName();
+  return display.isEmpty() ? QCoreApplication::applicationName() : display;
+}
+}  // namespace
+
+ErrorReporter SetErrorReporter(ErrorReporter reporter) {
+  return std::exchange(CurrentReporter(), std::move(reporter));
+}
+
+void ReportError(QWidget* parent, const QString& message) {
+  if (const ErrorReporter& reporter = CurrentReporter()) {
+    reporter(parent, ApplicationTitle(), message);
+    return;
+  }
+  QMessageBox::warning(parent, ApplicationTitle(), message);
+}
+
+QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+QString UnknownErrorText() { return QStringLiteral("Непредвиденная ошибка."); }

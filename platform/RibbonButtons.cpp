@@ -1,0 +1,218 @@
+// Large, small and split buttons of the ribbon.
+#include "RibbonButtons.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "RibbonPaint.h"
+
+using namespace ribbonpaint;
+
+namespace {
+constexpr int kLargeIcon = 32;
+constexpr int kSmallIcon = 16;
+constexpr int kIconTop = 3;
+// Where the lower (drop-down) part of a split button begins.
+constexpr int kSplitLine = kIconTop + kLargeIcon + 2;
+// A caption wider than this is broken into two lines.
+constexpr int kOneLineWidth = 62;
+}  // namespace
+
+RibbonButton::RibbonButton(QAction* action, Size size, QWidget* parent)
+    : QAbstractButton(parent), action_(action), size_(size) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_Hover);
+  if (action) {
+    // Through a lambda so that the derived class's SyncFromAction runs.
+    connect(action, &QAction::changed, this, [this] { SyncFromAction(); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+      if (action_ && action_->isEnabled()) action_->trigger();
+    });
+  }
+  RibbonButton::SyncFromAction();
+}
+
+void RibbonButton::SyncFromAction() {
+  if (!action_) return;
+  setText(action_->iconText());  // Qt strips the '&' mnemonic marks here
+  setIcon(action_->icon());
+  setToolTip(action_->toolTip());
+  setEnabled(action_->isEnabled());
+  setHidden(!action_->isVisible());
+  updateGeometry();
+  update();
+}
+
+QStringList RibbonButton::CaptionLines() const {
+  const QString caption = text().simplified();
+  const QFontMetrics fm = fontMetrics();
+  if (size_ == Size::Small || fm.horizontalAdvance(caption) <= kOneLineWidth ||
+      !caption.contains(u' '))
+    return {caption};
+  // Break at the space that gives the narrowest button.
+  int bestWidth = INT_MAX;
+  QStringList best{caption};
+  for (int at = caption.indexOf(u' '); at >= 0; at = caption.indexOf(u' ', at + 1)) {
+    const QString first = caption.left(at), second = caption.mid(at + 1);
+    const int width = std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second));
+    if (width < bestWidth) {
+      bestWidth = width;
+      best = {first, second};
+    }
+  }
+  return best;
+}
+
+QSize RibbonButton::sizeHint() const {
+  const QFontMetrics fm = fontMetrics();
+  if (size_ == Size::Small)
+    return QSize(3 + kSmallIcon + 5 + fm.horizontalAdvance(text()) + 6, kSmallHeight);
+  int textWidth = 0;
+  for (const QString& line : CaptionLines()) textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+  return QSize(std::max(kLargeIcon + 12, textWidth + 10), kLargeHeight);
+}
+
+void RibbonButton::enterEvent(QEnterEvent* event) {
+  hovered_ = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+
+void RibbonButton::leaveEvent(QEvent* event) {
+  hovered_ = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+void RibbonButton::PaintIconAndCaption(QPainter& p, bool iconEnabled, bool withArrow) {
+  const QIcon::Mode mode = iconEnabled ? QIcon::Normal : QIcon::Disabled;
+  const QColor textColor = isEnabled() ? TextColor() : DisabledTextColor();
+  const QFontMetrics fm = fontMetrics();
+  p.setPen(textColor);
+  if (size_ == Size::Small) {
+    icon().paint(&p, QRect(3, (height() - kSmallIcon) / 2, kSmallIcon, kSmallIcon),
+                 Qt::AlignCenter, mode);
+    p.drawText(QRect(3 + kSmallIcon + 5, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft,
+               text());
+    return;
+  }
+  icon().paint(&p, QRect((width() - kLargeIcon) / 2, kIconTop, kLargeIcon, kLargeIcon),
+               Qt::AlignCenter, mode);
+  QStringList lines = CaptionLines();
+  const int lineHeight = fm.height();
+  int y = kSplitLine;
+  for (int i = 0; i < lines.size(); ++i, y += lineHeight) {
+    const bool arrowHere = withArrow && i == lines.size() - 1 && lines.size() == 2;
+    const int arrowSpace = arrowHere ? 10 : 0;
+    const int w = fm.horizontalAdvance(lines[i]) + arrowSpace;
+    const int x = (width() - w) / 2;
+    p.drawText(QRect(x, y, w - arrowSpace, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+    if (arrowHere) PaintDropArrow(p, QPointF(x + w - 3.5, y + lineHeight / 2.0 + 0.5), textColor);
+  }
+  // A one-line caption leaves the second line to the arrow, as the Office ribbon does.
+  if (withArrow && lines.size() == 1)
+    PaintDropArrow(p, QPointF(width() / 2.0, y + lineHeight / 2.0 - 1), textColor);
+}
+
+void RibbonButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  Highlight highlight = Highlight::None;
+  if (isEnabled() && isDown())
+    highlight = Highlight::Pressed;
+  else if (isEnabled() && hovered_)
+    highlight = Highlight::Hover;
+  PaintButtonHighlight(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), highlight);
+  PaintIconAndCaption(p, isEnabled(), false);
+}
+
+// ---- Split button ----
+
+RibbonSplitButton::RibbonSplitButton(QAction* main, const QList<QAction*>& items, QWidget* parent)
+    : RibbonButton(main, Size::Large, parent), menu_(new QMenu(this)) {
+  setMouseTracking(true);
+  menu_->addActions(items);
+  connect(menu_, &QMenu::aboutToHide, this, [this] {
+    menuOpen_ = false;
+    update();
+  });
+  SyncFromAction();
+}
+
+void RibbonSplitButton::SyncFromAction() {
+  RibbonButton::SyncFromAction();
+  // Only the upper part follows the main action's enabled state (see hitButton).
+  setEnabled(true);
+}
+
+QList<QAction*> RibbonSplitButton::items() const { return menu_->actions(); }
+
+void RibbonSplitButton::setDefaultItem(QAction* item) {
+  menu_->setDefaultAction(item && menu_->actions().contains(item) ? item : nullptr);
+  update();
+}
+
+QAction* RibbonSplitButton::defaultItem() const { return menu_->defaultAction(); }
+
+QRect RibbonSplitButton::dropDownRect() const {
+  return QRect(0, kSplitLine, width(), height() - kSplitLine);
+}
+
+void RibbonSplitButton::showDropDown() {
+  emit aboutToShowDropDown();
+  menuOpen_ = true;
+  update();
+  menu_->popup(mapToGlobal(QPoint(0, height())));
+}
+
+bool RibbonSplitButton::hitButton(const QPoint& pos) const {
+  return action_ && action_->isEnabled() && pos.y() < kSplitLine && rect().contains(pos);
+}
+
+void RibbonSplitButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && dropDownRect().contains(event->position().toPoint())) {
+    showDropDown();
+    event->accept();
+    return;
+  }
+  RibbonButton::mousePressEvent(event);
+}
+
+void RibbonSplitButton::mouseMoveEvent(QMouseEvent* event) {
+  const bool lower = dropDownRect().contains(event->position().toPoint());
+  if (lower != hoverLower_) {
+    hoverLower_ = lower;
+    update();
+  }
+  RibbonButton::mouseMoveEvent(event);
+}
+
+void RibbonSplitButton::leaveEvent(QEvent* event) {
+  hoverLower_ = false;
+  RibbonButton::leaveEvent(event);
+}
+
+void RibbonSplitButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool mainEnabled = action_ && action_->isEnabled();
+  const QRectF whole = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QRectF upper(whole.left(), whole.top(), whole.width(), kSplitLine - 0.5);
+  const QRectF lower(whole.left(), kSplitLine, whole.width(), whole.bottom() - kSplitLine);
+  Highlight top = Highlight::None, bottom = Highlight::None;
+  if (menuOpen_) {
+    bottom = Highlight::Pressed;
+    top = mainEnabled ? Highlight::Soft : Highlight::None;
+  } else if (isDown()) {
+    top = Highlight::Pressed;
+    bottom = Highlight::Soft;
+  } else if (Hovered()) {
+    bottom = hoverLower_ ? Highlight::Hover : Highlight::Soft;
+    top = !mainEnabled ? Highlight::None : hoverLower_ ? Highlight::Soft : Highlight::Hover;
+  }
+  PaintButtonHighlight(p, upper, top);
+  PaintButtonHighlight(p, lower, bottom);
+  PaintIconAndCaption(p, mainEnabled, true);
+}

@@ -31,6 +31,10 @@ RibbonGroup::RibbonGroup(const QString& caption, QWidget* parent)
   row_->setSpacing(1);
   row_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setFixedHeight(kHeight);
+  setFont(RibbonFont());
+  // A group keeps its width; when a window is too narrow the last groups are cut at its edge
+  // instead of every button being squeezed over its neighbour.
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 RibbonButton* RibbonGroup::addLargeButton(QAction* action) {
@@ -104,6 +108,7 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent), pages_(new QStackedWidg
   setFixedHeight(kCaptionHeight + kTabRowHeight + kPageHeight);
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFont(RibbonFont());
 }
 
 RibbonTab* RibbonBar::addTab(const QString& title) {

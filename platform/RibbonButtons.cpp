@@ -24,6 +24,7 @@ RibbonButton::RibbonButton(QAction* action, Size size, QWidget* parent)
     : QAbstractButton(parent), action_(action), size_(size) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_Hover);
+  setFont(RibbonFont());
   if (action) {
     // Through a lambda so that the derived class's SyncFromAction runs.
     connect(action, &QAction::changed, this, [this] { SyncFromAction(); });
@@ -94,21 +95,25 @@ void RibbonButton::PaintIconAndCaption(QPainter& p, bool iconEnabled, bool withA
   if (size_ == Size::Small) {
     icon().paint(&p, QRect(3, (height() - kSmallIcon) / 2, kSmallIcon, kSmallIcon),
                  Qt::AlignCenter, mode);
-    p.drawText(QRect(3 + kSmallIcon + 5, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft,
-               text());
+    // Elided rather than cut when a narrow window squeezes the group; the tool tip has it all.
+    const int textLeft = 3 + kSmallIcon + 5;
+    p.drawText(QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               fm.elidedText(text(), Qt::ElideRight, width() - textLeft - 2));
     return;
   }
   icon().paint(&p, QRect((width() - kLargeIcon) / 2, kIconTop, kLargeIcon, kLargeIcon),
                Qt::AlignCenter, mode);
   QStringList lines = CaptionLines();
-  const int lineHeight = fm.height();
+  // Tight lines, as Office sets them; some fallback faces report a generous line height.
+  const int lineHeight = std::min(fm.height(), QFontInfo(font()).pixelSize() + 3);
   int y = kSplitLine;
   for (int i = 0; i < lines.size(); ++i, y += lineHeight) {
     const bool arrowHere = withArrow && i == lines.size() - 1 && lines.size() == 2;
     const int arrowSpace = arrowHere ? 10 : 0;
-    const int w = fm.horizontalAdvance(lines[i]) + arrowSpace;
+    const QString line = fm.elidedText(lines[i], Qt::ElideRight, width() - 4 - arrowSpace);
+    const int w = fm.horizontalAdvance(line) + arrowSpace;
     const int x = (width() - w) / 2;
-    p.drawText(QRect(x, y, w - arrowSpace, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+    p.drawText(QRect(x, y, w - arrowSpace, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
     if (arrowHere) PaintDropArrow(p, QPointF(x + w - 3.5, y + lineHeight / 2.0 + 0.5), textColor);
   }
   // A one-line caption leaves the second line to the arrow, as the Office ribbon does.
@@ -133,6 +138,14 @@ void RibbonButton::paintEvent(QPaintEvent*) {
 RibbonSplitButton::RibbonSplitButton(QAction* main, const QList<QAction*>& items, QWidget* parent)
     : RibbonButton(main, Size::Large, parent), menu_(new QMenu(this)) {
   setMouseTracking(true);
+  // The drop-down in the ribbon's colours: white, a grey frame, the warm highlight.
+  menu_->setFont(RibbonFont());
+  menu_->setStyleSheet(QStringLiteral(
+      "QMenu { background: #FAFAFA; border: 1px solid #868686; padding: 2px; }"
+      "QMenu::item { padding: 4px 22px 4px 22px; color: #000000; border: 1px solid transparent; }"
+      "QMenu::item:selected { border: 1px solid #DBCE99; border-radius: 2px;"
+      "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFCE4, stop:1 #FFE795); }"
+      "QMenu::item:disabled { color: #8D8D8D; }"));
   menu_->addActions(items);
   connect(menu_, &QMenu::aboutToHide, this, [this] {
     menuOpen_ = false;
@@ -150,7 +163,15 @@ void RibbonSplitButton::SyncFromAction() {
 QList<QAction*> RibbonSplitButton::items() const { return menu_->actions(); }
 
 void RibbonSplitButton::setDefaultItem(QAction* item) {
-  menu_->setDefaultAction(item && menu_->actions().contains(item) ? item : nullptr);
+  QAction* marked = item && menu_->actions().contains(item) ? item : nullptr;
+  menu_->setDefaultAction(marked);
+  // Style sheets draw a menu's default item like any other, so the bold face goes onto the
+  // item itself.
+  for (QAction* action : menu_->actions()) {
+    QFont face = action->font();
+    face.setBold(action == marked);
+    action->setFont(face);
+  }
   update();
 }
 

@@ -60,7 +60,8 @@ class RibbonSplitButton : public RibbonButton {
   QMenu* dropDown() const { return menu_; }
   QList<QAction*> items() const;
 
-  // Marks `item` as the default item (nullptr: no item is marked). At most one is marked.
+  // Marks `item` as the default item (nullptr: no item is marked). At most one is marked; the
+  // mark is the menu's default action and a bold font on the item's action.
   void setDefaultItem(QAction* item);
   QAction* defaultItem() const;
 

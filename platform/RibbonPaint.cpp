@@ -7,6 +7,15 @@
 
 namespace ribbonpaint {
 
+QFont RibbonFont() {
+  QFont face;
+  face.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"), QStringLiteral("Arial"),
+                    QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                    QStringLiteral("DejaVu Sans")});
+  face.setPixelSize(11);
+  return face;
+}
+
 QColor TextColor() { return QColor(0x15, 0x42, 0x8B); }
 QColor DisabledTextColor() { return QColor(0x8D, 0x8D, 0x8D); }
 QColor GroupCaptionColor() { return QColor(0x3E, 0x6A, 0xAA); }

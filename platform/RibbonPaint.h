@@ -3,12 +3,18 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRectF>
 
 class QPainter;
 class QPainterPath;
 
 namespace ribbonpaint {
+
+// The ribbon's own small, narrow face (Office draws it in 8-point Segoe UI): the first of a
+// list of families present on the system, 11 pixels high. Every part of the ribbon sets it
+// itself, so a style sheet on the window cannot swap it for the window's font.
+QFont RibbonFont();
 
 // Text colours: captions and tab titles are dark blue; disabled ones grey.
 QColor TextColor();

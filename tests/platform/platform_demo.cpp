@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
   basic->addLargeButton(Act(&window, "krugolet-table", "Печать круголета"));
   basic->addLargeButton(Act(&window, "krugolet-table", "Печать круголета с сл. датами"));
   basic->addLargeButton(Act(&window, "calendar", "Коляды дар на текущее лето"));
+  basic->addLargeButton(Act(&window, "essences", "Сущность годов"));
   basic->addSmallButton(Act(&window, "square-reference", "Жреческий квадрат"));
-  basic->addSmallButton(Act(&window, "essences", "Сущность годов"));
   basic->addSmallButton(Act(&window, "life-charts-reference", "Графики жизненой активности"));
   basic->addSmallButton(Act(&window, "numbers-of-life", "ЦИФРЫ  ЖИЗНИ."));
   basic->addSmallButton(Act(&window, "compatibility", "Совместимость пар"));

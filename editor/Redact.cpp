@@ -1,0 +1,802 @@
+// TRedact: the editor window. Tabs of paged documents, the report document, files and printing.
+#include "Redact.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Guard.h"
+#include "PlatformIcons.h"
+
+namespace {
+
+const QString kNewTitle = QStringLiteral("Новый");
+constexpr int kClientWidth = 675;
+constexpr int kClientHeight = 421;
+constexpr double kReportZoom = 49;
+
+TRedact::FileChooser& Chooser() {
+  static TRedact::FileChooser chooser;
+  return chooser;
+}
+
+TRedact::SavePrompt& Prompt() {
+  static TRedact::SavePrompt prompt;
+  return prompt;
+}
+
+// Tabs at least 70 pixels wide and 25 high.
+class DocumentTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    const QSize hint = QTabBar::tabSizeHint(index);
+    return QSize(std::max(70, hint.width()), 25);
+  }
+  QSize minimumTabSizeHint(int index) const override {
+    const QSize hint = QTabBar::minimumTabSizeHint(index);
+    return QSize(std::max(70, hint.width()), 25);
+  }
+};
+
+// One tab image: a sheet with a folded corner; the kind shows as a coloured band (native: blue,
+// RTF: red), text lines (text) or a bare sheet with a star (no file); modified adds a red dot.
+QPixmap DrawTabImage(int kind, bool modified, int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(size / 16.0, size / 16.0);
+  QPainterPath sheet;
+  sheet.moveTo(2.5, 0.5);
+  sheet.lineTo(10, 0.5);
+  sheet.lineTo(13.5, 4);
+  sheet.lineTo(13.5, 15.5);
+  sheet.lineTo(2.5, 15.5);
+  sheet.closeSubpath();
+  painter.setPen(QPen(QColor(110, 110, 110), 1));
+  painter.setBrush(Qt::white);
+  painter.drawPath(sheet);
+  painter.drawLine(QPointF(10, 0.5), QPointF(10, 4));
+  painter.drawLine(QPointF(10, 4), QPointF(13.5, 4));
+  if (kind == 1 || kind == 2) {
+    painter.fillRect(QRectF(3, 5.5, 10, 3), kind == 1 ? QColor(40, 100, 200) : QColor(200, 50, 40));
+  }
+  if (kind != 0) {
+    painter.setPen(QPen(QColor(150, 150, 150), 1));
+    for (double y : {10.5, 12.5, 14.0}) painter.drawLine(QPointF(4, y), QPointF(12, y));
+  } else {
+    painter.setPen(QPen(QColor(230, 160, 20), 1.4));
+    painter.drawLine(QPointF(8, 6), QPointF(8, 12));
+    painter.drawLine(QPointF(5, 9), QPointF(11, 9));
+  }
+  if (modified) {
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(QColor(220, 30, 30));
+    painter.drawEllipse(QRectF(9, 9.5, 6.5, 6.5));
+  }
+  return pixmap;
+}
+
+QIcon CloseIcon() {
+  QIcon icon;
+  for (int size : {12, 24}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 12.0, size / 12.0);
+    painter.setPen(QPen(QColor(80, 80, 80), 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(3, 3), QPointF(9, 9));
+    painter.drawLine(QPointF(9, 3), QPointF(3, 9));
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+QString WithExtension(const QString& path, DocumentFormat format) {
+  if (!QFileInfo(path).suffix().isEmpty()) return path;
+  return path + QLatin1Char('.') + InfoOf(format).extension;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+TRedact::TRedact(QWidget* mainWindow) : QMainWindow(nullptr), mainWindow_(mainWindow) {
+  setObjectName(QStringLiteral("Redact"));
+  setWindowTitle(QStringLiteral("Текстовый редактор"));
+  for (int modified = 0; modified < 2; ++modified)
+    for (int kind = 0; kind < 4; ++kind) {
+      QIcon icon;
+      icon.addPixmap(DrawTabImage(kind, modified, 16));
+      icon.addPixmap(DrawTabImage(kind, modified, 32));
+      tabImages_.push_back(icon);
+    }
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  SRVTabSet1 = new DocumentTabBar(central);
+  SRVTabSet1->setObjectName(QStringLiteral("SRVTabSet1"));
+  SRVTabSet1->setExpanding(false);
+  SRVTabSet1->setDocumentMode(true);
+  SRVTabSet1->setElideMode(Qt::ElideRight);
+  SRVTabSet1->setUsesScrollButtons(true);
+  SRVTabSet1->setIconSize(QSize(16, 16));
+  SRVTabSet1->setFixedHeight(25);
+  stack_ = new QStackedWidget(central);
+  layout->addWidget(SRVTabSet1);
+  layout->addWidget(stack_, 1);
+  setCentralWidget(central);
+  connect(SRVTabSet1, &QTabBar::currentChanged, this,
+          Guarded(this, [this](int index) { SRVTabSet1Change(index); }));
+
+  BuildMenus();
+  BuildStatusBar();
+
+  // The report document: the first tab, laid out at the report zoom.
+  auto* report = new PagedEditor;
+  report->setObjectName(QStringLiteral("SRichViewEdit1"));
+  report->SetZoomPercent(kReportZoom);
+  SRichViewEdit1 = report;
+  Editors.push_back(report);
+  records_.push_back({report, QString(), DocumentFormat::Native});
+  stack_->addWidget(report);
+  ConnectEditor(report);
+  {
+    const QSignalBlocker block(SRVTabSet1);
+    SRVTabSet1->addTab(kNewTitle);
+    tabImageIndex_.push_back(0);
+  }
+  UpdateCloseButtons();
+
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  FormCreate();
+}
+
+TRedact::~TRedact() = default;
+
+void TRedact::FormCreate() {
+  ActiveEditor = Editors.front();
+  SwitchToTab(0);
+  ActiveEditor->SetModified(false);
+  RefreshTabImage(ActiveEditor);
+}
+
+void TRedact::BuildMenus() {
+  auto action = [this](const QString& text, const QString& icon, QKeySequence key, auto slot) {
+    auto* a = new QAction(AppIcon(icon), text, this);
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, Guarded(this, slot));
+    return a;
+  };
+  QAction* aNew = action(QStringLiteral("&Новый"), QStringLiteral("document-new"),
+                         QKeySequence::New, [this] { NewDocumentExecute(); });
+  QAction* aOpen = action(QStringLiteral("&Открыть..."), QStringLiteral("document-open"),
+                          QKeySequence::Open, [this] { OpenDocumentExecute(); });
+  QAction* aSave = action(QStringLiteral("&Сохранить"), QStringLiteral("document-save"),
+                          QKeySequence::Save, [this] { SaveDocument(ActiveEditor); });
+  QAction* aSaveAs = action(QStringLiteral("Сохранить &как..."),
+                            QStringLiteral("document-save-as"), QKeySequence::SaveAs,
+                            [this] { SaveDocumentAs(ActiveEditor); });
+  QAction* aExport = action(QStringLiteral("&Экспорт..."), QString(), QKeySequence(),
+                            [this] { ExportDocument(ActiveEditor); });
+  QAction* aPrint = action(QStringLiteral("&Печать..."), QStringLiteral("document-print"),
+                           QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintActive(); });
+  aPrint->setObjectName(QStringLiteral("mitPrint"));
+  QAction* aPreview = action(QStringLiteral("Пред&варительный просмотр..."),
+                             QStringLiteral("document-print-preview"), QKeySequence(),
+                             [this] { PreviewActive(); });
+  QAction* aExit = action(QStringLiteral("Вы&ход"), QString(), QKeySequence(),
+                          [this] { mitExitClick(); });
+  aExit->setObjectName(QStringLiteral("mitExit"));
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+  file->setObjectName(QStringLiteral("mitFile"));
+  file->addActions({aNew, aOpen, aSave, aSaveAs, aExport});
+  file->addSeparator();
+  file->addActions({aPrint, aPreview});
+  file->addSeparator();
+  file->addAction(aExit);
+
+  QAction* aUndo = action(QStringLiteral("&Отменить"), QStringLiteral("edit-undo"),
+                          QKeySequence::Undo, [this] { ActiveEditor->Undo(); });
+  QAction* aRedo = action(QStringLiteral("&Повторить"), QStringLiteral("edit-redo"),
+                          QKeySequence::Redo, [this] { ActiveEditor->Redo(); });
+  QAction* aCut = action(QStringLiteral("Вы&резать"), QStringLiteral("edit-cut"),
+                         QKeySequence::Cut, [this] { ActiveEditor->Cut(); });
+  QAction* aCopy = action(QStringLiteral("&Копировать"), QStringLiteral("edit-copy"),
+                          QKeySequence::Copy, [this] { ActiveEditor->Copy(); });
+  QAction* aPaste = action(QStringLiteral("Вст&авить"), QStringLiteral("edit-paste"),
+                           QKeySequence::Paste, [this] { ActiveEditor->Paste(); });
+  QAction* aSelectAll = action(QStringLiteral("Выделить &всё"), QString(),
+                               QKeySequence::SelectAll, [this] { ActiveEditor->SelectAll(); });
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
+  edit->setObjectName(QStringLiteral("mitEdit"));
+  edit->addActions({aUndo, aRedo});
+  edit->addSeparator();
+  edit->addActions({aCut, aCopy, aPaste});
+  edit->addSeparator();
+  edit->addAction(aSelectAll);
+
+  QAction* aZoomIn = action(QStringLiteral("&Крупнее"), QStringLiteral("zoom-in"),
+                            QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomActive(1.25); });
+  QAction* aZoomOut = action(QStringLiteral("&Мельче"), QStringLiteral("zoom-out"),
+                             QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { ZoomActive(0.8); });
+  QAction* aZoom100 = action(QStringLiteral("&Натуральная величина"), QString(),
+                             QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomActive(0); });
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
+  view->addActions({aZoomIn, aZoomOut, aZoom100});
+
+  QToolBar* main = addToolBar(QStringLiteral("Main"));
+  main->setObjectName(QStringLiteral("Main"));
+  main->setMovable(false);
+  main->setIconSize(QSize(16, 16));
+  main->addActions({aNew, aOpen, aSave, aPrint, aPreview});
+  main->addSeparator();
+  main->addActions({aCut, aCopy, aPaste, aUndo, aRedo});
+  main->addSeparator();
+  main->addActions({aZoomOut, aZoomIn});
+}
+
+void TRedact::BuildStatusBar() {
+  stat1 = statusBar();
+  stat1->setObjectName(QStringLiteral("stat1"));
+  stat1->setSizeGripEnabled(false);
+  for (int width : {80, 80, 64, 64, 64}) {
+    auto* panel = new QLabel(stat1);
+    panel->setFixedWidth(width);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    stat1->addWidget(panel);
+    panels_.push_back(panel);
+  }
+}
+
+void TRedact::ConnectEditor(PagedEditor* editor) {
+  connect(editor, &PagedEditor::caretMoved, this,
+          Guarded(this, [this, editor](int line, int column) {
+            if (editor != ActiveEditor) return;
+            panels_[2]->setText(QStringLiteral("Line %1").arg(line));
+            panels_[3]->setText(QStringLiteral("Col %1").arg(column));
+          }));
+  auto pages = Guarded(this, [this, editor] {
+    if (editor != ActiveEditor) return;
+    panels_[1]->setText(
+        QStringLiteral("Page %1 of %2").arg(editor->CurrentPage()).arg(editor->PageCount()));
+  });
+  connect(editor, &PagedEditor::currentPageChanged, this, pages);
+  connect(editor, &PagedEditor::pageCountChanged, this, pages);
+  connect(editor, &PagedEditor::pageScrolled, this, Guarded(this, [this, editor](int page) {
+            if (editor == ActiveEditor) panels_[0]->setText(QStringLiteral("View page %1").arg(page));
+          }));
+  auto changed = Guarded(this, [this, editor] { SRichViewEdit1Change(editor); });
+  connect(editor, &PagedEditor::documentChanged, this, changed);
+  connect(editor, &PagedEditor::modificationChanged, this, changed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The report interface
+
+PagedEditor* TRedact::ReportEditor() {
+  if (!SRichViewEdit1) {
+    // The report tab was closed: make a new first tab for the reports.
+    auto* report = new PagedEditor;
+    report->setObjectName(QStringLiteral("SRichViewEdit1"));
+    report->SetZoomPercent(kReportZoom);
+    if (ActiveEditor) report->SetPaperColor(ActiveEditor->PaperColor());
+    SRichViewEdit1 = report;
+    Editors.insert(Editors.begin(), report);
+    records_.insert(records_.begin(), {report, QString(), DocumentFormat::Native});
+    stack_->insertWidget(0, report);
+    ConnectEditor(report);
+    {
+      const QSignalBlocker block(SRVTabSet1);
+      SRVTabSet1->insertTab(0, kNewTitle);
+      tabImageIndex_.insert(tabImageIndex_.begin(), 0);
+    }
+    UpdateCloseButtons();
+    RefreshTabImage(report);
+    if (!ActiveEditor) SwitchToTab(0);
+  }
+  return SRichViewEdit1;
+}
+
+void TRedact::ClearReport() {
+  PagedEditor* report = ReportEditor();
+  report->Clear();
+  DocumentRecord* record = DocumentOf(report->Document());
+  if (record && !record->fileName.isEmpty()) {
+    // The report is new text: it must not be saved over the file the tab showed before.
+    record->fileName.clear();
+    record->format = DocumentFormat::Native;
+    SetTabText(report, kNewTitle);
+  }
+  RefreshTabImage(report);
+}
+
+RichDocument& TRedact::Report() { return ReportEditor()->Doc(); }
+
+void TRedact::FormatReport() {
+  PagedEditor* report = ReportEditor();
+  report->Format();
+  report->Document()->clearUndoRedoStacks();
+  report->SetModified(false);
+  RefreshTabImage(report);
+}
+
+void TRedact::ShowModal() {
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  activateWindow();
+  QEventLoop loop;
+  connect(this, &TRedact::closed, &loop, &QEventLoop::quit);
+  if (isVisible()) loop.exec(QEventLoop::DialogExec);
+  setWindowModality(Qt::NonModal);
+}
+
+void TRedact::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!centred_) {
+    centred_ = true;
+    QRect area;
+    if (mainWindow_)
+      area = mainWindow_->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+      area = screen->availableGeometry();
+    if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+  FocusActiveEditor();
+}
+
+void TRedact::closeEvent(QCloseEvent* event) {
+  bool mayClose = false;
+  Guard(this, [&] { mayClose = FormCloseQuery(); });
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  emit closed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tabs and documents
+
+void TRedact::FocusActiveEditor() {
+  if (isVisible() && ActiveEditor) ActiveEditor->setFocus();
+}
+
+int TRedact::EditorIndexOf(const QTextDocument* document) const {
+  for (size_t i = 0; i < Editors.size(); ++i)
+    if (Editors[i]->Document() == document) return int(i);
+  return -1;
+}
+
+DocumentRecord* TRedact::DocumentOf(const QTextDocument* document) {
+  for (DocumentRecord& record : records_)
+    if (record.editor && record.editor->Document() == document) return &record;
+  return nullptr;
+}
+
+DocumentRecord* TRedact::ActiveDocument() {
+  return ActiveEditor ? DocumentOf(ActiveEditor->Document()) : nullptr;
+}
+
+int TRedact::TabImageIndex(bool hasNoFile, DocumentFormat format, bool modified) {
+  int index = 0;
+  if (!hasNoFile) {
+    switch (format) {
+      case DocumentFormat::Native: index = 1; break;
+      case DocumentFormat::Rtf: index = 2; break;
+      case DocumentFormat::TextAnsi:
+      case DocumentFormat::TextUnicode: index = 3; break;
+      default: index = 0; break;
+    }
+  }
+  return modified ? index + 4 : index;
+}
+
+void TRedact::RefreshTabImage(PagedEditor* editor) {
+  if (!editor) return;
+  const DocumentRecord* record = DocumentOf(editor->Document());
+  const int tab = EditorIndexOf(editor->Document());
+  if (!record || tab < 0 || tab >= SRVTabSet1->count()) return;
+  const int image = TabImageIndex(record->fileName.isEmpty(), record->format, editor->IsModified());
+  if (tabImageIndex_[tab] == image && !SRVTabSet1->tabIcon(tab).isNull()) return;
+  tabImageIndex_[tab] = image;
+  SRVTabSet1->setTabIcon(tab, tabImages_[image]);
+}
+
+void TRedact::SetTabText(PagedEditor* editor, const QString& text) {
+  const int tab = EditorIndexOf(editor->Document());
+  if (tab >= 0) {
+    SRVTabSet1->setTabText(tab, text);
+    SRVTabSet1->setTabToolTip(tab, DocumentOf(editor->Document())->fileName);
+  }
+}
+
+void TRedact::DocumentFileChanged(PagedEditor* editor, const QString& fileName,
+                                  DocumentFormat format, bool isNew) {
+  DocumentRecord* record = DocumentOf(editor->Document());
+  if (!record) return;
+  record->fileName = fileName;
+  record->format = format;
+  const QString shortName = QFileInfo(fileName).fileName();
+  printTitle_ = shortName;
+  SetTabText(editor, shortName);
+  const int tab = EditorIndexOf(editor->Document());
+  if (tab >= 0) {
+    const int image = TabImageIndex(isNew, format, false);
+    tabImageIndex_[tab] = image;
+    SRVTabSet1->setTabIcon(tab, tabImages_[image]);
+  }
+}
+
+void TRedact::UpdateCloseButtons() {
+  const bool closable = SRVTabSet1->count() > 1;
+  for (int tab = 0; tab < SRVTabSet1->count(); ++tab) {
+    auto* button = qobject_cast<QToolButton*>(SRVTabSet1->tabButton(tab, QTabBar::RightSide));
+    if (!button) {
+      button = new QToolButton(SRVTabSet1);
+      button->setAutoRaise(true);
+      button->setIcon(CloseIcon());
+      button->setIconSize(QSize(12, 12));
+      button->setFixedSize(16, 16);
+      button->setToolTip(QStringLiteral("Закрыть документ"));
+      button->setFocusPolicy(Qt::NoFocus);
+      connect(button, &QToolButton::clicked, this, Guarded(this, [this, button] {
+                for (int i = 0; i < SRVTabSet1->count(); ++i)
+                  if (SRVTabSet1->tabButton(i, QTabBar::RightSide) == button) {
+                    SRVTabSet1CloseTab(i);
+                    return;
+                  }
+              }));
+      SRVTabSet1->setTabButton(tab, QTabBar::RightSide, button);
+    }
+    // The last tab cannot be closed: its button stays, greyed out.
+    button->setEnabled(closable);
+  }
+}
+
+PagedEditor* TRedact::OpenNewTab() {
+  auto* editor = new PagedEditor;
+  if (ActiveEditor) {
+    editor->SetPaperColor(ActiveEditor->PaperColor());
+    editor->SetPageNumbersShown(ActiveEditor->PageNumbersShown());
+  }
+  Editors.push_back(editor);
+  records_.push_back({editor, QString(), DocumentFormat::Native});
+  stack_->addWidget(editor);
+  ConnectEditor(editor);
+  int tab;
+  {
+    const QSignalBlocker block(SRVTabSet1);
+    tab = SRVTabSet1->addTab(kNewTitle);
+    tabImageIndex_.push_back(0);
+  }
+  UpdateCloseButtons();
+  SwitchToTab(tab);
+  editor->SetModified(false);
+  RefreshTabImage(editor);
+  FocusActiveEditor();
+  return editor;
+}
+
+void TRedact::NewDocumentExecute() {
+  PagedEditor* editor = OpenNewTab();
+  editor->Clear();
+  editor->Format();
+  editor->Document()->clearUndoRedoStacks();
+  editor->SetModified(false);
+  RefreshTabImage(editor);
+}
+
+void TRedact::OpenDocumentExecute() {
+  PagedEditor* editor = OpenNewTab();
+  QString filter;
+  const QString path = ChooseFile(FileDialogKind::Open, OpenFilters(), &filter);
+  bool loaded = false;
+  if (!path.isEmpty()) {
+    const DocumentFormat hint = FormatOfFilter(filter).value_or(DocumentFormat::TextUnicode);
+    try {
+      const DocumentFormat format = LoadIntoEditor(editor, path, hint);
+      DocumentFileChanged(editor, path, format, false);
+      loaded = true;
+    } catch (const DocumentError& error) {
+      ReportError(this, error.Message());
+    }
+  }
+  editor->SetModified(false);
+  RefreshTabImage(editor);
+  const DocumentRecord* record = DocumentOf(editor->Document());
+  if (!loaded || !record || record->fileName.isEmpty()) {
+    const int selected = SRVTabSet1->currentIndex();
+    DropEditor(selected);
+    RemoveTab(selected);
+    SwitchToTab(selected - 1 > 0 ? selected - 1 : 0);
+  }
+}
+
+bool TRedact::OpenFile(const QString& path, DocumentFormat hint) {
+  PagedEditor* editor = OpenNewTab();
+  try {
+    const DocumentFormat format = LoadIntoEditor(editor, path, hint);
+    DocumentFileChanged(editor, path, format, false);
+    editor->SetModified(false);
+    RefreshTabImage(editor);
+    return true;
+  } catch (const DocumentError& error) {
+    ReportError(this, error.Message());
+  }
+  const int selected = SRVTabSet1->currentIndex();
+  DropEditor(selected);
+  RemoveTab(selected);
+  SwitchToTab(selected - 1 > 0 ? selected - 1 : 0);
+  return false;
+}
+
+void TRedact::SwitchToTab(int index) {
+  if (SRVTabSet1->count() == 0 || Editors.empty()) return;
+  index = std::clamp(index, 0, SRVTabSet1->count() - 1);
+  if (SRVTabSet1->currentIndex() != index) {
+    const QSignalBlocker block(SRVTabSet1);
+    SRVTabSet1->setCurrentIndex(index);
+  }
+  if (Editors[index] != ActiveEditor) {
+    ActiveEditor = Editors[index];
+    stack_->setCurrentWidget(ActiveEditor);
+  }
+  if (const DocumentRecord* record = ActiveDocument(); record && !record->fileName.isEmpty())
+    printTitle_ = QFileInfo(record->fileName).fileName();
+  else
+    printTitle_.clear();
+  ShowStatusOf(ActiveEditor);
+  RefreshTabImage(ActiveEditor);
+  FocusActiveEditor();
+}
+
+void TRedact::ShowStatusOf(PagedEditor* editor) {
+  panels_[0]->setText(QStringLiteral("View page %1").arg(editor->ViewPage()));
+  panels_[1]->setText(
+      QStringLiteral("Page %1 of %2").arg(editor->CurrentPage()).arg(editor->PageCount()));
+  panels_[2]->setText(QStringLiteral("Line %1").arg(editor->CaretLine()));
+  panels_[3]->setText(QStringLiteral("Col %1").arg(editor->CaretColumn()));
+}
+
+void TRedact::DropEditor(int index) {
+  if (index < 0 || index >= int(Editors.size())) return;
+  PagedEditor* editor = Editors[index];
+  records_.erase(std::remove_if(records_.begin(), records_.end(),
+                                [editor](const DocumentRecord& r) { return r.editor == editor; }),
+                 records_.end());
+  if (editor == ActiveEditor) ActiveEditor = nullptr;
+  if (editor == SRichViewEdit1) SRichViewEdit1 = nullptr;
+  stack_->removeWidget(editor);
+  Editors.erase(Editors.begin() + index);
+  editor->disconnect(this);
+  editor->hide();
+  editor->deleteLater();
+}
+
+void TRedact::RemoveTab(int index) {
+  if (index < 0 || index >= SRVTabSet1->count()) return;
+  {
+    const QSignalBlocker block(SRVTabSet1);
+    SRVTabSet1->removeTab(index);
+    tabImageIndex_.erase(tabImageIndex_.begin() + index);
+  }
+  UpdateCloseButtons();
+}
+
+void TRedact::SRVTabSet1Change(int index) { SwitchToTab(index); }
+
+bool TRedact::SRVTabSet1CloseTab(int index) {
+  if (index < 0 || index >= SRVTabSet1->count() || SRVTabSet1->count() <= 1) return false;
+  if (!MayCloseDocument(Editors[index])) return false;
+  const int selected = SRVTabSet1->currentIndex();
+  DropEditor(index);
+  RemoveTab(index);
+  // Stay on the same document when another tab was closed; otherwise take its neighbour.
+  SwitchToTab(index < selected ? selected - 1 : std::min(selected, SRVTabSet1->count() - 1));
+  return true;
+}
+
+bool TRedact::FormCloseQuery() {
+  while (SRVTabSet1->count() > 0 && ActiveEditor) {
+    if (!MayCloseDocument(ActiveEditor)) return false;
+    if (SRVTabSet1->count() == 1) return true;
+    const int selected = SRVTabSet1->currentIndex();
+    DropEditor(selected);
+    RemoveTab(selected);
+    SwitchToTab(SRVTabSet1->count() - 1);
+  }
+  return true;
+}
+
+void TRedact::mitExitClick() { close(); }
+
+void TRedact::SRichViewEdit1Change(PagedEditor* editor) { RefreshTabImage(editor); }
+
+QString TRedact::DocumentTitle(PagedEditor* editor) const {
+  const int tab = EditorIndexOf(editor->Document());
+  return tab >= 0 ? SRVTabSet1->tabText(tab) : kNewTitle;
+}
+
+bool TRedact::MayCloseDocument(PagedEditor* editor) {
+  if (!editor || !editor->IsModified()) return true;
+  QMessageBox::StandardButton answer;
+  if (Prompt()) {
+    answer = Prompt()(this, editor);
+  } else {
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("Документ «%1» изменён. Сохранить изменения?")
+                        .arg(DocumentTitle(editor)),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Save);
+    answer = QMessageBox::StandardButton(box.exec());
+  }
+  if (answer == QMessageBox::Save) return SaveDocument(editor);
+  return answer == QMessageBox::Discard;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files and printing
+
+QString TRedact::ChooseFile(FileDialogKind kind, const QString& filters, QString* filter) {
+  if (Chooser()) return Chooser()(this, kind, filters, filter);
+  QFileDialog dialog(this);
+  dialog.setNameFilters(filters.split(QStringLiteral(";;")));
+  if (filter && !filter->isEmpty()) dialog.selectNameFilter(*filter);
+  switch (kind) {
+    case FileDialogKind::Open:
+      dialog.setWindowTitle(QStringLiteral("Открыть документ"));
+      dialog.setAcceptMode(QFileDialog::AcceptOpen);
+      dialog.setFileMode(QFileDialog::ExistingFile);
+      break;
+    case FileDialogKind::SaveAs:
+      dialog.setWindowTitle(QStringLiteral("Сохранить документ как"));
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      break;
+    case FileDialogKind::Export:
+      dialog.setWindowTitle(QStringLiteral("Экспорт документа"));
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      break;
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (filter) *filter = dialog.selectedNameFilter();
+  return dialog.selectedFiles().first();
+}
+
+bool TRedact::SaveDocument(PagedEditor* editor) {
+  if (!editor) return false;
+  DocumentRecord* record = DocumentOf(editor->Document());
+  if (!record) return false;
+  if (record->fileName.isEmpty() || !InfoOf(record->format).save ||
+      !InfoOf(record->format).available)
+    return SaveDocumentAs(editor);
+  bool lossy = false;
+  try {
+    SaveFromEditor(editor, record->fileName, record->format, &lossy);
+  } catch (const DocumentError& error) {
+    ReportError(this, error.Message());
+    return false;
+  }
+  editor->SetModified(false);
+  DocumentFileChanged(editor, record->fileName, record->format, false);
+  if (lossy)
+    ReportError(this, QStringLiteral("Документ сохранён, но часть его знаков нельзя записать в "
+                                     "кодировке Windows-1251: в файле они заменены знаком «?»."));
+  return true;
+}
+
+bool TRedact::SaveDocumentAs(PagedEditor* editor) {
+  if (!editor) return false;
+  DocumentRecord* record = DocumentOf(editor->Document());
+  if (!record) return false;
+  QString filter = InfoOf(record->format).save && InfoOf(record->format).available
+                       ? InfoOf(record->format).filter
+                       : InfoOf(DocumentFormat::Native).filter;
+  QString path = ChooseFile(FileDialogKind::SaveAs, SaveFilters(), &filter);
+  if (path.isEmpty()) return false;
+  const DocumentFormat format = FormatOfFilter(filter).value_or(DocumentFormat::Native);
+  path = WithExtension(path, format);
+  bool lossy = false;
+  try {
+    SaveFromEditor(editor, path, format, &lossy);
+  } catch (const DocumentError& error) {
+    ReportError(this, error.Message());
+    return false;
+  }
+  editor->SetModified(false);
+  DocumentFileChanged(editor, path, format, false);
+  if (lossy)
+    ReportError(this, QStringLiteral("Документ сохранён, но часть его знаков нельзя записать в "
+                                     "кодировке Windows-1251: в файле они заменены знаком «?»."));
+  return true;
+}
+
+bool TRedact::ExportDocument(PagedEditor* editor) {
+  if (!editor) return false;
+  QString filter = InfoOf(DocumentFormat::Pdf).filter;
+  QString path = ChooseFile(FileDialogKind::Export, ExportFilters(), &filter);
+  if (path.isEmpty()) return false;
+  DocumentFormat format = FormatOfFilter(filter).value_or(DocumentFormat::Pdf);
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (!FormatOfFilter(filter)) {
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) format = DocumentFormat::Html;
+    else if (suffix == QLatin1String("odt")) format = DocumentFormat::Odt;
+  }
+  path = WithExtension(path, format);
+  try {
+    SaveFromEditor(editor, path, format);
+  } catch (const DocumentError& error) {
+    ReportError(this, error.Message());
+    return false;
+  }
+  return true;
+}
+
+void TRedact::PrintActive() {
+  if (!ActiveEditor) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(printTitle_.isEmpty() ? kNewTitle : printTitle_);
+  printer.setPageLayout(ActiveEditor->Page().PrinterLayout());
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("Печать"));
+  dialog.setMinMax(1, ActiveEditor->PageCount());
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!ActiveEditor->Print(&printer))
+    ReportError(this, QStringLiteral("Не удалось напечатать документ: принтер не принял задание."));
+}
+
+void TRedact::PreviewActive() {
+  if (!ActiveEditor) return;
+  PagedEditor* editor = ActiveEditor;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(printTitle_.isEmpty() ? kNewTitle : printTitle_);
+  printer.setPageLayout(editor->Page().PrinterLayout());
+  QPrintPreviewDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+          Guarded(this, [editor](QPrinter* target) { editor->Print(target); }));
+  dialog.resize(900, 700);
+  dialog.exec();
+}
+
+void TRedact::ZoomActive(double factor) {
+  if (!ActiveEditor) return;
+  ActiveEditor->SetZoomPercent(factor == 0 ? 100 : std::round(ActiveEditor->ZoomPercent() * factor));
+}
+
+void TRedact::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
+void TRedact::SetSavePrompt(SavePrompt prompt) { Prompt() = std::move(prompt); }

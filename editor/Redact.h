@@ -1,0 +1,135 @@
+// TRedact, the text editor window "Текстовый редактор": tabs of paged documents, files, printing,
+// and the report document every report command writes into.
+#pragma once
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "DocumentFormats.h"
+#include "PagedEditor.h"
+
+class QAction;
+class QLabel;
+class QPrinter;
+class QStackedWidget;
+class QTabBar;
+
+// What the window knows of each editor's file: the save command's document record.
+struct DocumentRecord {
+  PagedEditor* editor = nullptr;
+  QString fileName;  // empty while the document was never saved or loaded
+  DocumentFormat format = DocumentFormat::Native;
+};
+
+// The file dialogs the window opens; tests replace them.
+enum class FileDialogKind { Open, SaveAs, Export };
+
+class TRedact : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TRedact(QWidget* mainWindow = nullptr);
+  ~TRedact() override;
+
+  // ---- For report writers ----
+  // The report document's editor `SRichViewEdit1`. When the user closed its tab, a new first tab
+  // "Новый" is made for it here, so a report never writes into a removed editor.
+  PagedEditor* ReportEditor();
+  // Empties the report document without a prompt; the report tab becomes an untitled document.
+  void ClearReport();
+  // The report document's writer (Add, AddNL, AddTable, AddPicture), in the numbered styles of
+  // the report style sheet.
+  RichDocument& Report();
+  // Numbers the hyperlinks, lays the report out on its pages and marks it unmodified.
+  void FormatReport();
+  // Shows the window modally on the selected tab; returns when the user has closed it.
+  void ShowModal();
+
+  // ---- Window state ----
+  std::vector<PagedEditor*> Editors;    // one per tab, in tab order
+  PagedEditor* ActiveEditor = nullptr;  // the selected tab's editor; none while one is dropped
+  QPointer<PagedEditor> SRichViewEdit1; // the report document's editor
+
+  QTabBar* SRVTabSet1 = nullptr;
+  QStatusBar* stat1 = nullptr;
+  QLabel* StatusPanel(int index) const { return panels_.at(index); }
+
+  // ---- Handlers and operations ----
+  void FocusActiveEditor();
+  int EditorIndexOf(const QTextDocument* document) const;
+  DocumentRecord* DocumentOf(const QTextDocument* document);
+  DocumentRecord* ActiveDocument();
+  static int TabImageIndex(bool hasNoFile, DocumentFormat format, bool modified);
+  void RefreshTabImage(PagedEditor* editor);
+  void DocumentFileChanged(PagedEditor* editor, const QString& fileName, DocumentFormat format,
+                           bool isNew);
+  PagedEditor* OpenNewTab();
+  void NewDocumentExecute();
+  void OpenDocumentExecute();
+  void SwitchToTab(int index);
+  void DropEditor(int index);
+  void SRVTabSet1Change(int index);
+  // The close button of tab `index`; false when the tab stays.
+  bool SRVTabSet1CloseTab(int index);
+  // May the window close? Closes tabs from the selected one on, as their documents allow.
+  bool FormCloseQuery();
+  void mitExitClick();
+  void SRichViewEdit1Change(PagedEditor* editor);
+
+  // Asks whether `editor`'s document may close, offering to save it when modified.
+  bool MayCloseDocument(PagedEditor* editor);
+  // Save (Save As for a document without a file); false when nothing was saved.
+  bool SaveDocument(PagedEditor* editor);
+  bool SaveDocumentAs(PagedEditor* editor);
+  bool ExportDocument(PagedEditor* editor);
+  void PrintActive();
+  void PreviewActive();
+  // Loads `path` into a new tab; on failure the tab is removed again and the message shown.
+  bool OpenFile(const QString& path, DocumentFormat hint);
+
+  // The eight tab images: no file, native, RTF, text; the same four marked as modified.
+  const std::vector<QIcon>& ilDocTypes() const { return tabImages_; }
+  int TabImageOf(int tab) const { return tabImageIndex_.at(tab); }
+
+  // ---- Replaceable dialogs (tests answer them without a modal box) ----
+  // Returns the chosen path ("" when cancelled) and sets `filter` to the chosen filter.
+  using FileChooser = std::function<QString(TRedact*, FileDialogKind, const QString& filters,
+                                            QString* filter)>;
+  // Answers the save prompt for a modified document: Save, Discard or Cancel.
+  using SavePrompt = std::function<QMessageBox::StandardButton(TRedact*, PagedEditor*)>;
+  static void SetFileChooser(FileChooser chooser);
+  static void SetSavePrompt(SavePrompt prompt);
+
+ signals:
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormCreate();
+  void BuildMenus();
+  void BuildStatusBar();
+  void ConnectEditor(PagedEditor* editor);
+  void ShowStatusOf(PagedEditor* editor);
+  void RemoveTab(int index);
+  void UpdateCloseButtons();
+  QString DocumentTitle(PagedEditor* editor) const;
+  QString ChooseFile(FileDialogKind kind, const QString& filters, QString* filter);
+  void SetTabText(PagedEditor* editor, const QString& text);
+  void ZoomActive(double factor);
+
+  QWidget* mainWindow_ = nullptr;
+  QStackedWidget* stack_ = nullptr;
+  std::vector<QLabel*> panels_;
+  std::vector<DocumentRecord> records_;
+  std::vector<QIcon> tabImages_;
+  std::vector<int> tabImageIndex_;
+  QString printTitle_;
+  bool centred_ = false;
+  bool switching_ = false;
+};

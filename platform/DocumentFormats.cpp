@@ -1,0 +1,324 @@
+// The format list, plain text, HTML and PDF export, atomic files and the editor's load and save.
+#include "DocumentFormats.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "PagedEditor.h"
+#include "RichFormats.h"
+#include "SafeDocument.h"
+
+namespace {
+
+constexpr qint64 kMaxFileBytes = 512ll * 1024 * 1024;
+
+QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+}  // namespace
+
+DocumentError::DocumentError(const QString& message)
+    : std::runtime_error(message.toStdString()) {}
+
+// ---------------------------------------------------------------------------------------------
+// The list of formats
+
+const std::vector<FormatInfo>& DocumentFormats() {
+  static const std::vector<FormatInfo> formats = {
+      {DocumentFormat::Native, QStringLiteral("Документ Ровалеш (*.rvd)"), QStringLiteral("rvd"),
+       true, true, false, true},
+      {DocumentFormat::Rtf, QStringLiteral("Документ RTF (*.rtf)"), QStringLiteral("rtf"), true,
+       true, false, false},
+      {DocumentFormat::TextAnsi, QStringLiteral("Текст в кодировке Windows-1251 (*.txt)"),
+       QStringLiteral("txt"), true, true, false, true},
+      {DocumentFormat::TextUnicode, QStringLiteral("Текст в Юникоде (*.txt)"),
+       QStringLiteral("txt"), true, true, false, true},
+      {DocumentFormat::Html, QStringLiteral("Веб-страница HTML (*.html *.htm)"),
+       QStringLiteral("html"), false, false, true, true},
+      {DocumentFormat::Pdf, QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"), false,
+       false, true, true},
+      {DocumentFormat::Odt, QStringLiteral("Текст OpenDocument (*.odt)"), QStringLiteral("odt"),
+       false, false, true, true},
+  };
+  return formats;
+}
+
+const FormatInfo& InfoOf(DocumentFormat format) {
+  for (const FormatInfo& info : DocumentFormats())
+    if (info.format == format) return info;
+  return DocumentFormats().front();
+}
+
+std::optional<DocumentFormat> FormatOfFilter(const QString& filter) {
+  for (const FormatInfo& info : DocumentFormats())
+    if (info.filter == filter) return info.format;
+  return std::nullopt;
+}
+
+namespace {
+QString JoinFilters(bool (*wanted)(const FormatInfo&)) {
+  QStringList filters;
+  for (const FormatInfo& info : DocumentFormats())
+    if (info.available && wanted(info)) filters << info.filter;
+  return filters.join(QStringLiteral(";;"));
+}
+}  // namespace
+
+QString OpenFilters() {
+  return JoinFilters([](const FormatInfo& i) { return i.open; }) +
+         QStringLiteral(";;Все файлы (*)");
+}
+QString SaveFilters() { return JoinFilters([](const FormatInfo& i) { return i.save; }); }
+QString ExportFilters() { return JoinFilters([](const FormatInfo& i) { return i.exportOnly; }); }
+
+// ---------------------------------------------------------------------------------------------
+// Plain text
+
+QString DecodeText(const QByteArray& bytes, DocumentFormat hint, DocumentFormat* detected) {
+  auto decode = [&](QStringConverter::Encoding encoding, qsizetype skip) {
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes.mid(skip));
+    if (decoder.hasError())
+      throw DocumentError(QStringLiteral(
+          "Файл повреждён: часть текста не соответствует его кодировке (%1).")
+                              .arg(QString::fromLatin1(QStringConverter::nameForEncoding(encoding))));
+    if (detected) *detected = DocumentFormat::TextUnicode;
+    return text;
+  };
+  if (bytes.startsWith("\xEF\xBB\xBF")) return decode(QStringConverter::Utf8, 3);
+  if (bytes.startsWith("\xFF\xFE")) {
+    if (bytes.size() % 2 != 0)
+      throw DocumentError(QStringLiteral("Файл повреждён: текст UTF-16 оборван на половине знака."));
+    return decode(QStringConverter::Utf16LE, 2);
+  }
+  if (bytes.startsWith("\xFE\xFF")) {
+    if (bytes.size() % 2 != 0)
+      throw DocumentError(QStringLiteral("Файл повреждён: текст UTF-16 оборван на половине знака."));
+    return decode(QStringConverter::Utf16BE, 2);
+  }
+  if (bytes.contains('\0'))
+    throw DocumentError(QStringLiteral(
+        "Файл не является текстовым: в нём есть двоичные данные. Откройте его в программе, "
+        "для которой он предназначен."));
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString asUtf8 = utf8.decode(bytes);
+  if (!utf8.hasError()) {
+    bool ascii = true;
+    for (const char c : bytes)
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        ascii = false;
+        break;
+      }
+    if (detected) *detected = ascii && hint == DocumentFormat::TextAnsi
+                                  ? DocumentFormat::TextAnsi
+                                  : DocumentFormat::TextUnicode;
+    return asUtf8;
+  }
+  QStringDecoder cp1251("windows-1251");
+  if (!cp1251.isValid())
+    throw DocumentError(QStringLiteral("В системе нет кодировки Windows-1251."));
+  if (detected) *detected = DocumentFormat::TextAnsi;
+  return cp1251.decode(bytes);
+}
+
+QByteArray EncodeText(const QString& text, DocumentFormat format, bool* lossy) {
+  QString crlf = text;
+  crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  crlf.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  if (lossy) *lossy = false;
+  if (format == DocumentFormat::TextAnsi) {
+    QStringEncoder encoder("windows-1251", QStringConverter::Flag::Stateless);
+    if (!encoder.isValid())
+      throw DocumentError(QStringLiteral("В системе нет кодировки Windows-1251."));
+    QByteArray bytes = encoder.encode(crlf);
+    if (lossy) *lossy = encoder.hasError();
+    return bytes;
+  }
+  return crlf.toUtf8();
+}
+
+QString DocumentPlainText(const QTextDocument* document) {
+  QString text = document->toPlainText();
+  text.remove(QChar::ObjectReplacementCharacter);
+  text.replace(QChar::Nbsp, QLatin1Char(' '));
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// HTML
+
+QByteArray WriteHtml(const QTextDocument* document, const QString& title) {
+  std::unique_ptr<QTextDocument> copy(document->clone());
+  copy->setMetaInformation(QTextDocument::DocumentTitle, title);
+  // Collect first, change after: changing a run's format rearranges the fragments.
+  std::map<QString, QString> dataUrls;
+  std::vector<std::tuple<int, int, QTextCharFormat>> changes;
+  for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      QTextCharFormat format = fragment.charFormat();
+      if (format.isImageFormat()) {
+        QTextImageFormat image = format.toImageFormat();
+        const QString name = image.name();
+        if (!dataUrls.count(name)) {
+          const QImage picture = DocumentImage(document, name);
+          QString url;
+          if (!picture.isNull()) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter(&buffer, "png").write(picture);
+            url = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+          }
+          dataUrls[name] = url;
+        }
+        image.setName(dataUrls[name]);
+        changes.emplace_back(fragment.position(), fragment.length(), image);
+      } else if (format.isAnchor() && JumpIdFromHref(format.anchorHref()) >= 0) {
+        // A numbered report link leads nowhere outside the program: keep its look only.
+        format.setAnchor(false);
+        format.setAnchorHref(QString());
+        changes.emplace_back(fragment.position(), fragment.length(), format);
+      }
+    }
+  }
+  for (const auto& [position, length, format] : changes) {
+    QTextCursor cursor(copy.get());
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(format);
+  }
+  QString html = copy->toHtml();
+  // Qt writes the encoding nowhere when the title is set; say it for browsers.
+  if (!html.contains(QLatin1String("charset")))
+    html.replace(QLatin1String("<head>"),
+                 QLatin1String("<head><meta charset=\"utf-8\" />"));
+  return html.toUtf8();
+}
+
+// ---------------------------------------------------------------------------------------------
+// PDF
+
+QByteArray WritePdf(QTextDocument* document, const PageGeometry& geometry,
+                    const DocumentProperties& properties, const QString& title) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Ровалеш"));
+    if (!PrintDocument(document, geometry, properties.page, properties.paperColor, true, &writer))
+      throw DocumentError(QStringLiteral("Не удалось построить PDF."));
+  }
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+QByteArray ReadFileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw DocumentError(QStringLiteral("Не удалось открыть файл «%1»: %2")
+                            .arg(FileName(path), file.errorString()));
+  if (file.size() > kMaxFileBytes)
+    throw DocumentError(
+        QStringLiteral("Файл «%1» слишком велик для текстового редактора.").arg(FileName(path)));
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw DocumentError(QStringLiteral("Не удалось прочитать файл «%1»: %2")
+                            .arg(FileName(path), file.errorString()));
+  return bytes;
+}
+
+void SaveFileAtomically(const QString& path, const QByteArray& data) {
+  QSaveFile file(path);
+  auto fail = [&](const QString& what) {
+    file.cancelWriting();
+    throw DocumentError(QStringLiteral("%1 «%2»: %3. Прежний файл не изменён.")
+                            .arg(what, FileName(path), file.errorString()));
+  };
+  if (!file.open(QIODevice::WriteOnly)) fail(QStringLiteral("Не удалось создать файл"));
+  if (file.write(data) != data.size()) fail(QStringLiteral("Не удалось записать файл"));
+  if (!file.flush()) fail(QStringLiteral("Не удалось записать файл"));
+  if (!file.commit())
+    throw DocumentError(QStringLiteral("Не удалось сохранить файл «%1»: %2. Прежний файл не изменён.")
+                            .arg(FileName(path), file.errorString()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The editor
+
+DocumentProperties PropertiesOf(const PagedEditor& editor) {
+  DocumentProperties properties;
+  properties.styles = editor.Styles();
+  properties.page = editor.Page();
+  properties.paperColor = editor.PaperColor();
+  return properties;
+}
+
+DocumentFormat LoadIntoEditor(PagedEditor* editor, const QString& path, DocumentFormat hint) {
+  const QByteArray bytes = ReadFileBytes(path);
+  QTextDocument* document = editor->Document();
+  if (bytes.startsWith(NativeMagic())) {
+    DocumentProperties properties;
+    ReadNative(bytes, document, &properties);
+    editor->Styles() = properties.styles;
+    editor->SetPaperColor(properties.paperColor);
+    editor->SetPageSetup(properties.page);
+    editor->Format();
+    editor->SetModified(false);
+    return DocumentFormat::Native;
+  }
+  if (hint == DocumentFormat::Rtf || bytes.startsWith("{\\rtf"))
+    throw DocumentError(QStringLiteral(
+        "Файл «%1» записан в формате RTF, а чтение RTF в этой версии программы ещё не готово.")
+                            .arg(FileName(path)));
+  if (hint != DocumentFormat::TextAnsi && hint != DocumentFormat::TextUnicode)
+    hint = DocumentFormat::TextUnicode;
+  DocumentFormat detected = hint;
+  const QString text = DecodeText(bytes, hint, &detected);
+  editor->Clear();
+  document->setPlainText(text);
+  document->clearUndoRedoStacks();
+  editor->Format();
+  editor->SetModified(false);
+  return detected;
+}
+
+void SaveFromEditor(PagedEditor* editor, const QString& path, DocumentFormat format, bool* lossy) {
+  if (lossy) *lossy = false;
+  QTextDocument* document = editor->Document();
+  const DocumentProperties properties = PropertiesOf(*editor);
+  const QString title = QFileInfo(path).completeBaseName();
+  QByteArray bytes;
+  switch (format) {
+    case DocumentFormat::Native: bytes = WriteNative(document, properties); break;
+    case DocumentFormat::TextAnsi:
+    case DocumentFormat::TextUnicode:
+      bytes = EncodeText(DocumentPlainText(document), format, lossy);
+      break;
+    case DocumentFormat::Html: bytes = WriteHtml(document, title); break;
+    case DocumentFormat::Pdf: bytes = WritePdf(document, editor->Geometry(), properties, title); break;
+    case DocumentFormat::Odt: bytes = WriteOdt(document, properties, title); break;
+    case DocumentFormat::Rtf:
+      throw DocumentError(
+          QStringLiteral("Запись в формате RTF в этой версии программы ещё не готова."));
+  }
+  SaveFileAtomically(path, bytes);
+}

@@ -1,0 +1,118 @@
+// The file formats of paged documents: our native format (everything a document holds), plain
+// text in Windows-1251 and Unicode, and the exports to HTML, PDF and ODF text. Files are written
+// atomically; every failure is a DocumentError with a Russian message for the user.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <QTextCursor>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "PageSetup.h"
+#include "RichStyles.h"
+
+class PagedEditor;
+class QTextDocument;
+struct PageGeometry;
+
+enum class DocumentFormat {
+  Native,       // our own: text, styles with their numbers, tables, pictures, page setup
+  Rtf,          // rich text format (its reader and writer come separately)
+  TextAnsi,     // plain text, Windows-1251
+  TextUnicode,  // plain text, UTF-8 (UTF-16 and UTF-8 with a byte order mark are read too)
+  Html,         // export only: one file with the pictures inside
+  Pdf,          // export only
+  Odt,          // export only: ODF text document
+};
+
+struct FormatInfo {
+  DocumentFormat format;
+  QString filter;     // file dialog filter, e.g. "Документ Ровалеш (*.rvd)"
+  QString extension;  // without the dot
+  bool open = false;  // may be opened
+  bool save = false;  // may be saved (and opened back)
+  bool exportOnly = false;
+  bool available = true;  // false while the format's reader and writer are missing
+};
+
+// Every format in the order of the file dialogs.
+const std::vector<FormatInfo>& DocumentFormats();
+const FormatInfo& InfoOf(DocumentFormat format);
+// The format whose dialog filter is `filter`.
+std::optional<DocumentFormat> FormatOfFilter(const QString& filter);
+// Dialog filters joined with ";;", for opening, for saving and for exporting.
+QString OpenFilters();
+QString SaveFilters();
+QString ExportFilters();
+
+// A failure to read or write a document; what() is the Russian message (UTF-8).
+class DocumentError : public std::runtime_error {
+ public:
+  explicit DocumentError(const QString& message);
+  QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// What a document file holds besides its text.
+struct DocumentProperties {
+  StyleSheet styles = StyleSheet::Standard();
+  PageSetup page;
+  QColor paperColor = Qt::white;
+};
+
+// ---- Native format ----
+// The first bytes of every native file.
+QByteArray NativeMagic();
+QByteArray WriteNative(const QTextDocument* document, const DocumentProperties& properties);
+// Replaces the contents of `target` by the document in `bytes`. Throws DocumentError for anything
+// that is not a complete native file of a version we know.
+void ReadNative(const QByteArray& bytes, QTextDocument* target, DocumentProperties* properties);
+
+// The selection of `cursor` as a native document (the clipboard form between our editors).
+QByteArray WriteNativeFragment(const QTextDocument* document, const QTextCursor& cursor,
+                               const StyleSheet& styles);
+// Reads a fragment written by WriteNativeFragment into the empty `fragment` and stores the
+// pictures it uses in `destination` (renamed when the name is taken by another picture), so that
+// the fragment can be inserted there. False for bytes that are no fragment.
+bool ReadNativeFragment(const QByteArray& bytes, QTextDocument* fragment,
+                        QTextDocument* destination);
+
+// ---- Plain text ----
+// Decodes text: a byte order mark (UTF-8, UTF-16 LE/BE) decides; otherwise valid UTF-8 is UTF-8
+// and anything else Windows-1251. `detected` says which of the two text formats it was (pure
+// ASCII counts as `hint`). Throws DocumentError for bytes that are no text (zero bytes without a
+// byte order mark, a broken UTF-16 file).
+QString DecodeText(const QByteArray& bytes, DocumentFormat hint, DocumentFormat* detected);
+// Encodes the document's text with CR LF line ends: Windows-1251 or UTF-8. Tables give one cell
+// per line, pictures are left out. `lossy` tells whether a character had no Windows-1251 form.
+QByteArray EncodeText(const QString& text, DocumentFormat format, bool* lossy);
+QString DocumentPlainText(const QTextDocument* document);
+
+// ---- Exports ----
+// One HTML file with the pictures embedded as data: addresses; numbered report links become
+// plain styled text (they point nowhere outside the program).
+QByteArray WriteHtml(const QTextDocument* document, const QString& title);
+// PDF of the pages as laid out for `geometry`.
+QByteArray WritePdf(QTextDocument* document, const PageGeometry& geometry,
+                    const DocumentProperties& properties, const QString& title);
+// ODF text document (a zip package) with tables, pictures and the page setup.
+QByteArray WriteOdt(const QTextDocument* document, const DocumentProperties& properties,
+                    const QString& title);
+
+// ---- Files ----
+// Reads a whole file; throws DocumentError when it cannot be read.
+QByteArray ReadFileBytes(const QString& path);
+// Writes `data` to `path` so that the old file stays intact unless the new one is complete.
+void SaveFileAtomically(const QString& path, const QByteArray& data);
+
+// ---- The editor and files ----
+DocumentProperties PropertiesOf(const PagedEditor& editor);
+// Loads `path` into `editor` (whose previous contents are replaced). Native files are recognised
+// by their first bytes whatever the hint; other files are read as text. Returns the format read.
+DocumentFormat LoadIntoEditor(PagedEditor* editor, const QString& path, DocumentFormat hint);
+// Writes the editor's document to `path` in `format`. `lossy` (may be null) tells whether the
+// format could not hold every character (Windows-1251 text).
+void SaveFromEditor(PagedEditor* editor, const QString& path, DocumentFormat format,
+                    bool* lossy = nullptr);

@@ -1,0 +1,681 @@
+// Our native document format: the structure of a QTextDocument (paragraphs, runs, tables with
+// their cells, frames, lists) with every format property, the pictures it holds, its style sheet
+// and its page setup, so that a document loads back exactly as it was saved.
+//
+// Layout: "RVLSHDOC" magic, a version number, then a QDataStream (Qt 6.4 encoding) of
+//   properties, pictures, lists, the root frame's contents, and an end mark.
+// Format properties are written with a type tag from a fixed list of plain value types; reading
+// accepts only those, checks every count against the bytes left, and rejects a file that ends
+// early, so a damaged or foreign file is refused instead of half loaded.
+#include <QBuffer>
+#include <QDataStream>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextOption>
+#include <QTextTable>
+#include <QUuid>
+#include <map>
+#include <set>
+
+#include "DocumentFormats.h"
+#include "SafeDocument.h"
+
+namespace {
+
+constexpr quint32 kVersion = 1;
+constexpr quint32 kEndMark = 0x454e4421;  // "END!"
+constexpr int kMaxTableSide = 100000;
+constexpr qint64 kMaxTableCells = 4000000;
+constexpr int kMaxDepth = 64;
+
+enum Element : quint8 { kEndOfContent = 0, kBlock = 1, kTable = 2, kFrame = 3 };
+
+enum ValueType : quint8 {
+  kBool = 1,
+  kInt = 2,
+  kDouble = 3,
+  kString = 4,
+  kColor = 5,
+  kBrush = 6,
+  kPen = 7,
+  kLength = 8,
+  kLengths = 9,
+  kStrings = 10,
+  kTabs = 11,
+};
+
+[[noreturn]] void Corrupt() {
+  throw DocumentError(QStringLiteral(
+      "Файл повреждён или не является документом Ровалеш: его содержимое не удалось прочитать."));
+}
+
+// Properties that tie a format to objects of one particular document; they are rebuilt on load.
+bool IsStructural(int key) {
+  return key == QTextFormat::ObjectIndex || key == QTextFormat::TableCellRowSpan ||
+         key == QTextFormat::TableCellColumnSpan || key == QTextFormat::TableColumns ||
+         key == QTextFormat::BackgroundImageUrl;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+class Writer {
+ public:
+  explicit Writer(const QTextDocument* document) : document_(document) {
+    stream_.setVersion(QDataStream::Qt_6_4);
+  }
+
+  QByteArray Write(const DocumentProperties& properties) {
+    CollectLists(document_->rootFrame());
+    stream_.writeRawData(NativeMagic().constData(), NativeMagic().size());
+    stream_ << kVersion;
+    WriteProperties(properties);
+    WritePictures();
+    stream_ << qint32(lists_.size());
+    for (const QTextList* list : lists_) WriteFormat(list->format());
+    WriteFrameContent(document_->rootFrame()->begin());
+    stream_ << kEndMark;
+    return bytes_;
+  }
+
+ private:
+  void WriteProperties(const DocumentProperties& p) {
+    stream_ << qint32(p.styles.textStyles.size());
+    for (const TextStyle& s : p.styles.textStyles)
+      stream_ << s.name << s.fontFamily << s.pointSize << s.color << s.bold << s.italic
+              << s.underline << s.hyperlink;
+    stream_ << qint32(p.styles.paraStyles.size());
+    for (const ParaStyle& s : p.styles.paraStyles)
+      stream_ << s.name << qint32(s.alignment) << qint32(s.spaceBefore) << qint32(s.spaceAfter)
+              << qint32(s.leftIndent) << qint32(s.firstIndent);
+    const QSizeF size = p.page.pageSize.size(QPageSize::Millimeter);
+    stream_ << qint32(p.page.pageSize.id()) << size.width() << size.height()
+            << qint32(p.page.orientation) << p.page.margins.left() << p.page.margins.top()
+            << p.page.margins.right() << p.page.margins.bottom() << p.page.headerMm
+            << p.page.footerMm;
+    stream_ << p.paperColor;
+    stream_ << document_->defaultFont().toString();
+    stream_ << document_->metaInformation(QTextDocument::DocumentTitle);
+    stream_ << document_->indentWidth();
+    WriteFormat(document_->rootFrame()->frameFormat());
+  }
+
+  void WritePictures() {
+    std::set<QString> names;
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (format.isImageFormat()) names.insert(format.toImageFormat().name());
+      }
+    std::vector<std::pair<QString, QByteArray>> pictures;
+    for (const QString& name : names) {
+      const QImage image = DocumentImage(document_, name);
+      if (image.isNull()) continue;
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      QImageWriter writer(&buffer, "png");
+      writer.write(image);
+      pictures.emplace_back(name, png);
+    }
+    stream_ << qint32(pictures.size());
+    for (const auto& [name, png] : pictures) stream_ << name << png;
+  }
+
+  void CollectLists(const QTextFrame* frame) {
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
+      if (QTextList* list = block.textList(); list && !listIndex_.count(list)) {
+        listIndex_[list] = int(lists_.size());
+        lists_.push_back(list);
+      }
+    (void)frame;
+  }
+
+  void WriteValue(const QVariant& value) {
+    const int type = value.userType();
+    switch (type) {
+      case QMetaType::Bool: stream_ << quint8(kBool) << value.toBool(); return;
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+        stream_ << quint8(kInt) << qint64(value.toLongLong());
+        return;
+      case QMetaType::Double:
+      case QMetaType::Float: stream_ << quint8(kDouble) << value.toDouble(); return;
+      case QMetaType::QString: stream_ << quint8(kString) << value.toString(); return;
+      case QMetaType::QColor: stream_ << quint8(kColor) << value.value<QColor>(); return;
+      case QMetaType::QBrush: {
+        const QBrush brush = value.value<QBrush>();
+        // Patterns and plain colours only; a gradient or texture keeps its colour.
+        Qt::BrushStyle style = brush.style();
+        if (style > Qt::DiagCrossPattern) style = Qt::SolidPattern;
+        stream_ << quint8(kBrush) << qint32(style) << brush.color();
+        return;
+      }
+      case QMetaType::QPen: {
+        const QPen pen = value.value<QPen>();
+        stream_ << quint8(kPen) << qint32(pen.style()) << pen.widthF() << pen.color();
+        return;
+      }
+      case QMetaType::QStringList: stream_ << quint8(kStrings) << value.toStringList(); return;
+      default: break;
+    }
+    if (type == qMetaTypeId<QTextLength>()) {
+      const QTextLength length = value.value<QTextLength>();
+      stream_ << quint8(kLength) << qint32(length.type()) << length.rawValue();
+      return;
+    }
+    if (type == qMetaTypeId<QList<QTextLength>>()) {
+      const auto lengths = value.value<QList<QTextLength>>();
+      stream_ << quint8(kLengths) << qint32(lengths.size());
+      for (const QTextLength& l : lengths) stream_ << qint32(l.type()) << l.rawValue();
+      return;
+    }
+    if (type == QMetaType::QVariantList) {
+      const QVariantList items = value.toList();
+      stream_ << quint8(kTabs) << qint32(items.size());
+      for (const QVariant& item : items) {
+        const auto tab = item.value<QTextOption::Tab>();
+        stream_ << tab.position << qint32(tab.type) << tab.delimiter;
+      }
+      return;
+    }
+    stream_ << quint8(0);  // never reached for the types a document holds; see WriteFormat
+  }
+
+  static bool Writable(const QVariant& value) {
+    switch (value.userType()) {
+      case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+      case QMetaType::ULongLong: case QMetaType::Double: case QMetaType::Float:
+      case QMetaType::QString: case QMetaType::QColor: case QMetaType::QBrush:
+      case QMetaType::QPen: case QMetaType::QStringList:
+        return true;
+      default: break;
+    }
+    if (value.userType() == qMetaTypeId<QTextLength>() ||
+        value.userType() == qMetaTypeId<QList<QTextLength>>())
+      return true;
+    if (value.userType() == QMetaType::QVariantList) {
+      for (const QVariant& item : value.toList())
+        if (item.userType() != qMetaTypeId<QTextOption::Tab>()) return false;
+      return true;
+    }
+    return false;
+  }
+
+  void WriteFormat(const QTextFormat& format) {
+    const QMap<int, QVariant> all = format.properties();
+    std::vector<std::pair<int, QVariant>> kept;
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+      if (!IsStructural(it.key()) && Writable(it.value())) kept.emplace_back(it.key(), it.value());
+    stream_ << qint32(format.type()) << qint32(kept.size());
+    for (const auto& [key, value] : kept) {
+      stream_ << qint32(key);
+      WriteValue(value);
+    }
+  }
+
+  void WriteBlock(const QTextBlock& block) {
+    stream_ << quint8(kBlock);
+    WriteFormat(block.blockFormat());
+    WriteFormat(block.charFormat());
+    const QTextList* list = block.textList();
+    stream_ << qint32(list ? listIndex_.at(list) : -1);
+    std::vector<QTextFragment> fragments;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().isValid()) fragments.push_back(it.fragment());
+    stream_ << qint32(fragments.size());
+    for (const QTextFragment& fragment : fragments) {
+      stream_ << fragment.text();
+      WriteFormat(fragment.charFormat());
+    }
+  }
+
+  void WriteFrameContent(QTextFrame::iterator it) {
+    for (; !it.atEnd(); ++it) {
+      if (QTextFrame* child = it.currentFrame()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+          WriteTable(table);
+        else
+          WriteFrame(child);
+      } else {
+        WriteBlock(it.currentBlock());
+      }
+    }
+    stream_ << quint8(kEndOfContent);
+  }
+
+  void WriteTable(QTextTable* table) {
+    stream_ << quint8(kTable);
+    WriteFormat(table->format());
+    stream_ << qint32(table->rows()) << qint32(table->columns());
+    std::vector<QTextTableCell> cells;
+    for (int r = 0; r < table->rows(); ++r)
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() == r && cell.column() == c) cells.push_back(cell);
+      }
+    stream_ << qint32(cells.size());
+    for (const QTextTableCell& cell : cells) {
+      stream_ << qint32(cell.row()) << qint32(cell.column()) << qint32(cell.rowSpan())
+              << qint32(cell.columnSpan());
+      WriteFormat(cell.format());
+      WriteFrameContent(cell.begin());
+    }
+  }
+
+  void WriteFrame(QTextFrame* frame) {
+    stream_ << quint8(kFrame);
+    WriteFormat(frame->frameFormat());
+    WriteFrameContent(frame->begin());
+  }
+
+  const QTextDocument* document_;
+  QByteArray bytes_;
+  QDataStream stream_{&bytes_, QIODevice::WriteOnly};
+  std::vector<QTextList*> lists_;
+  std::map<const QTextList*, int> listIndex_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+class Reader {
+ public:
+  Reader(const QByteArray& bytes, QTextDocument* target)
+      : bytes_(bytes), stream_(bytes_), target_(target) {
+    stream_.setVersion(QDataStream::Qt_6_4);
+  }
+
+  void Read(DocumentProperties* properties) {
+    const QByteArray magic = NativeMagic();
+    if (!bytes_.startsWith(magic)) Corrupt();
+    stream_.skipRawData(int(magic.size()));
+    quint32 version = 0;
+    stream_ >> version;
+    Check();
+    if (version != kVersion)
+      throw DocumentError(QStringLiteral(
+          "Документ записан более новой версией программы, и эта версия не может его прочитать."));
+
+    DocumentProperties read;
+    ReadProperties(&read);
+    ReadPictures();
+    const qint32 listCount = Count(8);
+    std::vector<QTextListFormat> listFormats;
+    for (qint32 i = 0; i < listCount; ++i) listFormats.push_back(ReadFormat().toListFormat());
+    lists_.assign(listFormats.size(), nullptr);
+    listFormats_ = std::move(listFormats);
+
+    target_->setDefaultFont(defaultFont_);
+    target_->setMetaInformation(QTextDocument::DocumentTitle, title_);
+    target_->setIndentWidth(indentWidth_);
+    for (const auto& [name, image] : pictures_)
+      target_->addResource(QTextDocument::ImageResource, QUrl(name), image);
+
+    QTextCursor cursor(target_);
+    cursor.beginEditBlock();
+    ReadContent(&cursor, 0);
+    cursor.endEditBlock();
+    quint32 end = 0;
+    stream_ >> end;
+    Check();
+    if (end != kEndMark || !stream_.atEnd()) Corrupt();
+    target_->rootFrame()->setFrameFormat(rootFormat_);
+    if (properties) *properties = std::move(read);
+  }
+
+ private:
+  void Check() {
+    if (stream_.status() != QDataStream::Ok) Corrupt();
+  }
+
+  qint64 Left() const { return bytes_.size() - stream_.device()->pos(); }
+
+  // A count of items of at least `minBytes` bytes each that must fit into what is left.
+  qint32 Count(qint64 minBytes) {
+    qint32 count = -1;
+    stream_ >> count;
+    Check();
+    if (count < 0 || count * std::max<qint64>(minBytes, 1) > Left()) Corrupt();
+    return count;
+  }
+
+  void ReadProperties(DocumentProperties* p) {
+    const qint32 textCount = Count(20);
+    p->styles.textStyles.clear();
+    for (qint32 i = 0; i < textCount; ++i) {
+      TextStyle s;
+      stream_ >> s.name >> s.fontFamily >> s.pointSize >> s.color >> s.bold >> s.italic >>
+          s.underline >> s.hyperlink;
+      Check();
+      if (!(s.pointSize > 0 && s.pointSize < 2000)) Corrupt();
+      p->styles.textStyles.push_back(s);
+    }
+    const qint32 paraCount = Count(24);
+    p->styles.paraStyles.clear();
+    for (qint32 i = 0; i < paraCount; ++i) {
+      ParaStyle s;
+      qint32 alignment, before, after, left, first;
+      stream_ >> s.name >> alignment >> before >> after >> left >> first;
+      Check();
+      s.alignment = Qt::Alignment(alignment);
+      s.spaceBefore = before;
+      s.spaceAfter = after;
+      s.leftIndent = left;
+      s.firstIndent = first;
+      p->styles.paraStyles.push_back(s);
+    }
+    qint32 sizeId, orientation;
+    double width, height, left, top, right, bottom;
+    stream_ >> sizeId >> width >> height >> orientation >> left >> top >> right >> bottom >>
+        p->page.headerMm >> p->page.footerMm;
+    Check();
+    if (sizeId < 0 || sizeId > QPageSize::LastPageSize) Corrupt();
+    if (sizeId == QPageSize::Custom) {
+      if (!(width > 10 && width < 10000 && height > 10 && height < 10000)) Corrupt();
+      p->page.pageSize = QPageSize(QSizeF(width, height), QPageSize::Millimeter);
+    } else {
+      p->page.pageSize = QPageSize(QPageSize::PageSizeId(sizeId));
+    }
+    p->page.orientation =
+        orientation == QPageLayout::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    p->page.margins = QMarginsF(left, top, right, bottom);
+    if (!p->page.IsUsable()) Corrupt();
+    stream_ >> p->paperColor;
+    QString font;
+    stream_ >> font >> title_ >> indentWidth_;
+    Check();
+    defaultFont_.fromString(font);
+    rootFormat_ = ReadFormat().toFrameFormat();
+  }
+
+  void ReadPictures() {
+    const qint32 count = Count(8);
+    for (qint32 i = 0; i < count; ++i) {
+      QString name;
+      QByteArray png;
+      stream_ >> name >> png;
+      Check();
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::ReadOnly);
+      QImageReader reader(&buffer, "png");
+      const QImage image = reader.read();
+      if (image.isNull()) Corrupt();
+      pictures_.emplace_back(name, image);
+    }
+  }
+
+  QVariant ReadValue() {
+    quint8 type = 0;
+    stream_ >> type;
+    Check();
+    switch (type) {
+      case kBool: { bool v; stream_ >> v; return v; }
+      case kInt: {
+        qint64 v;
+        stream_ >> v;
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+          return QVariant(qlonglong(v));
+        return int(v);
+      }
+      case kDouble: { double v; stream_ >> v; return v; }
+      case kString: { QString v; stream_ >> v; return v; }
+      case kColor: { QColor v; stream_ >> v; return v; }
+      case kBrush: {
+        qint32 style;
+        QColor color;
+        stream_ >> style >> color;
+        if (style < Qt::NoBrush || style > Qt::DiagCrossPattern) Corrupt();
+        return QBrush(color, Qt::BrushStyle(style));
+      }
+      case kPen: {
+        qint32 style;
+        double width;
+        QColor color;
+        stream_ >> style >> width >> color;
+        if (style < Qt::NoPen || style > Qt::DashDotDotLine) Corrupt();
+        return QPen(QBrush(color), width, Qt::PenStyle(style));
+      }
+      case kLength: {
+        qint32 kind;
+        double value;
+        stream_ >> kind >> value;
+        return QVariant::fromValue(QTextLength(QTextLength::Type(kind), value));
+      }
+      case kLengths: {
+        const qint32 count = Count(12);
+        QList<QTextLength> lengths;
+        for (qint32 i = 0; i < count; ++i) {
+          qint32 kind;
+          double value;
+          stream_ >> kind >> value;
+          lengths.append(QTextLength(QTextLength::Type(kind), value));
+        }
+        return QVariant::fromValue(lengths);
+      }
+      case kStrings: { QStringList v; stream_ >> v; return v; }
+      case kTabs: {
+        const qint32 count = Count(14);
+        QVariantList tabs;
+        for (qint32 i = 0; i < count; ++i) {
+          QTextOption::Tab tab;
+          qint32 kind;
+          stream_ >> tab.position >> kind >> tab.delimiter;
+          tab.type = QTextOption::TabType(kind);
+          tabs.append(QVariant::fromValue(tab));
+        }
+        return tabs;
+      }
+      default: Corrupt();
+    }
+  }
+
+  QTextFormat ReadFormat() {
+    qint32 type = 0;
+    stream_ >> type;
+    Check();
+    QTextFormat format(type);
+    const qint32 count = Count(5);
+    for (qint32 i = 0; i < count; ++i) {
+      qint32 key = 0;
+      stream_ >> key;
+      const QVariant value = ReadValue();
+      Check();
+      if (!IsStructural(key)) format.setProperty(key, value);
+    }
+    return format;
+  }
+
+  // Reads elements into the content the cursor stands in. The first block of the content and the
+  // block after a table or frame already exist; every other block is started here.
+  void ReadContent(QTextCursor* cursor, int depth) {
+    if (depth > kMaxDepth) Corrupt();
+    bool blockReady = true;
+    for (;;) {
+      quint8 element = 0;
+      stream_ >> element;
+      Check();
+      switch (element) {
+        case kEndOfContent: return;
+        case kBlock: ReadBlock(cursor, blockReady); blockReady = false; break;
+        case kTable: ReadTable(cursor, depth); blockReady = true; break;
+        case kFrame: ReadFrame(cursor, depth); blockReady = true; break;
+        default: Corrupt();
+      }
+    }
+  }
+
+  void ReadBlock(QTextCursor* cursor, bool blockReady) {
+    const QTextBlockFormat blockFormat = ReadFormat().toBlockFormat();
+    const QTextCharFormat charFormat = ReadFormat().toCharFormat();
+    qint32 list = -1;
+    stream_ >> list;
+    Check();
+    if (list < -1 || list >= qint32(lists_.size())) Corrupt();
+    if (blockReady) {
+      cursor->setBlockFormat(blockFormat);
+      cursor->setBlockCharFormat(charFormat);
+    } else {
+      cursor->insertBlock(blockFormat, charFormat);
+    }
+    if (list >= 0) {
+      if (!lists_[list])
+        lists_[list] = cursor->createList(listFormats_[list]);
+      else
+        lists_[list]->add(cursor->block());
+    }
+    const qint32 fragments = Count(9);
+    for (qint32 i = 0; i < fragments; ++i) {
+      QString text;
+      stream_ >> text;
+      const QTextCharFormat format = ReadFormat().toCharFormat();
+      Check();
+      // A run never holds a paragraph break; one here would split the paragraph.
+      if (text.contains(QChar::ParagraphSeparator) || text.contains(QLatin1Char('\n'))) Corrupt();
+      cursor->insertText(text, format);
+    }
+  }
+
+  void ReadTable(QTextCursor* cursor, int depth) {
+    const QTextTableFormat format = ReadFormat().toTableFormat();
+    qint32 rows = 0, columns = 0;
+    stream_ >> rows >> columns;
+    Check();
+    if (rows < 1 || columns < 1 || rows > kMaxTableSide || columns > kMaxTableSide ||
+        qint64(rows) * columns > kMaxTableCells || qint64(rows) * columns > Left())
+      Corrupt();
+    QTextTable* table = cursor->insertTable(rows, columns, format);
+    if (!table) Corrupt();
+    const qint32 cells = Count(17);
+    std::vector<bool> covered(size_t(rows) * columns, false);
+    for (qint32 i = 0; i < cells; ++i) {
+      qint32 row, column, rowSpan, columnSpan;
+      stream_ >> row >> column >> rowSpan >> columnSpan;
+      Check();
+      if (row < 0 || column < 0 || rowSpan < 1 || columnSpan < 1 || row + rowSpan > rows ||
+          column + columnSpan > columns)
+        Corrupt();
+      for (int r = row; r < row + rowSpan; ++r)
+        for (int c = column; c < column + columnSpan; ++c) {
+          if (covered[size_t(r) * columns + c]) Corrupt();
+          covered[size_t(r) * columns + c] = true;
+        }
+      if (rowSpan > 1 || columnSpan > 1) table->mergeCells(row, column, rowSpan, columnSpan);
+      QTextTableCell cell = table->cellAt(row, column);
+      const QTextCharFormat cellFormat = ReadFormat().toCharFormat();
+      cell.setFormat(cellFormat);
+      QTextCursor inCell = cell.firstCursorPosition();
+      ReadContent(&inCell, depth + 1);
+    }
+    cursor->setPosition(table->lastPosition() + 1);
+  }
+
+  void ReadFrame(QTextCursor* cursor, int depth) {
+    const QTextFrameFormat format = ReadFormat().toFrameFormat();
+    QTextFrame* frame = cursor->insertFrame(format);
+    if (!frame) Corrupt();
+    QTextCursor inFrame = frame->firstCursorPosition();
+    ReadContent(&inFrame, depth + 1);
+    cursor->setPosition(frame->lastPosition() + 1);
+  }
+
+  const QByteArray& bytes_;
+  QDataStream stream_;
+  QTextDocument* target_;
+  QFont defaultFont_;
+  QString title_;
+  double indentWidth_ = 40;
+  QTextFrameFormat rootFormat_;
+  std::vector<std::pair<QString, QImage>> pictures_;
+  std::vector<QTextListFormat> listFormats_;
+  std::vector<QTextList*> lists_;
+};
+
+std::set<QString> PictureNames(const QTextDocument* document) {
+  std::set<QString> names;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (format.isImageFormat()) names.insert(format.toImageFormat().name());
+    }
+  return names;
+}
+
+// Renames picture `from` to `to` in every run of `document`.
+void RenamePicture(QTextDocument* document, const QString& from, const QString& to) {
+  // Collect first, change after: changing a run's format rearranges the fragments.
+  std::vector<std::pair<int, int>> runs;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      if (format.isImageFormat() && format.toImageFormat().name() == from)
+        runs.emplace_back(fragment.position(), fragment.length());
+    }
+  for (const auto& [position, length] : runs) {
+    QTextCursor cursor(document);
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    QTextImageFormat format = cursor.charFormat().toImageFormat();
+    format.setName(to);
+    cursor.setCharFormat(format);
+  }
+}
+
+}  // namespace
+
+QByteArray NativeMagic() { return QByteArrayLiteral("RVLSHDOC"); }
+
+QByteArray WriteNative(const QTextDocument* document, const DocumentProperties& properties) {
+  return Writer(document).Write(properties);
+}
+
+void ReadNative(const QByteArray& bytes, QTextDocument* target, DocumentProperties* properties) {
+  target->clear();
+  Reader(bytes, target).Read(properties);
+  target->clearUndoRedoStacks();
+}
+
+QByteArray WriteNativeFragment(const QTextDocument* document, const QTextCursor& cursor,
+                               const StyleSheet& styles) {
+  SafeTextDocument fragment;
+  QTextCursor(&fragment).insertFragment(cursor.selection());
+  for (const QString& name : PictureNames(&fragment)) {
+    const QImage image = DocumentImage(document, name);
+    if (!image.isNull()) fragment.addResource(QTextDocument::ImageResource, QUrl(name), image);
+  }
+  DocumentProperties properties;
+  properties.styles = styles;
+  return WriteNative(&fragment, properties);
+}
+
+bool ReadNativeFragment(const QByteArray& bytes, QTextDocument* fragment,
+                        QTextDocument* destination) {
+  try {
+    ReadNative(bytes, fragment, nullptr);
+  } catch (const DocumentError&) {
+    return false;
+  }
+  for (const QString& name : PictureNames(fragment)) {
+    const QImage image = DocumentImage(fragment, name);
+    if (image.isNull()) continue;
+    const QImage present = DocumentImage(destination, name);
+    QString target = name;
+    if (!present.isNull() && present != image) {
+      target = QStringLiteral("picture-%1.png")
+                   .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+      RenamePicture(fragment, name, target);
+    }
+    if (present.isNull() || target != name)
+      destination->addResource(QTextDocument::ImageResource, QUrl(target), image);
+  }
+  return true;
+}

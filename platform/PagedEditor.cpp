@@ -1,0 +1,741 @@
+// The paged document editor: one editable text item on a graphics scene, pages painted behind it.
+#include "PagedEditor.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsTextItem>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTimer>
+#include <QUuid>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "ClipboardHook.h"
+#include "DocumentFormats.h"
+#include "RichFormats.h"
+
+namespace {
+
+// Space between two sheets, in layout units (about 4 mm).
+constexpr double kPageGap = 16;
+// Space around the sheets on the desk, in screen pixels.
+constexpr double kDeskMargin = 20;
+// The desk colour of a word processor's page view.
+const QColor kDeskColor(172, 168, 153);
+
+QFont PageNumberFont(const PageGeometry& geometry, const QPaintDevice* device) {
+  QFont font(QStringLiteral("Arial"));
+  // 8 pt on the page: the painter works in layout units, so scale by the device's resolution.
+  const double deviceDpi = device ? device->logicalDpiY() : geometry.dpi;
+  font.setPointSizeF(8.0 * geometry.dpi / deviceDpi);
+  return font;
+}
+
+// Draws the number of sheet `page` (from 0) centred on the footer line; `origin` is the sheet's
+// top-left corner in the painter's coordinates.
+void DrawPageNumber(QPainter* painter, const PageGeometry& geometry, int page, QPointF origin) {
+  painter->save();
+  painter->setFont(PageNumberFont(geometry, painter->device()));
+  painter->setPen(Qt::black);
+  const QFontMetricsF metrics(painter->font(), painter->device());
+  const double height = metrics.height();
+  const QRectF box(origin.x() + geometry.margins.left(),
+                   origin.y() + geometry.paper.height() - geometry.footerFromEdge - height,
+                   geometry.paper.width() - geometry.margins.left() - geometry.margins.right(),
+                   height);
+  painter->drawText(box, Qt::AlignHCenter | Qt::AlignBottom, QString::number(page + 1));
+  painter->restore();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Page geometry
+
+PageGeometry PageGeometry::For(const PageSetup& setup, double dpi, double gap) {
+  PageGeometry geometry;
+  geometry.dpi = dpi;
+  const QSizeF mm = setup.PaperMm();
+  geometry.paper = QSizeF(MmToLayout(mm.width(), dpi), MmToLayout(mm.height(), dpi));
+  geometry.gap = gap;
+  geometry.margins = QMarginsF(MmToLayout(setup.margins.left(), dpi),
+                               MmToLayout(setup.margins.top(), dpi),
+                               MmToLayout(setup.margins.right(), dpi),
+                               MmToLayout(setup.margins.bottom(), dpi));
+  geometry.footerFromEdge = MmToLayout(setup.footerMm, dpi);
+  return geometry;
+}
+
+QRectF PageGeometry::PaperRect(int page) const {
+  return QRectF(QPointF(0, page * Stride()), paper);
+}
+
+QRectF PageGeometry::TextRect(int page) const {
+  return QRectF(margins.left(), page * Stride() + margins.top(),
+                paper.width() - margins.left() - margins.right(),
+                paper.height() - margins.top() - margins.bottom());
+}
+
+int PageGeometry::PageAt(double y) const {
+  if (y <= 0 || Stride() <= 0) return 0;
+  return int(std::floor(y / Stride()));
+}
+
+void PageGeometry::ApplyTo(QTextDocument* document) const {
+  QTextFrame* root = document->rootFrame();
+  QTextFrameFormat format = root->frameFormat();
+  const double bottom = margins.bottom() + gap;
+  if (format.leftMargin() != margins.left() || format.rightMargin() != margins.right() ||
+      format.topMargin() != margins.top() || format.bottomMargin() != bottom ||
+      format.border() != 0 || format.padding() != 0) {
+    format.setLeftMargin(margins.left());
+    format.setRightMargin(margins.right());
+    format.setTopMargin(margins.top());
+    format.setBottomMargin(bottom);
+    format.setBorder(0);
+    format.setPadding(0);
+    root->setFrameFormat(format);
+  }
+  const QSizeF size(paper.width(), Stride());
+  if (document->pageSize() != size) document->setPageSize(size);
+}
+
+static int LaidOutPages(QTextDocument* document, const PageGeometry& geometry) {
+  const double height = document->documentLayout()->documentSize().height();
+  const int pages = int(std::ceil(height / geometry.Stride() - 1e-6));
+  return std::max(1, pages);
+}
+
+void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeometry& geometry,
+                       int page, const QColor& paperColor, bool pageNumbers) {
+  painter->save();
+  painter->fillRect(QRectF(QPointF(0, 0), geometry.paper), paperColor);
+  const QRectF text = geometry.TextRect(page);
+  // Clip to the text band of this sheet: a paragraph background that runs over a page break
+  // must not bleed into the margins.
+  const QRectF band(0, text.top(), geometry.paper.width(), text.height());
+  painter->translate(0, -page * geometry.Stride());
+  painter->setClipRect(band, Qt::IntersectClip);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.clip = band;
+  context.palette.setColor(QPalette::Text, Qt::black);
+  document->documentLayout()->draw(painter, context);
+  painter->restore();
+  if (pageNumbers) DrawPageNumber(painter, geometry, page, QPointF(0, 0));
+}
+
+bool PrintDocument(QTextDocument* document, const PageGeometry& geometry, const PageSetup& setup,
+                   const QColor& paperColor, bool pageNumbers, QPagedPaintDevice* device) {
+  if (auto* printer = dynamic_cast<QPrinter*>(device)) printer->setFullPage(true);
+  device->setPageLayout(setup.PrinterLayout());
+  int first = 0;
+  int last = LaidOutPages(document, geometry) - 1;
+  if (auto* printer = dynamic_cast<QPrinter*>(device)) {
+    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+      first = std::max(first, printer->fromPage() - 1);
+      last = std::min(last, printer->toPage() - 1);
+    }
+  }
+  QPainter painter;
+  if (!painter.begin(device)) return false;
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                         QPainter::SmoothPixmapTransform);
+  const QRectF target = device->pageLayout().fullRectPixels(device->logicalDpiX());
+  const double sx = target.width() / geometry.paper.width();
+  const double sy = target.height() / geometry.paper.height();
+  for (int page = first; page <= last; ++page) {
+    if (page > first && !device->newPage()) return false;
+    painter.save();
+    painter.scale(sx, sy);
+    PaintDocumentPage(&painter, document, geometry, page, paperColor, pageNumbers);
+    painter.restore();
+  }
+  return painter.end();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text item
+
+class PagedTextItem : public QGraphicsTextItem {
+ public:
+  explicit PagedTextItem(PagedEditor* editor) : editor_(editor) {
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    setAcceptHoverEvents(true);
+  }
+
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+    // Draw the text one sheet at a time, clipped to that sheet's text band, and never draw the
+    // focus frame Qt puts around a focused item.
+    QStyleOptionGraphicsItem sheetOption(*option);
+    sheetOption.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    const PageGeometry& geometry = editor_->geometry_;
+    const QRectF exposed = option->exposedRect;
+    const int first = geometry.PageAt(exposed.top());
+    const int last = geometry.PageAt(exposed.bottom());
+    for (int page = first; page <= last; ++page) {
+      const QRectF text = geometry.TextRect(page);
+      const QRectF band(0, text.top(), geometry.paper.width(), text.height());
+      const QRectF part = band & exposed;
+      if (part.isEmpty()) continue;
+      painter->save();
+      painter->setClipRect(band, Qt::IntersectClip);
+      sheetOption.exposedRect = part;
+      QGraphicsTextItem::paint(painter, &sheetOption, widget);
+      painter->restore();
+    }
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Copy)) {
+      editor_->Copy();
+    } else if (event->matches(QKeySequence::Cut)) {
+      editor_->Cut();
+    } else if (event->matches(QKeySequence::Paste)) {
+      editor_->Paste();
+    } else {
+      QGraphicsTextItem::keyPressEvent(event);
+      editor_->ScheduleStatus();
+      return;
+    }
+    event->accept();
+    editor_->ScheduleStatus();
+  }
+
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    QGraphicsTextItem::inputMethodEvent(event);
+    editor_->ScheduleStatus();
+  }
+
+  void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
+    if (event->button() == Qt::RightButton) {
+      QTextCursor cursor = textCursor();
+      if (cursor.hasSelection()) {
+        cursor.clearSelection();
+        setTextCursor(cursor);
+      }
+      event->accept();
+      return;
+    }
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+      const QString href = editor_->AnchorAt(event->pos());
+      if (!href.isEmpty()) {
+        event->accept();
+        // Follow after the click is over: the link may open a modal message.
+        QPointer<PagedEditor> editor(editor_);
+        QTimer::singleShot(0, editor_, [editor, href] {
+          if (editor) editor->FollowAnchor(href);
+        });
+        return;
+      }
+    }
+    QGraphicsTextItem::mousePressEvent(event);
+    editor_->ScheduleStatus();
+  }
+
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
+    QGraphicsTextItem::mouseMoveEvent(event);
+    editor_->ScheduleStatus();
+  }
+
+  void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override {
+    QGraphicsTextItem::mouseReleaseEvent(event);
+    editor_->ScheduleStatus();
+  }
+
+  void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override {
+    QGraphicsTextItem::mouseDoubleClickEvent(event);
+    editor_->ScheduleStatus();
+  }
+
+  void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override {
+    event->accept();
+    editor_->ShowContextMenu(event->screenPos());
+  }
+
+  void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override {
+    QGraphicsTextItem::hoverMoveEvent(event);
+    const bool overLink = (event->modifiers() & Qt::ControlModifier) &&
+                          !editor_->AnchorAt(event->pos()).isEmpty();
+    setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+  }
+
+ private:
+  PagedEditor* editor_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The editor
+
+PagedEditor::PagedEditor(QWidget* parent)
+    : QGraphicsView(parent),
+      styles_(StyleSheet::Standard()),
+      document_(new SafeTextDocument(this)),
+      doc_(document_, &styles_) {
+  document_->setUseDesignMetrics(true);
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(10);
+  document_->setDefaultFont(font);
+
+  scene_ = new QGraphicsScene(this);
+  item_ = new PagedTextItem(this);
+  item_->setDocument(document_);
+  item_->setTextInteractionFlags(Qt::TextEditorInteraction);
+  item_->setCursor(Qt::IBeamCursor);
+  scene_->addItem(item_);
+  setScene(scene_);
+  scene_->setFocusItem(item_);
+
+  setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                 QPainter::SmoothPixmapTransform);
+  setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+  setResizeAnchor(QGraphicsView::AnchorViewCenter);
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+
+  statusTimer_ = new QTimer(this);
+  statusTimer_->setSingleShot(true);
+  statusTimer_->setInterval(0);
+  connect(statusTimer_, &QTimer::timeout, this, &PagedEditor::EmitStatus);
+
+  connect(document_, &QTextDocument::contentsChanged, this, [this] {
+    ScheduleStatus();
+    emit documentChanged();
+  });
+  connect(document_, &QTextDocument::modificationChanged, this,
+          &PagedEditor::modificationChanged);
+  connect(document_->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          [this] {
+            UpdateSceneRect();
+            ScheduleStatus();
+          });
+
+  Repaginate();
+  SetZoomPercent(100);
+}
+
+PagedEditor::~PagedEditor() {
+  // The item refers to the document; let it go first.
+  delete item_;
+  item_ = nullptr;
+}
+
+void PagedEditor::EnsureRootFrame() { geometry_.ApplyTo(document_); }
+
+void PagedEditor::Repaginate() {
+  geometry_ = PageGeometry::For(page_, LayoutDpi(document_), kPageGap);
+  EnsureRootFrame();
+  UpdateSceneRect();
+  viewport()->update();
+  ScheduleStatus();
+}
+
+void PagedEditor::Clear() {
+  doc_.Clear();
+  EnsureRootFrame();
+  ScheduleStatus();
+}
+
+void PagedEditor::Format() {
+  doc_.Format();
+  EnsureRootFrame();
+  QTextCursor cursor(document_);
+  cursor.movePosition(QTextCursor::Start);
+  item_->setTextCursor(cursor);
+  UpdateSceneRect();
+  ShowPage(0);
+  ScheduleStatus();
+}
+
+void PagedEditor::SetPageSetup(const PageSetup& setup) {
+  if (!setup.IsUsable()) return;
+  page_ = setup;
+  Repaginate();
+}
+
+void PagedEditor::SetPaperColor(const QColor& color) {
+  paperColor_ = color.isValid() ? color : QColor(Qt::white);
+  viewport()->update();
+}
+
+void PagedEditor::SetPageNumbersShown(bool on) {
+  pageNumbers_ = on;
+  viewport()->update();
+}
+
+int PagedEditor::PageCount() const { return LaidOutPages(document_, geometry_); }
+
+QRectF PagedEditor::PageRect(int page) const { return geometry_.PaperRect(page); }
+
+void PagedEditor::ShowPage(int page) {
+  page = std::clamp(page, 0, PageCount() - 1);
+  const QPointF top = mapFromScene(QPointF(0, PageRect(page).top() - geometry_.gap));
+  verticalScrollBar()->setValue(verticalScrollBar()->value() + int(top.y()));
+}
+
+int PagedEditor::CurrentPage() const {
+  const QTextCursor cursor = item_->textCursor();
+  const QTextBlock block = cursor.block();
+  const QRectF blockRect = document_->documentLayout()->blockBoundingRect(block);
+  double y = blockRect.top();
+  if (const QTextLayout* layout = block.layout()) {
+    const QTextLine line = layout->lineForTextPosition(cursor.positionInBlock());
+    if (line.isValid()) y += line.y() + line.height() / 2;
+  }
+  return std::min(geometry_.PageAt(y) + 1, PageCount());
+}
+
+int PagedEditor::ViewPage() const {
+  const QPointF centre = mapToScene(viewport()->rect().center());
+  return std::clamp(geometry_.PageAt(centre.y()) + 1, 1, PageCount());
+}
+
+void PagedEditor::UpdateSceneRect() {
+  const double scale = zoom_ / 100.0;
+  const double side = kDeskMargin / scale;
+  const double pages = PageCount();
+  setSceneRect(-side, -geometry_.gap, geometry_.paper.width() + 2 * side,
+               pages * geometry_.Stride() + geometry_.gap);
+}
+
+void PagedEditor::SetZoomPercent(double percent) {
+  percent = std::clamp(percent, kMinZoom, kMaxZoom);
+  const bool changed = percent != zoom_;
+  zoom_ = percent;
+  setTransform(QTransform::fromScale(percent / 100.0, percent / 100.0));
+  UpdateSceneRect();
+  ScheduleStatus();
+  if (changed) emit zoomChanged(zoom_);
+}
+
+QTextCursor PagedEditor::TextCursor() const { return item_->textCursor(); }
+
+void PagedEditor::SetTextCursor(const QTextCursor& cursor) {
+  item_->setTextCursor(cursor);
+  ScheduleStatus();
+}
+
+int PagedEditor::CaretLine() const {
+  const QTextCursor cursor = item_->textCursor();
+  const QTextBlock target = cursor.block();
+  int line = 0;
+  for (QTextBlock block = document_->begin(); block.isValid() && block != target;
+       block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    line += layout ? std::max(1, layout->lineCount()) : 1;
+  }
+  const QTextLayout* layout = target.layout();
+  const QTextLine current =
+      layout ? layout->lineForTextPosition(cursor.positionInBlock()) : QTextLine();
+  return line + (current.isValid() ? current.lineNumber() + 1 : 1);
+}
+
+int PagedEditor::CaretColumn() const {
+  const QTextCursor cursor = item_->textCursor();
+  const QTextLayout* layout = cursor.block().layout();
+  const int inBlock = cursor.positionInBlock();
+  const QTextLine current = layout ? layout->lineForTextPosition(inBlock) : QTextLine();
+  return (current.isValid() ? inBlock - current.textStart() : inBlock) + 1;
+}
+
+bool PagedEditor::IsModified() const { return document_->isModified(); }
+void PagedEditor::SetModified(bool modified) { document_->setModified(modified); }
+
+void PagedEditor::SetReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  item_->setTextInteractionFlags(readOnly ? Qt::TextBrowserInteraction
+                                          : Qt::TextEditorInteraction);
+}
+
+void PagedEditor::Undo() {
+  if (readOnly_) return;
+  QTextCursor cursor = item_->textCursor();
+  document_->undo(&cursor);
+  SetTextCursor(cursor);
+}
+
+void PagedEditor::Redo() {
+  if (readOnly_) return;
+  QTextCursor cursor = item_->textCursor();
+  document_->redo(&cursor);
+  SetTextCursor(cursor);
+}
+
+void PagedEditor::Copy() {
+  if (QMimeData* data = SelectionMimeData()) WriteClipboard(data);
+}
+
+void PagedEditor::Cut() {
+  if (readOnly_ || !item_->textCursor().hasSelection()) return;
+  Copy();
+  DeleteSelection();
+}
+
+void PagedEditor::Paste() {
+  if (const QMimeData* data = QApplication::clipboard()->mimeData()) InsertMimeData(data);
+}
+
+void PagedEditor::SelectAll() {
+  QTextCursor cursor(document_);
+  cursor.select(QTextCursor::Document);
+  SetTextCursor(cursor);
+}
+
+void PagedEditor::DeleteSelection() {
+  if (readOnly_) return;
+  QTextCursor cursor = item_->textCursor();
+  cursor.removeSelectedText();
+  SetTextCursor(cursor);
+}
+
+void PagedEditor::InsertPicture(const QImage& image) {
+  if (readOnly_ || image.isNull()) return;
+  const QString name = QStringLiteral("picture-%1.png")
+                           .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+  document_->addResource(QTextDocument::ImageResource, QUrl(name), image);
+  QTextImageFormat format;
+  format.setName(name);
+  format.setWidth(image.width());
+  format.setHeight(image.height());
+  QTextCursor cursor = item_->textCursor();
+  cursor.insertImage(format);
+  SetTextCursor(cursor);
+}
+
+QString PagedEditor::FragmentMimeType() {
+  return QStringLiteral("application/x-rovalesh-fragment");
+}
+
+QMimeData* PagedEditor::SelectionMimeData() const {
+  const QTextCursor cursor = item_->textCursor();
+  if (!cursor.hasSelection()) return nullptr;
+  const QTextDocumentFragment fragment = cursor.selection();
+  auto* data = new QMimeData;
+  QString text = fragment.toPlainText();
+  text.remove(QChar::ObjectReplacementCharacter);
+  data->setText(text);
+  data->setHtml(fragment.toHtml());
+  // A selection that is one picture also goes out as a picture.
+  if (cursor.selectionEnd() - cursor.selectionStart() == 1) {
+    QTextCursor one(document_);
+    one.setPosition(cursor.selectionEnd());
+    const QTextCharFormat format = one.charFormat();
+    if (format.isImageFormat()) {
+      const QImage image = DocumentImage(document_, format.toImageFormat().name());
+      if (!image.isNull()) data->setImageData(image);
+    }
+  }
+  data->setData(FragmentMimeType(), WriteNativeFragment(document_, cursor, styles_));
+  return data;
+}
+
+void PagedEditor::InsertMimeData(const QMimeData* data) {
+  if (readOnly_ || !data) return;
+  QTextCursor cursor = item_->textCursor();
+  if (data->hasFormat(FragmentMimeType())) {
+    SafeTextDocument fragment;
+    if (ReadNativeFragment(data->data(FragmentMimeType()), &fragment, document_)) {
+      cursor.insertFragment(QTextDocumentFragment(&fragment));
+      SetTextCursor(cursor);
+      return;
+    }
+  }
+  if (data->hasImage()) {
+    InsertPicture(qvariant_cast<QImage>(data->imageData()));
+    return;
+  }
+  if (data->hasHtml()) {
+    cursor.insertHtml(data->html());
+  } else if (data->hasText()) {
+    cursor.insertText(data->text());
+  } else {
+    return;
+  }
+  SetTextCursor(cursor);
+}
+
+bool PagedEditor::Print(QPagedPaintDevice* device) const {
+  return PrintDocument(document_, geometry_, page_, paperColor_, pageNumbers_, device);
+}
+
+QString PagedEditor::AnchorAt(const QPointF& itemPos) const {
+  return document_->documentLayout()->anchorAt(itemPos);
+}
+
+void PagedEditor::FollowAnchor(const QString& href) {
+  const int id = JumpIdFromHref(href);
+  if (id >= 0) {
+    emit jump(id);
+    return;
+  }
+  emit linkActivated(href);
+  FollowLink(this, href);
+}
+
+void PagedEditor::ShowContextMenu(const QPoint& screenPos) {
+  QMenu menu(this);
+  const bool selection = item_->textCursor().hasSelection();
+  const bool editable = !readOnly_;
+  QAction* undo = menu.addAction(QStringLiteral("Отменить"), this, &PagedEditor::Undo);
+  undo->setEnabled(editable && document_->isUndoAvailable());
+  QAction* redo = menu.addAction(QStringLiteral("Повторить"), this, &PagedEditor::Redo);
+  redo->setEnabled(editable && document_->isRedoAvailable());
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Вырезать"), this, &PagedEditor::Cut)
+      ->setEnabled(editable && selection);
+  menu.addAction(QStringLiteral("Копировать"), this, &PagedEditor::Copy)->setEnabled(selection);
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  menu.addAction(QStringLiteral("Вставить"), this, &PagedEditor::Paste)
+      ->setEnabled(editable && clip && (clip->hasText() || clip->hasImage() || clip->hasHtml()));
+  menu.addAction(QStringLiteral("Удалить"), this, &PagedEditor::DeleteSelection)
+      ->setEnabled(editable && selection);
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Выделить всё"), this, &PagedEditor::SelectAll);
+  menu.exec(screenPos);
+}
+
+void PagedEditor::ScheduleStatus() {
+  if (!statusTimer_->isActive()) statusTimer_->start();
+}
+
+void PagedEditor::EmitStatus() {
+  const int pages = PageCount();
+  if (pages != lastPageCount_) {
+    lastPageCount_ = pages;
+    UpdateSceneRect();
+    emit pageCountChanged(pages);
+  }
+  const int current = CurrentPage();
+  if (current != lastCurrentPage_) {
+    lastCurrentPage_ = current;
+    emit currentPageChanged(current);
+  }
+  const int view = ViewPage();
+  if (view != lastViewPage_) {
+    lastViewPage_ = view;
+    emit pageScrolled(view);
+  }
+  const int line = CaretLine();
+  const int column = CaretColumn();
+  if (line != lastLine_ || column != lastColumn_) {
+    lastLine_ = line;
+    lastColumn_ = column;
+    emit caretMoved(line, column);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting and input of the view
+
+void PagedEditor::drawBackground(QPainter* painter, const QRectF& rect) {
+  // The desk: a soft vertical gradient over the visible area.
+  painter->save();
+  painter->resetTransform();
+  const QRect area = viewport()->rect();
+  QLinearGradient desk(area.topLeft(), area.bottomLeft());
+  desk.setColorAt(0, kDeskColor.lighter(112));
+  desk.setColorAt(1, kDeskColor);
+  painter->fillRect(area, desk);
+  painter->restore();
+
+  const double pixel = 100.0 / zoom_;  // one screen pixel in scene units
+  const int pages = PageCount();
+  const int first = std::clamp(geometry_.PageAt(rect.top()), 0, pages - 1);
+  const int last = std::clamp(geometry_.PageAt(rect.bottom()), 0, pages - 1);
+  painter->save();
+  for (int page = first; page <= last; ++page) {
+    const QRectF sheet = geometry_.PaperRect(page);
+    painter->fillRect(sheet.translated(3 * pixel, 3 * pixel), QColor(0, 0, 0, 70));
+    painter->fillRect(sheet, paperColor_);
+    painter->setPen(QPen(QColor(90, 90, 90), 0));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(sheet);
+    // Corner marks of the text area, as word processors show them.
+    const QRectF text = geometry_.TextRect(page);
+    const double mark = std::min(12.0, geometry_.margins.left() / 2);
+    painter->setPen(QPen(QColor(190, 190, 190), 0));
+    for (const auto& [corner, dx, dy] :
+         {std::tuple{text.topLeft(), -1, -1}, std::tuple{text.topRight(), 1, -1},
+          std::tuple{text.bottomLeft(), -1, 1}, std::tuple{text.bottomRight(), 1, 1}}) {
+      painter->drawLine(corner, corner + QPointF(dx * mark, 0));
+      painter->drawLine(corner, corner + QPointF(0, dy * mark));
+    }
+    if (pageNumbers_) DrawPageNumber(painter, geometry_, page, sheet.topLeft());
+  }
+  painter->restore();
+}
+
+void PagedEditor::drawForeground(QPainter*, const QRectF&) {}
+
+void PagedEditor::mousePressEvent(QMouseEvent* event) {
+  if (itemAt(event->position().toPoint()) == nullptr && event->button() == Qt::LeftButton) {
+    // A click on the desk or between sheets puts the caret at the nearest text.
+    QPointF point = mapToScene(event->position().toPoint());
+    const QRectF bounds = item_->boundingRect();
+    point.setX(std::clamp(point.x(), bounds.left(), bounds.right() - 1));
+    point.setY(std::clamp(point.y(), bounds.top(), bounds.bottom() - 1));
+    const int position = document_->documentLayout()->hitTest(point, Qt::FuzzyHit);
+    scene_->setFocusItem(item_);
+    if (position >= 0) {
+      QTextCursor cursor(document_);
+      cursor.setPosition(position);
+      SetTextCursor(cursor);
+    }
+    event->accept();
+    return;
+  }
+  QGraphicsView::mousePressEvent(event);
+}
+
+void PagedEditor::wheelEvent(QWheelEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps != 0) {
+      const ViewportAnchor anchor = transformationAnchor();
+      setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+      SetZoomPercent(std::round(zoom_ * std::pow(1.1, steps)));
+      setTransformationAnchor(anchor);
+    }
+    event->accept();
+    return;
+  }
+  QGraphicsView::wheelEvent(event);
+}
+
+void PagedEditor::keyPressEvent(QKeyEvent* event) {
+  QGraphicsView::keyPressEvent(event);
+  ScheduleStatus();
+}
+
+void PagedEditor::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  ScheduleStatus();
+}
+
+void PagedEditor::scrollContentsBy(int dx, int dy) {
+  QGraphicsView::scrollContentsBy(dx, dy);
+  ScheduleStatus();
+}
+
+void PagedEditor::focusInEvent(QFocusEvent* event) {
+  QGraphicsView::focusInEvent(event);
+  if (scene_->focusItem() != item_) scene_->setFocusItem(item_);
+}

@@ -1,0 +1,197 @@
+// The paged document editor: a rich-text editor whose document is laid out on pages of a paper
+// format with margins, drawn as white sheets on a grey desk, with real zoom, and written to by
+// report code through the same RichDocument calls as a read-only view.
+#pragma once
+
+#include <QColor>
+#include <QGraphicsView>
+#include <QImage>
+#include <QPointer>
+#include <QTextCursor>
+
+#include "PageSetup.h"
+#include "RichDocument.h"
+#include "RichStyles.h"
+#include "SafeDocument.h"
+
+class PagedTextItem;
+class QGraphicsScene;
+class QMenu;
+class QMimeData;
+class QPagedPaintDevice;
+class QTimer;
+
+// Where the pages of a paged document lie, in layout units of its QTextDocument. Pages are laid
+// out one below the other with a gap between them: the document is paginated with a page height
+// of paper + gap and a bottom margin of margin + gap, so every page's text stays inside its
+// margins and the gap is just more bottom margin that the editor paints over.
+struct PageGeometry {
+  double dpi = 96;
+  QSizeF paper;           // one sheet
+  double gap = 0;         // between two sheets
+  QMarginsF margins;      // left, top, right, bottom, without the gap
+  double footerFromEdge = 0;
+
+  static PageGeometry For(const PageSetup& setup, double dpi, double gap);
+
+  double Stride() const { return paper.height() + gap; }
+  QRectF PaperRect(int page) const;  // page counts from 0
+  QRectF TextRect(int page) const;   // the part of the sheet text may occupy
+  // Sheet under layout y (clamped to >= 0).
+  int PageAt(double y) const;
+
+  // Paginates `document` for this geometry (page size, root-frame margins).
+  void ApplyTo(QTextDocument* document) const;
+};
+
+// Paints page `page` of `document` (laid out for `geometry`) onto `painter`, whose coordinates
+// are those of the page's sheet (0,0 = its top-left corner): the paper colour, the text clipped
+// to the sheet's text area and the page number. Used for printing and PDF.
+void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeometry& geometry,
+                       int page, const QColor& paperColor, bool pageNumbers);
+
+// Prints every page of `document`, laid out for `geometry` of `setup`, to `device` (a QPrinter or a QPdfWriter):
+// the device gets the paper of the setup with no printer margins, and each sheet is scaled onto
+// one device page. The document keeps its layout; nothing is re-paginated. Returns false when
+// the device could not be painted on.
+bool PrintDocument(QTextDocument* document, const PageGeometry& geometry, const PageSetup& setup,
+                   const QColor& paperColor, bool pageNumbers, QPagedPaintDevice* device);
+
+class PagedEditor : public QGraphicsView {
+  Q_OBJECT
+ public:
+  explicit PagedEditor(QWidget* parent = nullptr);
+  ~PagedEditor() override;
+
+  // ---- The document, written exactly like a view's (RichView) ----
+  StyleSheet& Styles() { return styles_; }
+  const StyleSheet& Styles() const { return styles_; }
+  RichDocument& Doc() { return doc_; }
+  SafeTextDocument* Document() const { return document_; }
+
+  void Clear();
+  void Add(const QString& text, int textStyle) { doc_.Add(text, textStyle); }
+  void AddNL(const QString& text, int textStyle, int paraStyle) {
+    doc_.AddNL(text, textStyle, paraStyle);
+  }
+  RichTable AddTable(int rows, int columns, const TableLook& look = TableLook::Report()) {
+    return doc_.AddTable(rows, columns, look);
+  }
+  void AddPicture(const QImage& image, int paraStyle) { doc_.AddPicture(image, paraStyle); }
+  // Numbers the hyperlinks, paginates the document, puts the caret at the start and scrolls to
+  // the first page.
+  void Format();
+  void ApplyStyleSheet() { doc_.ApplyStyleSheet(); }
+
+  // ---- Pages ----
+  const PageSetup& Page() const { return page_; }
+  void SetPageSetup(const PageSetup& setup);
+  const PageGeometry& Geometry() const { return geometry_; }
+  // The colour of the sheets (the document's background colour).
+  QColor PaperColor() const { return paperColor_; }
+  void SetPaperColor(const QColor& color);
+  bool PageNumbersShown() const { return pageNumbers_; }
+  void SetPageNumbersShown(bool on);
+
+  int PageCount() const;
+  // 1-based page of the caret.
+  int CurrentPage() const;
+  // 1-based page under the centre of the visible area.
+  int ViewPage() const;
+  // Sheet `page` (from 0) in scene coordinates.
+  QRectF PageRect(int page) const;
+  // Scrolls so that sheet `page` (from 0) starts at the top of the visible area.
+  void ShowPage(int page);
+
+  // ---- Zoom: a view transform, so the lines break the same at every zoom ----
+  double ZoomPercent() const { return zoom_; }
+  void SetZoomPercent(double percent);  // clamped to 10..500
+  static constexpr double kMinZoom = 10;
+  static constexpr double kMaxZoom = 500;
+
+  // ---- Caret and editing ----
+  QTextCursor TextCursor() const;
+  void SetTextCursor(const QTextCursor& cursor);
+  // 1-based visual line of the caret, counted over the whole document, and its column.
+  int CaretLine() const;
+  int CaretColumn() const;
+
+  bool IsModified() const;
+  void SetModified(bool modified);
+  bool IsReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly);
+
+  void Undo();
+  void Redo();
+  void Cut();
+  void Copy();
+  void Paste();
+  void SelectAll();
+  void DeleteSelection();
+  // Inserts `image` at the caret, stored inside the document.
+  void InsertPicture(const QImage& image);
+  // Inserts clipboard-like data at the caret: our own fragments with everything they hold, a
+  // picture, HTML (its outside references are never fetched) or plain text.
+  void InsertMimeData(const QMimeData* data);
+  // The selection as clipboard data: plain text, HTML, the picture when the selection holds one,
+  // and our own fragment format that keeps styles, tables and pictures. Null without selection.
+  QMimeData* SelectionMimeData() const;
+
+  // Prints the document as laid out here (see PrintDocument).
+  bool Print(QPagedPaintDevice* device) const;
+
+  // The MIME type of fragments copied between our editors.
+  static QString FragmentMimeType();
+
+ signals:
+  void caretMoved(int line, int column);
+  void currentPageChanged(int page);
+  void pageCountChanged(int count);
+  void pageScrolled(int page);
+  void zoomChanged(double percent);
+  void modificationChanged(bool modified);
+  // Any change of the document's contents.
+  void documentChanged();
+  // Ctrl+click on a hyperlink: a numbered report link, or any other address.
+  void jump(int id);
+  void linkActivated(const QString& href);
+
+ protected:
+  void drawBackground(QPainter* painter, const QRectF& rect) override;
+  void drawForeground(QPainter* painter, const QRectF& rect) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  friend class PagedTextItem;
+  void Repaginate();
+  void UpdateSceneRect();
+  void ScheduleStatus();
+  void EmitStatus();
+  void ShowContextMenu(const QPoint& screenPos);
+  void FollowAnchor(const QString& href);
+  QString AnchorAt(const QPointF& itemPos) const;
+  void EnsureRootFrame();
+
+  StyleSheet styles_;
+  SafeTextDocument* document_ = nullptr;
+  RichDocument doc_;
+  QGraphicsScene* scene_ = nullptr;
+  PagedTextItem* item_ = nullptr;
+  PageSetup page_;
+  PageGeometry geometry_;
+  QColor paperColor_ = Qt::white;
+  bool pageNumbers_ = true;
+  bool readOnly_ = false;
+  double zoom_ = 100;
+  QTimer* statusTimer_ = nullptr;
+  int lastPageCount_ = -1;
+  int lastCurrentPage_ = -1;
+  int lastViewPage_ = -1;
+  int lastLine_ = -1;
+  int lastColumn_ = -1;
+};

@@ -1,0 +1,182 @@
+// Documents that resolve pictures only from inside themselves, and the hyperlink rule.
+#include "SafeDocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextFormat>
+#include <QTextObjectInterface>
+
+#include "ClipboardHook.h"
+
+namespace {
+
+// Draws pictures from the document's own resources; a picture the document does not hold is
+// drawn as an empty frame with a cross, never looked up on disk.
+class SafeImageHandler : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+ public:
+  using QObject::QObject;
+
+  QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override {
+    const QTextImageFormat image = format.toImageFormat();
+    const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
+    const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
+    if (hasWidth && hasHeight) return QSizeF(image.width(), image.height());
+    const QImage picture = DocumentImage(doc, image.name());
+    QSizeF natural = picture.isNull() ? QSizeF(16, 16) : QSizeF(picture.size());
+    if (hasWidth && natural.width() > 0)
+      return QSizeF(image.width(), natural.height() * image.width() / natural.width());
+    if (hasHeight && natural.height() > 0)
+      return QSizeF(natural.width() * image.height() / natural.height(), image.height());
+    return natural;
+  }
+
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,
+                  const QTextFormat& format) override {
+    const QImage picture = DocumentImage(doc, format.toImageFormat().name());
+    if (picture.isNull()) {
+      painter->save();
+      painter->setPen(QPen(QColor(160, 160, 160), 0));
+      painter->setBrush(QColor(240, 240, 240));
+      painter->drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+      painter->drawLine(rect.topLeft(), rect.bottomRight());
+      painter->drawLine(rect.topRight(), rect.bottomLeft());
+      painter->restore();
+      return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(rect, picture);
+    painter->restore();
+  }
+};
+
+LinkOpener& Opener() {
+  static LinkOpener opener;
+  return opener;
+}
+
+BlockedLinkNotifier& Notifier() {
+  static BlockedLinkNotifier notifier;
+  return notifier;
+}
+
+void ShowBlockedLink(QWidget* parent, const QString& address) {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Ссылка не открыта"),
+                  QStringLiteral("Эта ссылка ведёт не на веб-страницу и не на почтовый адрес, "
+                                 "поэтому программа её не открывает:"),
+                  QMessageBox::NoButton, parent);
+  box.setInformativeText(address);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QPushButton* copy = box.addButton(QStringLiteral("Копировать адрес"), QMessageBox::ActionRole);
+  box.addButton(QStringLiteral("Закрыть"), QMessageBox::RejectRole);
+  box.exec();
+  if (box.clickedButton() == copy) {
+    auto* data = new QMimeData;
+    data->setText(address);
+    WriteClipboard(data);
+  }
+}
+
+}  // namespace
+
+SafeTextDocument::SafeTextDocument(QObject* parent) : QTextDocument(parent) {
+  InstallSafeImageHandler(this);
+}
+
+QVariant SafeTextDocument::loadResource(int type, const QUrl& name) {
+  // Only what the address itself carries; never a file, a share or the network.
+  if (type == QTextDocument::ImageResource) {
+    const QImage image = DecodeDataImage(name);
+    if (!image.isNull()) return image;
+  }
+  return {};
+}
+
+void InstallSafeImageHandler(QTextDocument* document) {
+  QAbstractTextDocumentLayout* layout = document->documentLayout();
+  layout->registerHandler(QTextFormat::ImageObject, new SafeImageHandler(layout));
+}
+
+QImage DecodeDataImage(const QUrl& url) {
+  if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0) return {};
+  const QString path = url.path(QUrl::FullyEncoded);
+  const qsizetype comma = path.indexOf(QLatin1Char(','));
+  if (comma < 0) return {};
+  const QString header = path.left(comma).toLower();
+  if (!header.startsWith(QLatin1String("image/"))) return {};
+  const QByteArray payload = path.mid(comma + 1).toLatin1();
+  const QByteArray bytes = header.endsWith(QLatin1String(";base64"))
+                               ? QByteArray::fromBase64(QByteArray::fromPercentEncoding(payload))
+                               : QByteArray::fromPercentEncoding(payload);
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (size.isValid() && qint64(size.width()) * size.height() > SafeTextDocument::kMaxDataImagePixels)
+    return {};
+  return reader.read();
+}
+
+QImage DocumentImage(const QTextDocument* document, const QString& name) {
+  if (!document || name.isEmpty()) return {};
+  QString resourceName = name;
+  if (resourceName.startsWith(QLatin1String(":/"))) resourceName.prepend(QLatin1String("qrc"));
+  const QUrl url(resourceName);
+  const QVariant data = document->resource(QTextDocument::ImageResource, url);
+  if (data.userType() == QMetaType::QImage) return data.value<QImage>();
+  if (data.userType() == QMetaType::QPixmap) return data.value<QPixmap>().toImage();
+  if (data.userType() == QMetaType::QByteArray) {
+    QImage image;
+    if (!image.loadFromData(data.toByteArray())) return {};
+    // Keep the decoded picture so that painting does not decode it again.
+    const_cast<QTextDocument*>(document)->addResource(QTextDocument::ImageResource, url, image);
+    return image;
+  }
+  return {};
+}
+
+bool IsSafeExternalLink(const QUrl& url) {
+  if (!url.isValid() || url.isRelative()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    return !url.host().isEmpty();
+  if (scheme == QLatin1String("mailto")) return url.path().contains(QLatin1Char('@'));
+  return false;
+}
+
+LinkOpener SetLinkOpener(LinkOpener opener) {
+  LinkOpener previous = std::move(Opener());
+  Opener() = std::move(opener);
+  return previous;
+}
+
+BlockedLinkNotifier SetBlockedLinkNotifier(BlockedLinkNotifier notifier) {
+  BlockedLinkNotifier previous = std::move(Notifier());
+  Notifier() = std::move(notifier);
+  return previous;
+}
+
+bool FollowLink(QWidget* parent, const QString& address) {
+  const QUrl url(address.trimmed(), QUrl::StrictMode);
+  if (IsSafeExternalLink(url)) {
+    if (Opener()) return Opener()(url);
+    return QDesktopServices::openUrl(url);
+  }
+  if (Notifier())
+    Notifier()(parent, address);
+  else
+    ShowBlockedLink(parent, address);
+  return false;
+}
+
+#include "SafeDocument.moc"

@@ -1,0 +1,57 @@
+// Documents that never reach outside themselves, and the rule for following their hyperlinks.
+//
+// A document that was opened or pasted may name pictures and style sheets by any address
+// ("file:///etc/passwd", "//server/share/x.png", "http://..."). Qt's own QTextDocument reads such
+// local files, and its picture drawing loads file names directly. A SafeTextDocument resolves
+// resources only from inside itself: its own stored resources and data: addresses. Everything
+// else is drawn as a missing picture.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QTextDocument>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+class SafeTextDocument : public QTextDocument {
+  Q_OBJECT
+ public:
+  explicit SafeTextDocument(QObject* parent = nullptr);
+
+  // Largest picture decoded from a data: address, in pixels.
+  static constexpr int kMaxDataImagePixels = 8192 * 8192;
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override;
+};
+
+// Puts the picture drawing of `document` onto the resources it holds (the default drawing reads
+// files named by pictures). SafeTextDocument does this itself; call it after replacing the layout.
+void InstallSafeImageHandler(QTextDocument* document);
+
+// The picture of a data: address ("data:image/png;base64,..."), or a null image for anything
+// else, a broken address or a picture beyond kMaxDataImagePixels.
+QImage DecodeDataImage(const QUrl& url);
+
+// The picture a document holds under `name` (a stored QImage, QPixmap or encoded bytes), or a
+// null image. Never reads outside the document.
+QImage DocumentImage(const QTextDocument* document, const QString& name);
+
+// ---- Hyperlinks ----
+
+// True for the addresses the desktop may open on a click: http and https with a host, and
+// mailto with an address. Everything else (file:, smb:, sftp:, custom schemes, bare paths,
+// programs, .desktop files) is never opened.
+bool IsSafeExternalLink(const QUrl& url);
+
+// How a hyperlink reaches the outside world; tests replace both to watch what would happen.
+using LinkOpener = std::function<bool(const QUrl&)>;
+using BlockedLinkNotifier = std::function<void(QWidget* parent, const QString& address)>;
+LinkOpener SetLinkOpener(LinkOpener opener);                       // empty: QDesktopServices
+BlockedLinkNotifier SetBlockedLinkNotifier(BlockedLinkNotifier n);  // empty: message box
+
+// Follows `address`: opens a safe one with the desktop's handler, otherwise shows the full address
+// in a message that offers to copy it. Returns true when the address was handed to the desktop.
+bool FollowLink(QWidget* parent, const QString& address);

@@ -8,6 +8,8 @@
 #include <QFontDatabase>
 
 int main(int argc, char** argv) {
+    // Test discovery runs this program without the test's environment, and there is no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (QFile::exists(QStringLiteral(SLAV49_FONT_PATH)))
         QFontDatabase::addApplicationFont(QStringLiteral(SLAV49_FONT_PATH));

@@ -1,0 +1,74 @@
+// Entry strings of saved moments and the file data.dats.
+#include "SavedDates.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <stdexcept>
+
+QString MakeEntryString(const QDate& date, const QTime& time, bool winter, const QString& name) {
+    return date.toString(kShortDateFormat) + (winter ? u'/' : u'\\') + time.toString(kLongTimeFormat) + u'|' + name;
+}
+
+EntryMoment ParseEntryString(const QString& entry, bool* winterOut) {
+    const QString moment = entry.section(u'|', 0, 0);
+    EntryMoment result;
+    qsizetype sep = moment.indexOf(u'/');
+    result.winter = sep >= 0;
+    if (winterOut) *winterOut = result.winter;
+    if (!result.winter) sep = moment.indexOf(u'\\');
+    const QString dateText = sep >= 0 ? moment.left(sep) : moment;
+    const QString timeText = sep >= 0 ? moment.mid(sep + 1) : QString();
+    result.date = QDate::fromString(dateText, kShortDateFormat);
+    if (!result.date.isValid())
+        throw std::runtime_error(QStringLiteral("«%1» не является правильной датой.").arg(dateText.left(80)).toStdString());
+    result.time = QTime::fromString(timeText, kLongTimeFormat);
+    if (!result.time.isValid())
+        throw std::runtime_error(QStringLiteral("«%1» не является правильным временем.").arg(timeText.left(80)).toStdString());
+    return result;
+}
+
+QStringList DecodeSavedDates(const QByteArray& bytes) {
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        text = decoder(bytes.mid(2));
+    } else {
+        QStringDecoder decoder("windows-1251");
+        text = decoder(bytes);
+    }
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the newline after the last line
+    for (QString& line : lines)
+        if (line.endsWith(u'\r')) line.chop(1);
+    return lines;
+}
+
+QStringList SavedDatesFile::Read() {
+    overflow_.clear();
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = DecodeSavedDates(file.readAll());
+    if (lines.size() > kMaxSavedDates) {
+        overflow_ = lines.mid(kMaxSavedDates);
+        lines = lines.mid(0, kMaxSavedDates);
+    }
+    return lines;
+}
+
+bool SavedDatesFile::Write(const QStringList& entries, QString* error) {
+    QString text;
+    for (const QString& line : entries + overflow_) text += line + QStringLiteral("\r\n");
+    QStringEncoder encoder("windows-1251");
+    QByteArray bytes = encoder(text);
+    if (encoder.hasError()) bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}

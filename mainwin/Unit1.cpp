@@ -1,0 +1,404 @@
+// The main window: its controls, the recalculation of the moment and the date lists.
+#include "Unit1.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTimeEdit>
+#include <QWindowStateChangeEvent>
+
+#include "Guard.h"
+#include "PlatformIcons.h"
+#include "RibbonBar.h"
+#include "RichView.h"
+#include "panel.h"
+
+namespace {
+const QColor kSkyBlue(0xA6, 0xCA, 0xF0);  // clSkyBlue
+constexpr int kFirstYear = 1920;
+constexpr int kLastYear = 2050;
+
+QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+void PaintSky(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, kSkyBlue);
+    p.setColor(QPalette::Base, kSkyBlue);
+    p.setColor(QPalette::Button, kSkyBlue);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+}  // namespace
+
+TForm1::TForm1(const QString& savedDatesPath, QWidget* parent)
+    : QMainWindow(parent), datesFile_(savedDatesPath) {
+    setWindowTitle(QStringLiteral("Ровалеш. Программа основных расчётов."));
+    setWindowIcon(AppIcon(QStringLiteral("rovalesh")));
+    BuildControls();
+    BuildRibbon();
+    SetUpStyles();
+    StartUp();
+}
+
+TForm1::~TForm1() = default;
+
+// ---- building the window ----------------------------------------------------------------------
+
+void TForm1::BuildControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    PaintSky(client);
+    PaintSky(this);
+
+    Ribbon1 = new RibbonBar(client);
+    Ribbon1->setGeometry(0, 0, 576, 143);
+    Ribbon1->setCaption(windowTitle());
+
+    QFont controlFont(QStringLiteral("Arial"));
+    controlFont.setPixelSize(16);
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPixelSize(13);
+
+    auto label = [&](const QString& text, int x, int y) {
+        auto* l = new QLabel(text, client);
+        l->setFont(labelFont);
+        l->move(x, y);
+        l->adjustSize();
+        return l;
+    };
+    Label1 = label(QStringLiteral("Дато события"), 8, 169);
+    Label11 = label(QStringLiteral("Число"), 100, 146);
+    Label12 = label(QStringLiteral("Месяц"), 160, 146);
+    Label13 = label(QStringLiteral("Год"), 268, 146);
+    Label14 = label(QStringLiteral("Время"), 338, 146);
+    Label2 = label(QStringLiteral("Имя"), 8, 200);
+
+    auto combo = [&](int x, int width, int rows) {
+        auto* c = new QComboBox(client);
+        c->setFont(controlFont);
+        c->setGeometry(x, 162, width, 26);
+        c->setMaxVisibleItems(rows);
+        PaintSky(c);
+        return c;
+    };
+    ComboBox1 = combo(100, 54, 20);
+    ComboBox2 = combo(160, 102, 12);
+    ComboBox3 = combo(268, 64, 20);
+
+    DateTimePicker3 = new QTimeEdit(client);
+    DateTimePicker3->setFont(controlFont);
+    DateTimePicker3->setDisplayFormat(kLongTimeFormat);
+    DateTimePicker3->setGeometry(338, 162, 90, 26);
+    PaintSky(DateTimePicker3);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Зимнее время"), client);
+    CheckBox1->setFont(controlFont);
+    CheckBox1->setGeometry(436, 164, 138, 22);
+    PaintSky(CheckBox1);
+
+    Edit1 = new QLineEdit(client);
+    QFont nameFont(QStringLiteral("Slav47"));
+    nameFont.setPixelSize(16);
+    Edit1->setFont(nameFont);
+    Edit1->setGeometry(100, 194, 468, 24);
+    Edit1->setPlaceholderText(QStringLiteral("имя, если нужно число имени"));
+
+    RichView1 = new RichView(client);
+    RichView1->setGeometry(0, 223, 576, 256);
+    RichView1->setFrameShape(QFrame::NoFrame);
+    QPalette paper = RichView1->palette();
+    paper.setColor(QPalette::Base, Qt::white);
+    RichView1->setPalette(paper);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    setStatusBar(StatusBar1);
+    const int widths[3] = {250, 120, 250};
+    for (int i = 0; i < 3; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setFixedWidth(widths[i]);
+        StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
+        StatusPanels[i]->setMouseTracking(true);
+        StatusBar1->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
+        StatusPanels[i]->installEventFilter(this);
+    }
+    StatusPanels[1]->setText(QStringLiteral("© Ровалеш, 2026"));
+    StatusPanels[1]->setToolTip(QStringLiteral("Ровалеш: расчёты по календарю «Коляды дар»"));
+    StatusPanels[2]->setText(QStringLiteral("Лета 7517-7518 от СМЗХ"));
+    StatusPanels[0]->setToolTip(QStringLiteral("Щёлкните, чтобы выбрать день, принятый за сегодняшний"));
+    StatusPanels[0]->setCursor(Qt::PointingHandCursor);
+    StatusBar1->installEventFilter(this);
+
+    MonthCalendar1 = new QCalendarWidget(client);
+    MonthCalendar1->setGridVisible(false);
+    MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    MonthCalendar1->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    MonthCalendar1->setFirstDayOfWeek(Qt::Monday);
+    MonthCalendar1->setGeometry(0, 479 - 190, 250, 190);
+    QPalette cal = MonthCalendar1->palette();
+    cal.setColor(QPalette::Base, QColor(0xE6, 0xF1, 0xFC));
+    cal.setColor(QPalette::AlternateBase, kSkyBlue);
+    cal.setColor(QPalette::Window, kSkyBlue);
+    cal.setColor(QPalette::Button, kSkyBlue);
+    MonthCalendar1->setPalette(cal);
+    MonthCalendar1->setAutoFillBackground(true);
+    MonthCalendar1->hide();
+    MonthCalendar1->installEventFilter(this);
+
+    Timer1.setInterval(700);
+    connect(&Timer1, &QTimer::timeout, this, Guarded(this, [this] { MonthCalendar1->hide(); }));
+
+    setFixedSize(576, 499 + 0);
+    // The client area is 576 x 499 with the status bar inside it.
+    client->setFixedSize(576, 479);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    connect(ComboBox1, &QComboBox::activated, this, Guarded(this, [this] { ApplyComboDate(); }));
+    connect(ComboBox3, &QComboBox::activated, this, Guarded(this, [this] { ApplyComboDate(); }));
+    connect(ComboBox2, &QComboBox::activated, this, Guarded(this, [this] { ComboBox2Change(); }));
+    connect(DateTimePicker3, &QTimeEdit::timeChanged, this, Guarded(this, [this] { DateTimePicker1Change(); }));
+    connect(CheckBox1, &QCheckBox::toggled, this, Guarded(this, [this] { DateTimePicker1Change(); }));
+    connect(Edit1, &QLineEdit::textChanged, this, Guarded(this, [this] { Edit1Change(); }));
+    connect(MonthCalendar1, &QCalendarWidget::clicked, this,
+            Guarded(this, [this](const QDate& date) { MonthCalendar1Click(date); }));
+    connect(RichView1, &RichView::jump, this, Guarded(this, [this](int id) {
+                if (jumpHandler_) jumpHandler_(id);
+            }));
+}
+
+void TForm1::SetUpStyles() {
+    // RVStyle1: Arial 10 throughout unless a style says otherwise.
+    StyleSheet& s = RichView1->Styles();
+    s.Text(1).pointSize = 12;
+    s.Text(1).bold = true;
+    s.Text(1).color = QColor(0, 68, 147);
+    s.Text(2).bold = true;
+    s.Text(2).color = QColor(0, 0, 128);
+    s.Text(3).italic = true;
+    s.Text(3).color = QColor(128, 0, 0);
+    s.Text(4).pointSize = 12;
+    s.Text(4).bold = true;
+    s.Text(4).underline = true;
+    s.Text(4).color = QColor(80, 0, 143);
+    s.Text(5).underline = true;
+    s.Text(5).color = QColor(0, 128, 0);
+    s.Para(0).spaceBefore = 3;
+    s.Para(0).spaceAfter = 3;
+    s.Para(1).alignment = Qt::AlignHCenter;
+}
+
+void TForm1::ConnectCommand(QAction* action, std::function<void()> handler) {
+    action->setEnabled(true);
+    action->setToolTip(action->text().remove(u'&'));
+    connect(action, &QAction::triggered, this, Guarded(this, [handler = std::move(handler)] { handler(); }));
+}
+
+QDate TForm1::CalendarDate() const { return MonthCalendar1->selectedDate(); }
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+void TForm1::StartUp() {
+    savedDates_ = datesFile_.Read();
+    FillResentList();
+
+    pickerDate_ = QDate::currentDate();
+    {
+        const QSignalBlocker quiet(DateTimePicker3);
+        DateTimePicker3->setTime(QTime::currentTime());
+    }
+    DateTimePicker1Change();
+
+    for (int y = kFirstYear; y <= kLastYear; ++y) ComboBox3->addItem(QString::number(y));
+    for (int m = 1; m <= 12; ++m) ComboBox2->addItem(FromUtf8(GregMonthNames[m]));
+    ComboBox2->setCurrentIndex(-1);
+    ComboBox3->setCurrentIndex(-1);
+    ComboBox2Change();
+    SyncCombos();
+
+    pickerDate_ = QDate::currentDate();
+    MonthCalendar1->setSelectedDate(pickerDate_);
+    SyncCombos();
+    ComboBox2Change();
+
+    TodayMoment = CurrentMoment;
+    ShowTodayInStatus(pickerDate_);
+    Timer1.start();
+}
+
+void TForm1::ShowTodayInStatus(const QDate& date) {
+    StatusPanels[0]->setText(QStringLiteral("Сегодня: ") + date.toString(kShortDateFormat));
+}
+
+// ---- the recalculation ------------------------------------------------------------------------
+
+QTime TForm1::PickerTime() const { return DateTimePicker3->time(); }
+
+void TForm1::SetPickerDateTime(const QDate& date, const QTime& time) {
+    pickerDate_ = date;
+    const QSignalBlocker quiet(DateTimePicker3);
+    DateTimePicker3->setTime(time);
+}
+
+void TForm1::DateTimePicker1Change() {
+    const QTime t = DateTimePicker3->time();
+    const QString name = Edit1->text();
+    const TSlavDateTime m =
+        ComputeMoment(pickerDate_.year(), pickerDate_.month(), pickerDate_.day(), t.hour(), t.minute(), t.second(),
+                      CheckBox1->isChecked(), std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
+                                                                   static_cast<std::size_t>(name.size())));
+    std::int32_t chertog = 0;
+    long double hall = -1;
+    FindChertog(m, chertog, hall);
+    WritePanel(m, chertog, hall);
+}
+
+void TForm1::WritePanel(const TSlavDateTime& m, std::int32_t chertog, long double hall) {
+    RichView1->Clear();
+    // A failing line (a position outside a table) aborts here and leaves the lines before it.
+    struct FormatOnExit {
+        RichView* view;
+        ~FormatOnExit() { view->Format(); }
+    } formatOnExit{RichView1};
+    for (int i = 1; i <= PanelLineCount; ++i) {
+        if (i == 3) CurrentMoment = m;  // the day-structure line reads the published moment
+        const PanelLine line = ResultPanelLine(i, m, chertog, hall, TodayMoment);
+        RichView1->Add(FromUtf8(line.label), 1);
+        RichView1->Add(FromUtf8(line.value), line.valueStyle);
+        RichView1->AddNL(QString(), 3, 0);
+    }
+    CurrentMoment = m;
+}
+
+// ---- the date lists ---------------------------------------------------------------------------
+
+void TForm1::ApplyComboDate() {
+    const QDate date(kFirstYear + ComboBox3->currentIndex(), 1 + ComboBox2->currentIndex(),
+                     1 + ComboBox1->currentIndex());
+    // An impossible date (31 February, a list without a choice) leaves the picker's date alone.
+    if (ComboBox1->currentIndex() >= 0 && ComboBox2->currentIndex() >= 0 && ComboBox3->currentIndex() >= 0 &&
+        date.isValid())
+        pickerDate_ = date;
+    DateTimePicker1Change();
+}
+
+void TForm1::SyncCombos() {
+    const int yearIndex = pickerDate_.year() - kFirstYear;
+    // A year outside the list (only a hand-edited saved date can bring one) shows no year.
+    ComboBox3->setCurrentIndex(yearIndex >= 0 && yearIndex < ComboBox3->count() ? yearIndex : -1);
+    ComboBox2->setCurrentIndex(pickerDate_.month() - 1);
+    const int day = pickerDate_.day();
+    ComboBox1->setCurrentIndex(day > ComboBox1->count() ? ComboBox1->count() - 1 : day - 1);
+}
+
+void TForm1::FillDayList(int month, int year) {
+    ComboBox1->clear();
+    const int days = GregMonthDays(month, year);
+    for (int d = 1; d <= days; ++d) ComboBox1->addItem(QString::number(d));
+}
+
+void TForm1::ComboBox2Change() {
+    if (ComboBox2->currentIndex() >= 0) ApplyComboDate();
+    const int remembered = ComboBox2->currentIndex();
+    FillDayList(1 + ComboBox2->currentIndex(), kFirstYear + ComboBox3->currentIndex());
+    SyncCombos();
+    if (remembered >= 0) ComboBox2->setCurrentIndex(remembered);
+    ApplyComboDate();
+}
+
+void TForm1::Edit1Change() {
+    if (editFilterBusy_) return;
+    const QString text = Edit1->text();
+    const QString upper = QLocale().toUpper(text);
+    const std::u16string kept = FilterNameLetters(
+        std::u16string_view(reinterpret_cast<const char16_t*>(upper.utf16()), static_cast<std::size_t>(upper.size())));
+    const QString filtered = QString::fromUtf16(kept.data(), static_cast<qsizetype>(kept.size()));
+    if (filtered != text) {
+        const int caret = Edit1->cursorPosition();
+        {
+            // The second pass of the change event would find nothing to change.
+            editFilterBusy_ = true;
+            Edit1->setText(filtered);
+            editFilterBusy_ = false;
+        }
+        Edit1->setCursorPosition(std::min<int>(caret, static_cast<int>(filtered.size())));
+    }
+    ApplyComboDate();
+}
+
+// ---- the month calendar -----------------------------------------------------------------------
+
+void TForm1::MonthCalendar1Click(const QDate& date) {
+    const QDate entered = pickerDate_;
+    pickerDate_ = date;
+    DateTimePicker1Change();
+    ShowTodayInStatus(date);
+    TodayMoment = CurrentMoment;
+    pickerDate_ = entered;
+    DateTimePicker1Change();
+    MonthCalendar1->hide();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const bool onStatus = watched == StatusBar1 || watched == StatusPanels[0] || watched == StatusPanels[1] ||
+                          watched == StatusPanels[2];
+    const bool onCalendar = watched == MonthCalendar1;
+    if (onStatus || onCalendar) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (onStatus) {
+                Guard(this, [this] {
+                    MonthCalendar1->setSelectedDate(MonthCalendar1->selectedDate());
+                    MonthCalendar1->show();
+                    MonthCalendar1->raise();
+                });
+            }
+            break;
+        case QEvent::Enter: Timer1.stop(); break;
+        case QEvent::Leave: UpdateTimerForLeave(onStatus); break;
+        default: break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::UpdateTimerForLeave(bool fromStatusBar) {
+    bool run = MonthCalendar1->isVisible();
+    if (fromStatusBar && run) {
+        // Moving from the status bar straight into the calendar must not start the countdown.
+        const QRect calendar(MonthCalendar1->mapToGlobal(QPoint(0, 0)), MonthCalendar1->size());
+        run = !calendar.adjusted(0, 0, 1, 1).contains(QCursor::pos());
+    }
+    if (run)
+        Timer1.start();
+    else
+        Timer1.stop();
+}
+
+// ---- window events ----------------------------------------------------------------------------
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    Guard(this, [this] { DateTimePicker1Change(); });
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (datesDirty_) SaveDatesNow();
+    QMainWindow::closeEvent(event);
+}

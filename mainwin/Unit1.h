@@ -1,0 +1,132 @@
+// TForm1, the main window: the date, time, winter-time flag and name of an event; the result
+// panel of the Slavic moment, recomputed on every change; the ribbon of commands; the saved dates;
+// the month calendar that chooses the reference day of the day structure.
+#pragma once
+
+#include <QDate>
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "SavedDates.h"
+#include "work.h"
+
+class QAction;
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QTimeEdit;
+class RibbonBar;
+class RibbonSplitButton;
+class RichView;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // `savedDatesPath` is the saved-dates file, data.dats in the current folder by default.
+    explicit TForm1(const QString& savedDatesPath = QStringLiteral("data.dats"), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ---- operations of the window ----
+    void DateTimePicker1Change();  // the recalculation
+    void ApplyComboDate();         // picker's date from the three lists, then recalculation
+    void SyncCombos();             // the three lists from the picker's date
+    void Edit1Change();            // name filter, then ApplyComboDate
+    void ComboBox2Change();        // month change
+    void MonthCalendar1Click(const QDate& date);  // a new reference day
+
+    // ---- saved dates ----
+    void FillResentList();
+    void LoadDateByNO(int n);
+    void Action11Execute();  // "Изменить"
+    void Action12Execute();  // "Удалить"
+    QStringList SavedDates() const { return savedDates_; }
+    // Index of the marked drop-down item, or -1.
+    int SelectedSavedDate() const;
+
+    // The picker's full date and time (the time edit shows only the time of day).
+    QDate PickerDate() const { return pickerDate_; }
+    QTime PickerTime() const;
+    void SetPickerDateTime(const QDate& date, const QTime& time);
+
+    // Commands whose windows belong to other parts of the program: the main program connects them
+    // when it has created those windows. An action left unconnected stays disabled.
+    void ConnectCommand(QAction* action, std::function<void()> handler);
+
+    // Shows hyperlink `id` of the result panel; the main program installs the section writers.
+    using JumpHandler = std::function<void(int id)>;
+    void SetJumpHandler(JumpHandler handler) { jumpHandler_ = std::move(handler); }
+
+    // The month calendar's date (the biorhythms window starts from it).
+    QDate CalendarDate() const;
+
+    // Controls, named as the window's layout names them.
+    RibbonBar* Ribbon1;
+    QLabel* Label1;
+    QLabel* Label11;
+    QLabel* Label12;
+    QLabel* Label13;
+    QLabel* Label14;
+    QLabel* Label2;
+    QComboBox* ComboBox1;
+    QComboBox* ComboBox2;
+    QComboBox* ComboBox3;
+    QTimeEdit* DateTimePicker3;
+    QCheckBox* CheckBox1;
+    QLineEdit* Edit1;
+    RichView* RichView1;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanels[3];
+    QCalendarWidget* MonthCalendar1;
+    QTimer Timer1;
+    RibbonSplitButton* DatesButton;
+
+    // Ribbon actions.
+    QAction* Action1;   // "&Биоритмы"
+    QAction* Action2;   // "&График ЖА"
+    QAction* Action3;   // "&Жреческий квадрат"
+    QAction* Action20;  // "Печать"
+    QAction* ActionTitlo;  // "Титло"
+    QAction* Action10;  // "Выбрать"
+    QAction* Action11;  // "Изменить"
+    QAction* Action12;  // "Удалить"
+    QAction* Action13;
+    QAction* Action14;
+    QAction* Action15;
+    QAction* Action16;
+    QAction* Action17;
+    QAction* Action18;
+    QAction* Action19;
+    QAction* Action33;
+    std::vector<QAction*> DateItems;  // Action21 .. Action31
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildRibbon();
+    void SetUpStyles();
+    void StartUp();
+    void WritePanel(const TSlavDateTime& m, std::int32_t chertog, long double hall);
+    void FillDayList(int month, int year);
+    QString CurrentEntryString() const;
+    void SaveDatesNow();
+    void UpdateTimerForLeave(bool fromStatusBar);
+    void ShowTodayInStatus(const QDate& date);
+
+    QDate pickerDate_;
+    QStringList savedDates_;
+    SavedDatesFile datesFile_;
+    bool datesDirty_ = false;
+    bool editFilterBusy_ = false;
+    JumpHandler jumpHandler_;
+};

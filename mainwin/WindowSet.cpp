@@ -1,0 +1,60 @@
+// Creation of the window set and the wiring of the main window's commands to the other windows.
+#include "WindowSet.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+
+#include "KritYear.h"
+#include "Kvadrat.h"
+#include "RichView.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "helper.h"
+#include "texts.h"
+#include "titlo_form.h"
+
+WindowSet& Windows() {
+    static WindowSet set;
+    return set;
+}
+
+void ShowPanelSection(int id) {
+    TForm4* info = Windows().Form4;
+    CoreAssert(id >= 0 && id <= 6);
+    if (id >= 2) {
+        // The patron, digits, chertog and hall sections are not written yet: say so plainly.
+        QMessageBox::information(Windows().Form1, QApplication::applicationDisplayName(),
+                                 QStringLiteral("Толкование этого значения пока не написано; "
+                                                "в программе есть толкования славянской даты и лета."));
+        return;
+    }
+    info->RichView1->Clear();
+    if (id == 0)
+        WriteBirthTime(info->RichView1->Doc());
+    else
+        WriteSummerEssence(info->RichView1->Doc());
+    info->RichView1->Format();
+    info->exec();
+}
+
+void CreateWindowSet(const QString& savedDatesPath) {
+    WindowSet& w = Windows();
+    w.Form1 = new TForm1(savedDatesPath);
+    w.Form2 = new TForm2(w.Form1);
+    w.Form22 = new TForm22(w.Form1);
+    w.Form4 = new TForm4(w.Form1);
+    w.Form5 = new TForm5(w.Form1);
+    w.TitloFrm = new TTitloFrm(w.Form1);
+
+    TForm1* main = w.Form1;
+    main->ConnectCommand(main->Action1, [main] {
+        Windows().Form2->SetDate(main->CalendarDate());
+        Windows().Form2->ShowModal();
+    });
+    main->ConnectCommand(main->Action10, [] { Windows().Form2->ShowModal(); });
+    main->ConnectCommand(main->Action2, [] { Windows().Form5->ShowModal(); });
+    main->ConnectCommand(main->Action3, [] { Windows().Form22->ShowModal(); });
+    main->ConnectCommand(main->ActionTitlo, [] { Windows().TitloFrm->Open(); });
+    main->SetJumpHandler(ShowPanelSection);
+}

@@ -1,0 +1,30 @@
+// The program-wide set of windows, created once at start-up in a fixed order and kept until the
+// end of the run. Windows reach each other only through it.
+#pragma once
+
+class TForm1;
+class TForm2;
+class TForm22;
+class TForm4;
+class TForm5;
+class TTitloFrm;
+class QString;
+
+struct WindowSet {
+    TForm1* Form1 = nullptr;     // main window
+    TForm2* Form2 = nullptr;     // "Биоритмы"
+    TForm22* Form22 = nullptr;   // "Жреческий квадрат"
+    TForm4* Form4 = nullptr;     // "О..."
+    TForm5* Form5 = nullptr;     // "График жизненой активности"
+    TTitloFrm* TitloFrm = nullptr;  // "Титло. Перевод из цифирь в числа."
+};
+
+// The one set of the running program.
+WindowSet& Windows();
+
+// Creates every window in order, main window first, and connects the main window's commands and
+// hyperlinks to the windows that serve them.
+void CreateWindowSet(const QString& savedDatesPath);
+
+// Shows hyperlink `id` of the result panel in the information window.
+void ShowPanelSection(int id);

@@ -1,0 +1,145 @@
+// The main window driven as a user drives it: date lists, time, winter time, name, month calendar.
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "fixture.h"
+#include "RibbonBar.h"
+#include "panel.h"
+
+namespace {
+
+using MainWindow = MainWindowTest;
+
+void EnterIvan(TForm1& f) {
+    f.SetPickerDateTime(f.PickerDate(), QTime(12, 0, 0));
+    f.CheckBox1->setChecked(false);
+    f.Edit1->setText(QStringLiteral("ИВАН"));
+}
+
+TEST_F(MainWindow, PanelOfTheWorkedExample) {
+    TForm1& f = Open();
+    ChooseDate(2000, 1, 1);
+    EnterIvan(f);
+    const QStringList panel = PanelValues();
+    ASSERT_EQ(panel.size(), 18);  // seventeen lines and the empty paragraph after the last
+    const char* expected[] = {
+        "Славянская дата: 20 Бейлетъ(3) 7508", "Славянское время: 11 49 1", "Лето в круге: 4",
+        "Лето в круголете: 132", "Название лета: Мир (Явь)", "Дерево: Листвинница", "Стихия/цвет: Огонь/Алый",
+        "Название дня: Пятница", "Покровитель дня: Индра", "Число имени: 4", nullptr, "Цифра жизни: 4",
+        "Оберег. циф. жиз.: 7", "Обереговая цифра Бога-покровителя: 5", "Оберег. цифра времени: 8",
+        "Чертог: Воранъ-Коляда", "Зал: ВРАТ МУДРОСТИ И СМЕРТИ"};
+    for (int i = 0; i < 17; ++i) {
+        if (expected[i]) {
+            EXPECT_EQ(panel[i], QString::fromUtf8(expected[i])) << i + 1;
+        }
+    }
+    EXPECT_TRUE(panel[10].startsWith(QStringLiteral("Структура дня на сегодня: ")));
+    EXPECT_TRUE(panel[17].isEmpty());
+
+    // Labels in text style 1, hyperlinks numbered 0..6 on the seven link values.
+    const auto paragraphs = f.RichView1->Doc().Paragraphs();
+    EXPECT_EQ(paragraphs[0].runs.front().textStyle, 1);
+    EXPECT_EQ(paragraphs[0].paraStyle, 0);
+    const auto jumps = f.RichView1->Doc().Jumps();
+    ASSERT_EQ(jumps.size(), 7u);
+    const char* links[] = {"20 Бейлетъ(3) 7508", "132", "Индра", "4", "7", "Воранъ-Коляда", "ВРАТ МУДРОСТИ И СМЕРТИ"};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(jumps[static_cast<std::size_t>(i)].id, i);
+        EXPECT_EQ(jumps[static_cast<std::size_t>(i)].text, QString::fromUtf8(links[i]));
+    }
+    EXPECT_EQ(CurrentMoment.Krugolet, 132);
+    EXPECT_EQ(CurrentMoment.ChisloImeni, 4);
+}
+
+TEST_F(MainWindow, WithoutANameBothNameLinesAskForIt) {
+    TForm1& f = Open();
+    ChooseDate(2000, 1, 1);
+    f.Edit1->clear();
+    const QStringList panel = PanelValues();
+    EXPECT_EQ(panel[9], QStringLiteral("Число имени:  введите имя "));
+    EXPECT_EQ(panel[10], QStringLiteral("Структура дня на сегодня:  введите имя "));
+}
+
+TEST_F(MainWindow, NameFilterKeepsCapitalNameLetters) {
+    TForm1& f = Open();
+    f.Edit1->setText(QStringLiteral("иван 2"));
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("ИВАН "));
+    f.Edit1->setText(QStringLiteral("sergej!"));
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("SERGEJ"));  // Latin S, E, R, G, J stand for old letters
+}
+
+TEST_F(MainWindow, MonthChangeClampsTheDay) {
+    struct Case { int year, day, expectedDay; } cases[] = {{2001, 31, 28}, {2001, 29, 28}, {2000, 31, 29}};
+    for (auto c : cases) {
+        TForm1& f = Open();
+        ChooseDate(c.year, 1, c.day);
+        ASSERT_EQ(f.PickerDate(), QDate(c.year, 1, c.day));
+        Choose(f.ComboBox2, 1);  // February
+        EXPECT_EQ(f.PickerDate(), QDate(c.year, 2, c.expectedDay)) << c.year << " from " << c.day;
+        EXPECT_EQ(f.ComboBox1->count(), c.expectedDay);
+        EXPECT_EQ(f.ComboBox1->currentIndex(), c.expectedDay - 1);
+        EXPECT_EQ(f.ComboBox2->currentIndex(), 1);
+        EXPECT_EQ(CurrentMoment.Day, c.expectedDay);
+    }
+}
+
+TEST_F(MainWindow, ImpossibleDateIsIgnored) {
+    TForm1& f = Open();
+    ChooseDate(2000, 2, 29);
+    ASSERT_EQ(f.PickerDate(), QDate(2000, 2, 29));
+    Choose(f.ComboBox3, 2001 - 1920);
+    EXPECT_EQ(f.PickerDate(), QDate(2000, 2, 29));
+    EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("2001"));
+    EXPECT_EQ(CurrentMoment.Year, 2000);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MainWindow, CalendarClickChangesOnlyTheReferenceDay) {
+    TForm1& f = Open();
+    ChooseDate(2000, 1, 1);
+    EnterIvan(f);
+    const QStringList before = PanelValues();
+    const TSlavDateTime entered = CurrentMoment;
+
+    f.MonthCalendar1->show();
+    f.MonthCalendar1Click(QDate(2010, 6, 15));
+    const QStringList after = PanelValues();
+    EXPECT_FALSE(f.MonthCalendar1->isVisible());
+    EXPECT_EQ(CurrentMoment, entered);
+    EXPECT_EQ(f.PickerDate(), QDate(2000, 1, 1));
+    EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("Сегодня: 15.06.2010"));
+    const TSlavDateTime reference = ComputeMoment(2010, 6, 15, 12, 0, 0, false, u"ИВАН");
+    EXPECT_EQ(TodayMoment, reference);
+    for (int i = 0; i < before.size(); ++i) {
+        if (i == 10) continue;
+        EXPECT_EQ(after[i], before[i]) << i + 1;
+    }
+    EXPECT_EQ(after[10], QStringLiteral("Структура дня на сегодня: ") + QString::fromUtf8(DayStructureText(entered, reference)));
+}
+
+TEST_F(MainWindow, StartsAtTheCurrentMomentWithTheSecondTabSelected) {
+    TForm1& f = Open();
+    EXPECT_EQ(f.PickerDate(), QDate::currentDate());
+    EXPECT_EQ(f.ComboBox3->currentText().toInt(), QDate::currentDate().year());
+    EXPECT_EQ(f.ComboBox1->currentIndex() + 1, QDate::currentDate().day());
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+    EXPECT_TRUE(f.Edit1->text().isEmpty());
+    EXPECT_EQ(f.Ribbon1->currentTab(), 1);
+    EXPECT_EQ(TodayMoment.SlavDen, CurrentMoment.SlavDen);
+    EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("Сегодня: ") + QDate::currentDate().toString("dd.MM.yyyy"));
+    EXPECT_FALSE(f.MonthCalendar1->isVisible());
+    EXPECT_EQ(f.size(), QSize(576, 499));
+}
+
+TEST_F(MainWindow, WinterTimeMovesTheSlavicHour) {
+    TForm1& f = Open();
+    ChooseDate(2000, 1, 1);
+    f.SetPickerDateTime(QDate(2000, 1, 1), QTime(19, 30, 0));
+    f.CheckBox1->setChecked(true);
+    EXPECT_EQ(CurrentMoment.SlavChas, 1);
+    f.CheckBox1->setChecked(false);
+    EXPECT_EQ(CurrentMoment.SlavChas, 16);
+}
+
+}  // namespace

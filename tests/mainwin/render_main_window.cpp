@@ -1,0 +1,44 @@
+// Not a test: writes pictures of the main window (both ribbon tabs, the month calendar, the
+// saved-dates drop-down) into a folder, for looking at the window without a display.
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+#include "RibbonBar.h"
+#include "RibbonButtons.h"
+#include "Unit1.h"
+#include "WindowSet.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(out);
+    for (const char* font : {"slav47.ttf", "slav49.ttf"})
+        QFontDatabase::addApplicationFont(QStringLiteral(ROVALESH_FONTS_DIR "/") + QString::fromLatin1(font));
+    QDir::setCurrent(out);
+    CreateWindowSet(QStringLiteral("data.dats"));
+    TForm1& f = *Windows().Form1;
+    f.show();
+    f.Edit1->setText(QStringLiteral("иван"));
+    f.grab().save(out + QStringLiteral("/main_reference_tab.png"));
+    f.Ribbon1->setCurrentTab(0);
+    f.grab().save(out + QStringLiteral("/main_calc_tab.png"));
+    f.MonthCalendar1->show();
+    f.MonthCalendar1->raise();
+    f.grab().save(out + QStringLiteral("/main_calendar.png"));
+    f.MonthCalendar1->hide();
+    f.DateItems[0]->trigger();
+    f.DatesButton->showDropDown();
+    QTimer::singleShot(200, [&] {
+        QMenu* menu = f.DatesButton->dropDown();
+        menu->grab().save(out + QStringLiteral("/main_dates_dropdown.png"));
+        menu->close();
+        app.quit();
+    });
+    return app.exec();
+}

@@ -1,0 +1,168 @@
+// Saved dates: the drop-down of "Выбрать", loading, changing and deleting, and the file data.dats.
+#include <QAction>
+#include <QMenu>
+#include <QStringEncoder>
+
+#include "RibbonButtons.h"
+#include "SavedDates.h"
+#include "fixture.h"
+
+namespace {
+
+using SavedDates = MainWindowTest;
+
+QStringList VisibleItems(const TForm1& f) {
+    QStringList captions;
+    for (QAction* a : f.DateItems)
+        if (a->isVisible()) captions.append(a->text());
+    return captions;
+}
+
+QByteArray Cp1251(const QString& text) {
+    QStringEncoder encoder("windows-1251");
+    return encoder(text);
+}
+
+TEST_F(SavedDates, NoFileOffersOnlyNewAndSavesTheFirstEntry) {
+    TForm1& f = Open();
+    EXPECT_EQ(VisibleItems(f), QStringList{QStringLiteral("Новая")});
+    ChooseDate(2000, 1, 1);
+    f.SetPickerDateTime(QDate(2000, 1, 1), QTime(12, 0, 0));
+    f.Edit1->setText(QStringLiteral("ИВАН"));
+    f.DateItems[0]->trigger();
+    EXPECT_EQ(f.SavedDates(), QStringList{QStringLiteral("01.01.2000\\12:00:00|ИВАН")});
+    EXPECT_EQ(f.SelectedSavedDate(), 0);
+    EXPECT_EQ(VisibleItems(f), (QStringList{QStringLiteral("01.01.2000\\12:00:00|ИВАН"), QStringLiteral("Новая")}));
+    // Written at once, in Windows-1251 with CR LF.
+    EXPECT_EQ(ReadDates(), Cp1251(QStringLiteral("01.01.2000\\12:00:00|ИВАН\r\n")));
+}
+
+TEST_F(SavedDates, LoadingAnEntrySetsEveryInputAndMarksIt) {
+    WriteDates(Cp1251(QStringLiteral("01.01.2000\\12:00:00|ИВАН\r\n07.05.1985/14:30:15|АННА\r\n")));
+    TForm1& f = Open();
+    EXPECT_EQ(VisibleItems(f).size(), 3);
+    f.DateItems[1]->trigger();
+    EXPECT_TRUE(f.CheckBox1->isChecked());
+    EXPECT_EQ(f.PickerDate(), QDate(1985, 5, 7));
+    EXPECT_EQ(f.PickerTime(), QTime(14, 30, 15));
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("АННА"));
+    EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("1985"));
+    EXPECT_EQ(f.ComboBox2->currentIndex(), 4);
+    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(f.SelectedSavedDate(), 1);
+    EXPECT_EQ(CurrentMoment, ComputeMoment(1985, 5, 7, 14, 30, 15, true, u"АННА"));
+}
+
+TEST_F(SavedDates, EntriesWithoutNameOrSeparator) {
+    WriteDates(Cp1251(QStringLiteral("01.01.2000\\12:00:00\r\n01.01.2000 12:00:00|ОЛЕГ\r\n")));
+    TForm1& f = Open();
+    f.DateItems[0]->trigger();
+    EXPECT_TRUE(f.Edit1->text().isEmpty());
+    EXPECT_EQ(f.PickerDate(), QDate(2000, 1, 1));
+    EXPECT_TRUE(messages.isEmpty());
+
+    f.DateItems[1]->trigger();  // neither "/" nor "\": the date cannot be read
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("не является правильной датой"))) << messages[0].toStdString();
+    EXPECT_EQ(f.PickerDate(), QDate(2000, 1, 1));  // the moment stays as it was
+    EXPECT_EQ(f.SelectedSavedDate(), 0);
+}
+
+TEST_F(SavedDates, ChangeAndDeleteNeedASelection) {
+    WriteDates(Cp1251(QStringLiteral("01.01.2000\\12:00:00|А\r\n02.01.2000\\12:00:00|Б\r\n03.01.2000\\12:00:00|В\r\n")));
+    TForm1& f = Open();
+    f.Action11->trigger();
+    ASSERT_EQ(messages, QStringList{QStringLiteral("Сначала надо выбрать дату.")});
+
+    f.DateItems[1]->trigger();
+    f.Edit1->setText(QStringLiteral("ГЛЕБ"));
+    f.Action11->trigger();
+    EXPECT_EQ(f.SavedDates()[1], QStringLiteral("02.01.2000\\12:00:00|ГЛЕБ"));
+    EXPECT_EQ(f.SelectedSavedDate(), -1);
+    f.Action11->trigger();
+    EXPECT_EQ(messages.size(), 2);
+
+    f.DateItems[0]->trigger();
+    f.Action12->trigger();
+    EXPECT_EQ(f.SavedDates(), (QStringList{QStringLiteral("02.01.2000\\12:00:00|ГЛЕБ"), QStringLiteral("03.01.2000\\12:00:00|В")}));
+    EXPECT_EQ(VisibleItems(f).last(), QStringLiteral("Новая"));
+    EXPECT_EQ(VisibleItems(f).size(), 3);
+    EXPECT_TRUE(ReadDates().startsWith(Cp1251(QStringLiteral("02.01.2000\\12:00:00|ГЛЕБ\r\n"))));
+    f.Action12->trigger();
+    EXPECT_EQ(messages.size(), 3);
+}
+
+TEST_F(SavedDates, ElevenEntriesLeaveNoRoomAndLongerFilesLoseNothing) {
+    QString text;
+    for (int i = 1; i <= 13; ++i) text += QStringLiteral("%1.01.2000\\12:00:00|Н\r\n").arg(i, 2, 10, QChar(u'0'));
+    WriteDates(Cp1251(text));
+    TForm1& f = Open();
+    EXPECT_EQ(f.SavedDates().size(), 11);
+    EXPECT_FALSE(VisibleItems(f).contains(QStringLiteral("Новая")));
+    f.DateItems[3]->trigger();
+    f.Action11->trigger();
+    // The two lines past the eleventh are written back where they were.
+    EXPECT_TRUE(ReadDates().endsWith(Cp1251(QStringLiteral("12.01.2000\\12:00:00|Н\r\n13.01.2000\\12:00:00|Н\r\n"))));
+}
+
+TEST_F(SavedDates, UnusualFilesStartAndKeepTheirContent) {
+    const QByteArray megabyteLine = "01.01.2000\\12:00:00|" + QByteArray(1 << 20, 'X') + "\r\n";
+    struct Case { const char* what; QByteArray bytes; int entries; } cases[] = {
+        {"empty", QByteArray(), 0},
+        {"garbage", QByteArray("\x00\x01\xff\xfe\x80\x98garbage\x00\r\n\x01", 17), 2},
+        {"utf-8 bom", QByteArray("\xEF\xBB\xBF") + QStringLiteral("07.05.1985/14:30:15|АННА\r\n").toUtf8(), 1},
+        {"utf-16 bom", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QStringLiteral("07.05.1985/14:30:15|АННА\n").utf16()), 50), 1},
+        {"megabyte line", megabyteLine, 1},
+        {"far years", Cp1251(QStringLiteral("01.01.1066\\12:00:00|\r\n01.01.9999/23:59:59|Я\r\n")), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDates(c.bytes);
+        TForm1& f = Open();
+        EXPECT_EQ(f.SavedDates().size(), c.entries);
+        form.reset();  // closing without a change leaves the file alone
+        EXPECT_EQ(ReadDates(), c.bytes);
+    }
+    WriteDates(QByteArray("\xEF\xBB\xBF") + QStringLiteral("07.05.1985/14:30:15|АННА\r\n").toUtf8());
+    TForm1& f = Open();
+    f.DateItems[0]->trigger();
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("АННА"));
+    EXPECT_EQ(f.PickerDate(), QDate(1985, 5, 7));
+}
+
+TEST_F(SavedDates, AYearOutsideTheListIsShownWithAnEmptyYearList) {
+    WriteDates(Cp1251(QStringLiteral("01.01.1066\\12:00:00|ГАРОЛЬД\r\n")));
+    TForm1& f = Open();
+    f.DateItems[0]->trigger();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(f.PickerDate(), QDate(1066, 1, 1));
+    EXPECT_EQ(f.ComboBox3->currentIndex(), -1);
+    EXPECT_EQ(CurrentMoment.Year, 1066);
+    EXPECT_EQ(CurrentMoment.SlavYear, 6574);
+}
+
+TEST_F(SavedDates, AFailedWriteIsReportedAndTheEntryStaysInTheList) {
+    TForm1& f = Open();
+    QDir(dir_.path()).mkdir(QStringLiteral("data.dats"));  // a folder where the file should be
+    f.DateItems[0]->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Не удалось записать сохранённые даты")));
+    EXPECT_EQ(f.SavedDates().size(), 1);
+}
+
+TEST(SavedDatesFormat, EntryStringsAndTheirMistakes) {
+    EXPECT_EQ(MakeEntryString(QDate(2000, 1, 1), QTime(9, 5, 0), false, QStringLiteral("ИВАН")),
+              QStringLiteral("01.01.2000\\9:05:00|ИВАН"));
+    EXPECT_EQ(MakeEntryString(QDate(1985, 5, 7), QTime(14, 30, 15), true, QString()),
+              QStringLiteral("07.05.1985/14:30:15|"));
+    const EntryMoment m = ParseEntryString(QStringLiteral("07.05.1985/14:30:15|А/Б\\В"));
+    EXPECT_TRUE(m.winter);
+    EXPECT_EQ(m.date, QDate(1985, 5, 7));
+    EXPECT_EQ(m.time, QTime(14, 30, 15));
+    for (const char* bad : {"", "31.02.2000\\12:00:00", "01.01.2000\\25:00:00", "01.01.2000\\", "x"})
+        EXPECT_THROW(ParseEntryString(QString::fromUtf8(bad)), std::runtime_error) << bad;
+    EXPECT_EQ(DecodeSavedDates("a\r\nb\nc"), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(DecodeSavedDates("a\r\n\r\nb\r\n"), (QStringList{"a", "", "b"}));
+}
+
+}  // namespace

@@ -21,6 +21,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
     return label;
 }
 
+std::u16string_view Utf16(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
 // Fonts of the window given in pixels of a 96 dpi screen, so the layout holds at any scale.
 QFont PixelFont(const QString& family, int pixels) {
     QFont font(family);
@@ -99,18 +103,13 @@ void TTitloFrm::Edit1Change() {
     RichView1->Clear();
 
     const QString typed = Edit1->text();
-    const QStringView typedView(typed);
-    const std::u16string digits = TitloDigits(std::u16string_view(
-        reinterpret_cast<const char16_t*>(typedView.utf16()), static_cast<std::size_t>(typedView.size())));
-    const QString cleaned = QString::fromStdU16String(digits);
-    if (cleaned != typed) {
-        // Keep the caret after the same digit it followed.
-        const int caret = static_cast<int>(TitloDigits(std::u16string_view(
-            reinterpret_cast<const char16_t*>(typed.utf16()), static_cast<std::size_t>(Edit1->cursorPosition())))
-            .size());
+    const std::u16string digits = TitloDigits(Utf16(typed));
+    if (digits.size() != static_cast<std::size_t>(typed.size())) {
+        // The caret stays after the digit it followed.
+        const auto caret = TitloDigits(Utf16(typed).substr(0, static_cast<std::size_t>(Edit1->cursorPosition()))).size();
         const QSignalBlocker quiet(Edit1);  // writing the digits back is no new change
-        Edit1->setText(cleaned);
-        Edit1->setCursorPosition(caret);
+        Edit1->setText(QString::fromStdU16String(digits));
+        Edit1->setCursorPosition(static_cast<int>(caret));
     }
 
     const std::int64_t n = TitloNumber(digits);

@@ -67,7 +67,7 @@ QFont TitloPictureFont() {
 
 namespace {
 
-long Round(double v) { return std::lrint(v); }  // to nearest, ties to even
+int Round(double v) { return static_cast<int>(std::lrint(v)); }  // to nearest, ties to even
 
 // The titlo from a to b: a tick at a, a stroke slanting down to b, a tick at b.
 void Titlo(TitloCanvas& c, int a, int b) {

@@ -196,50 +196,55 @@ std::int64_t OrdinaryValue(const std::vector<std::int32_t>& v) {
     return -1;
 }
 
+std::int64_t Broken(std::string& why, const char* rule) {
+    why = rule;
+    return -1;
+}
+
 // Reads a numeral back into its number, checking every rule of the letter line, the marks and
 // the reading on the way; on a broken rule returns -1 and says which in `why`.
 std::int64_t ReadBack(const TitloNumeral& nm, std::string& why) {
     const std::u16string& s = nm.letters;
     const std::int32_t size = nm.marks.bolshieSize;
-    if (s.size() > 13) return why = "more than 13 characters", -1;
-    if (size > 10 || size > static_cast<std::int32_t>(s.size())) return why = "marks do not fit the letters", -1;
-    if (nm.reading.size() != s.size()) return why = "reading lines differ from letters", -1;
+    if (s.size() > 13) return Broken(why, "more than 13 characters");
+    if (size > 10 || size > static_cast<std::int32_t>(s.size())) return Broken(why, "marks do not fit the letters");
+    if (nm.reading.size() != s.size()) return Broken(why, "reading lines differ from letters");
 
     std::size_t k = 0;
     std::vector<std::int32_t> count, plain;
     while (k < s.size() && nm.marks.Of(k + 1) == TitloMarkCount) count.push_back(ValueOf(s[k++]));
     std::int64_t total = 0;
     if (k < s.size() && nm.marks.Of(k + 1) == TitloMarkBillion) {
-        if (s[k] != TitloBillionSign) return why = "10^9 mark on a letter", -1;
+        if (s[k] != TitloBillionSign) return Broken(why, "10^9 mark on a letter");
         const std::int64_t c = count.empty() ? 1 : OrdinaryValue(count);
-        if (c < 1 || (c == 1 && !count.empty())) return why = "bad count of 10^9", -1;
-        if (!nm.reading[k].text.starts_with(std::to_string(c) + " Тьматём(а,ы)")) return why = "sign reading", -1;
+        if (c < 1 || (c == 1 && !count.empty())) return Broken(why, "bad count of 10^9");
+        if (!nm.reading[k].text.starts_with(std::to_string(c) + " Тьматём(а,ы)")) return Broken(why, "sign reading");
         total += c * 1'000'000'000;
         ++k;
     } else if (!count.empty()) {
-        return why = "count letters without the sign", -1;
+        return Broken(why, "count letters without the sign");
     }
     std::int32_t lastPosition = TitloMarkBillion;
     for (; k < static_cast<std::size_t>(size); ++k) {
         const std::int32_t mark = nm.marks.Of(k + 1), d = ValueOf(s[k]);
         if (mark >= lastPosition || mark < TitloMarkThousand || d < 1 || d > 9)
-            return why = "position letters out of order", -1;
-        if (!nm.reading[k].text.starts_with(std::to_string(d) + " ")) return why = "position reading", -1;
+            return Broken(why, "position letters out of order");
+        if (!nm.reading[k].text.starts_with(std::to_string(d) + " ")) return Broken(why, "position reading");
         lastPosition = mark;
         total += static_cast<std::int64_t>(d) * mark;
     }
     for (; k < s.size(); ++k) plain.push_back(ValueOf(s[k]));
     if (!plain.empty()) {
         const std::int64_t p = OrdinaryValue(plain);
-        if (p < 0) return why = "plain letters out of order", -1;
+        if (p < 0) return Broken(why, "plain letters out of order");
         total += p;
     }
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (nm.reading[i].letter != s[i]) return why = "reading names another letter", -1;
+        if (nm.reading[i].letter != s[i]) return Broken(why, "reading names another letter");
         const std::int32_t mark = nm.marks.Of(static_cast<std::int64_t>(i) + 1);
         if ((mark == 0 || mark == TitloMarkCount) &&
             !nm.reading[i].text.starts_with(std::to_string(ValueOf(s[i])) + " "))
-            return why = "letter reading", -1;
+            return Broken(why, "letter reading");
     }
     return total;
 }

@@ -66,7 +66,9 @@ void RichView::keyPressEvent(QKeyEvent* event) {
 }
 
 void RichView::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu* menu = createStandardContextMenu(event->pos());
+  // Qt wants the point in document coordinates (to find a link under it).
+  const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  QMenu* menu = createStandardContextMenu(event->pos() + scrolled);
   for (QAction* action : menu->actions()) {
     if (action->objectName() == QLatin1String("edit-copy")) {
       // Qt's own copy would bypass the program's clipboard.

@@ -1,9 +1,13 @@
 // The read-only view: hyperlink clicks report their number, copying goes through the hook.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <stdexcept>
 
 #include "ClipboardHook.h"
@@ -85,6 +89,32 @@ TEST_F(RichViewTest, CtrlCCopiesThroughTheClipboardHook) {
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(copied.startsWith("Славянская дата: 20 Бейлетъ(3) 7508"));
   EXPECT_TRUE(copied.contains("Воранъ-Коляда"));
+}
+
+TEST_F(RichViewTest, ContextMenuCopiesThroughTheHookAndOffersNoLinkAddress) {
+  QString copied;
+  SetClipboardWriter([&](QMimeData* data) {
+    copied = data->text();
+    delete data;
+  });
+  view.selectAll();
+  QStringList offered;
+  // The menu runs its own event loop; inspect and use it from inside that loop.
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+      offered << action->objectName();
+      if (action->objectName() == "edit-copy") action->trigger();
+    }
+    menu->close();
+  });
+  const QPoint at = view.JumpRect(2).center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view.viewport(), &event);
+  EXPECT_TRUE(offered.contains("edit-copy"));
+  EXPECT_FALSE(offered.contains("link-copy"));
+  EXPECT_TRUE(copied.contains("Индра"));
 }
 
 TEST_F(RichViewTest, ViewNeverNavigates) {

@@ -39,6 +39,9 @@ public:
     void Edit1Change();            // name filter, then ApplyComboDate
     void ComboBox2Change();        // month change
     void MonthCalendar1Click(const QDate& date);  // a new reference day
+    // Rewrites the result panel line by line; a line that fails stops the writing there, and
+    // CurrentMoment is published once the first two lines are written.
+    void WritePanel(const TSlavDateTime& m, std::int32_t chertog, long double hall);
 
     // ---- saved dates ----
     void FillResentList();
@@ -116,7 +119,6 @@ private:
     void BuildRibbon();
     void SetUpStyles();
     void StartUp();
-    void WritePanel(const TSlavDateTime& m, std::int32_t chertog, long double hall);
     void FillDayList(int month, int year);
     QString CurrentEntryString() const;
     void SaveDatesNow();

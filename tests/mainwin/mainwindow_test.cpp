@@ -142,4 +142,22 @@ TEST_F(MainWindow, WinterTimeMovesTheSlavicHour) {
     EXPECT_EQ(CurrentMoment.SlavChas, 16);
 }
 
+TEST_F(MainWindow, AFailingRecalculationKeepsThePanelAsFarAsItWasWritten) {
+    TForm1& f = Open();
+    ChooseDate(2000, 1, 1);
+    EnterIvan(f);
+    TSlavDateTime m = ComputeMoment(2001, 3, 3, 12, 0, 0, true, u"ИВАН");
+    // Chertog 0 has no tree: line 6 fails with the table's range error.
+    const bool ran = Guard(&f, [&] { f.WritePanel(m, 0, 5.5L); });
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(messages.size(), 1);
+    const QStringList panel = PanelValues();
+    ASSERT_GE(panel.size(), 5);
+    EXPECT_TRUE(panel[4].startsWith(QStringLiteral("Название лета: ")));
+    EXPECT_FALSE(panel.join(u'\n').contains(QStringLiteral("Дерево: ")));
+    EXPECT_EQ(CurrentMoment, m);  // published before the failing line
+    f.DateTimePicker1Change();  // the next change recalculates normally
+    EXPECT_EQ(PanelValues().size(), 18);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // rovalesh-cli moment as a user runs it: panel lines, JSON, batch lines and argument errors.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +18,10 @@ struct CliRun {
 };
 
 CliRun RunCli(const std::string& args, const std::string& input = "") {
-    const std::string in = testing::TempDir() + "cli_in.txt", err = testing::TempDir() + "cli_err.txt";
+    // Test processes run side by side: every run gets files of its own.
+    static int serial = 0;
+    const std::string tag = std::to_string(getpid()) + "_" + std::to_string(++serial);
+    const std::string in = testing::TempDir() + "cli_in_" + tag + ".txt", err = testing::TempDir() + "cli_err_" + tag + ".txt";
     std::ofstream(in) << input;
     const std::string cmd = std::string(ROVALESH_CLI_PATH) + " " + args + " <" + in + " 2>" + err;
     CliRun r;

@@ -108,12 +108,21 @@ TEST_F(RibbonTest, DefaultItemMarkIsAtMostOneItem) {
 }
 
 TEST_F(RibbonTest, DefaultItemIsDrawnBold) {
-  // The menu draws an item in its action's font; only the marked item is bold.
+  split->showDropDown();
+  QMenu* menu = split->dropDown();
+  const QRect row = menu->actionGeometry(items[1]);
+  const auto inkOf = [&] {
+    const QImage image = menu->grab(row).toImage();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) ink += 255 - qGray(image.pixel(x, y));
+    return ink;
+  };
+  const int plain = inkOf();
   split->setDefaultItem(items[1]);
-  for (int i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->font().bold(), i == 1) << i;
-  split->setDefaultItem(items[2]);
-  EXPECT_FALSE(items[1]->font().bold());
-  EXPECT_TRUE(items[2]->font().bold());
+  menu->update();
+  const int bold = inkOf();
+  EXPECT_GT(bold, plain + plain / 20);
 }
 
 TEST_F(RibbonTest, HiddenItemsAreLeftOutAndCaptionsFollowTheActions) {

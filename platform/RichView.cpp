@@ -2,6 +2,8 @@
 // program's clipboard door.
 #include "RichView.h"
 
+#include <QTextCursor>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -30,6 +32,9 @@ RichView::RichView(QWidget* parent)
 
 void RichView::Format() {
   doc_.Format();
+  // Appending drags the view's own caret to the end; a shown view would scroll back to it.
+  QTextCursor top(document());
+  setTextCursor(top);
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
 }

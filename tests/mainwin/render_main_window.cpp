@@ -11,7 +11,11 @@
 #include "RibbonBar.h"
 #include "RibbonButtons.h"
 #include "Unit1.h"
+#include "RichView.h"
 #include "WindowSet.h"
+#include "helper.h"
+#include "texts.h"
+#include "titlo_form.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -32,6 +36,21 @@ int main(int argc, char** argv) {
     f.MonthCalendar1->raise();
     f.grab().save(out + QStringLiteral("/main_calendar.png"));
     f.MonthCalendar1->hide();
+    // The information window with the birth-time section, and the numeral window.
+    TForm4& info = *Windows().Form4;
+    info.RichView1->Clear();
+    WriteBirthTime(info.RichView1->Doc());
+    info.RichView1->Format();
+    info.show();
+    info.grab().save(out + QStringLiteral("/info_birth_time.png"));
+    info.hide();
+    TTitloFrm& titlo = *Windows().TitloFrm;
+    titlo.show();
+    for (const char* number : {"11", "15000", "101000000000"}) {
+        titlo.Edit1->setText(QString::fromLatin1(number));
+        titlo.grab().save(out + QStringLiteral("/titlo_%1.png").arg(QString::fromLatin1(number)));
+    }
+    titlo.hide();
     f.DateItems[0]->trigger();
     f.DatesButton->showDropDown();
     QTimer::singleShot(200, [&] {

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +126,18 @@ TEST_F(RichViewTest, ViewNeverNavigates) {
   // The document is still the one written, not a page loaded from the link.
   EXPECT_TRUE(view.toPlainText().startsWith("Славянская дата"));
   EXPECT_TRUE(view.source().isEmpty());
+}
+
+TEST(RichViewScroll, ALongDocumentOpensAtItsTop) {
+  RichView view;
+  view.resize(300, 120);
+  for (int i = 0; i < 60; ++i) view.AddNL(QString("Строка %1").arg(i), 0, 0);
+  view.Format();
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QApplication::processEvents();
+  EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(view.verticalScrollBar()->value(), 0);
 }
 
 }  // namespace

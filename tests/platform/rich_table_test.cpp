@@ -154,25 +154,28 @@ TEST_F(RichTableTest, ReportTableDrawsABlackGridOnWhite) {
     QPainter painter(&image);
     doc.drawContents(&painter);
   }
-  const QRect rect = doc.documentLayout()->frameBoundingRect(table.Table()).toRect();
   const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
   const auto white = [&](int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); };
 
-  const int midY = rect.top() + rect.height() / 4;  // inside the first row
-  const int midX = rect.left() + rect.width() / 4;  // inside the first column
-  // Find the outer edges: scanning inwards from outside the table hits a dark pixel first.
-  int left = rect.left() - 2;
-  while (left < rect.center().x() && !dark(left, midY)) ++left;
-  int right = rect.right() + 2;
-  while (right > rect.center().x() && !dark(right, midY)) --right;
-  int top = rect.top() - 2;
-  while (top < rect.center().y() && !dark(midX, top)) ++top;
-  int bottom = rect.bottom() + 2;
-  while (bottom > rect.center().y() && !dark(midX, bottom)) --bottom;
-  ASSERT_LT(left, rect.center().x());
-  ASSERT_GT(right, rect.center().x());
-  ASSERT_LT(top, rect.center().y());
-  ASSERT_GT(bottom, rect.center().y());
+  // The table's outer edges: the bounding box of everything dark on the page.
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (dark(x, y)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_LT(left + 20, right);
+  ASSERT_LT(top + 10, bottom);
+  const int midY = top + (bottom - top) / 4;  // inside the first row
+  const int midX = left + (right - left) / 4;  // inside the first column
+  // The edges are drawn lines, not the ends of text.
+  for (int y = top; y <= bottom; ++y) {
+    EXPECT_TRUE(dark(left, y));
+    EXPECT_TRUE(dark(right, y));
+  }
 
   // One pixel wide, with white just inside.
   EXPECT_TRUE(white(left + 1, midY + 3));

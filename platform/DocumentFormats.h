@@ -100,6 +100,10 @@ QByteArray WritePdf(QTextDocument* document, const PageGeometry& geometry,
 // ODF text document (a zip package) with tables, pictures and the page setup.
 QByteArray WriteOdt(const QTextDocument* document, const DocumentProperties& properties,
                     const QString& title);
+// The files of that package by name, in package order ("mimetype" first).
+std::vector<std::pair<QString, QByteArray>> OdtPackageFiles(const QTextDocument* document,
+                                                           const DocumentProperties& properties,
+                                                           const QString& title);
 
 // ---- Files ----
 // Reads a whole file; throws DocumentError when it cannot be read.

@@ -214,7 +214,10 @@ class Writer {
     const QMap<int, QVariant> all = format.properties();
     std::vector<std::pair<int, QVariant>> kept;
     for (auto it = all.cbegin(); it != all.cend(); ++it)
-      if (!IsStructural(it.key()) && Writable(it.value())) kept.emplace_back(it.key(), it.value());
+      if (!IsStructural(it.key()) && Writable(it.value()) &&
+          !(it.key() == QTextFormat::ObjectType &&
+            it.value().toInt() == QTextFormat::TableCellObject))  // a cell's mark is structural too
+        kept.emplace_back(it.key(), it.value());
     stream_ << qint32(format.type()) << qint32(kept.size());
     for (const auto& [key, value] : kept) {
       stream_ << qint32(key);
@@ -496,16 +499,23 @@ class Reader {
 
   // Reads elements into the content the cursor stands in. The first block of the content and the
   // block after a table or frame already exist; every other block is started here.
-  void ReadContent(QTextCursor* cursor, int depth) {
+  // In a table cell the first block's character format is the cell's own format (borders,
+  // spans), already set; writing it again would drop the spans.
+  void ReadContent(QTextCursor* cursor, int depth, bool inCell = false) {
     if (depth > kMaxDepth) Corrupt();
     bool blockReady = true;
+    bool cellStart = inCell;
     for (;;) {
       quint8 element = 0;
       stream_ >> element;
       Check();
       switch (element) {
         case kEndOfContent: return;
-        case kBlock: ReadBlock(cursor, blockReady); blockReady = false; break;
+        case kBlock:
+          ReadBlock(cursor, blockReady, cellStart);
+          blockReady = false;
+          cellStart = false;
+          break;
         case kTable: ReadTable(cursor, depth); blockReady = true; break;
         case kFrame: ReadFrame(cursor, depth); blockReady = true; break;
         default: Corrupt();
@@ -513,7 +523,7 @@ class Reader {
     }
   }
 
-  void ReadBlock(QTextCursor* cursor, bool blockReady) {
+  void ReadBlock(QTextCursor* cursor, bool blockReady, bool cellStart) {
     const QTextBlockFormat blockFormat = ReadFormat().toBlockFormat();
     const QTextCharFormat charFormat = ReadFormat().toCharFormat();
     qint32 list = -1;
@@ -522,7 +532,7 @@ class Reader {
     if (list < -1 || list >= qint32(lists_.size())) Corrupt();
     if (blockReady) {
       cursor->setBlockFormat(blockFormat);
-      cursor->setBlockCharFormat(charFormat);
+      if (!cellStart) cursor->setBlockCharFormat(charFormat);
     } else {
       cursor->insertBlock(blockFormat, charFormat);
     }
@@ -568,12 +578,11 @@ class Reader {
           if (covered[size_t(r) * columns + c]) Corrupt();
           covered[size_t(r) * columns + c] = true;
         }
+      // The look first: setting a cell's format drops its spans, so merge after it.
+      table->cellAt(row, column).setFormat(ReadFormat().toCharFormat());
       if (rowSpan > 1 || columnSpan > 1) table->mergeCells(row, column, rowSpan, columnSpan);
-      QTextTableCell cell = table->cellAt(row, column);
-      const QTextCharFormat cellFormat = ReadFormat().toCharFormat();
-      cell.setFormat(cellFormat);
-      QTextCursor inCell = cell.firstCursorPosition();
-      ReadContent(&inCell, depth + 1);
+      QTextCursor inCell = table->cellAt(row, column).firstCursorPosition();
+      ReadContent(&inCell, depth + 1, true);
     }
     cursor->setPosition(table->lastPosition() + 1);
   }

@@ -164,18 +164,17 @@ class OdtBuilder {
     document->documentLayout()->documentSize();  // column widths come from the laid-out tables
   }
 
-  QByteArray Build(const QString& title) {
+  std::vector<std::pair<QString, QByteArray>> Files(const QString& title) {
     body_.setAutoFormatting(false);
     WriteFrameContent(document_->rootFrame()->begin());
-
-    ZipPackage zip;
-    zip.Add(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text", false);
-    zip.Add(QStringLiteral("content.xml"), ContentXml(), true);
-    zip.Add(QStringLiteral("styles.xml"), StylesXml(), true);
-    zip.Add(QStringLiteral("meta.xml"), MetaXml(title), true);
-    for (const auto& [name, file] : pictureFiles_) zip.Add(file, pictures_.at(file), false);
-    zip.Add(QStringLiteral("META-INF/manifest.xml"), ManifestXml(), true);
-    return zip.Finish();
+    std::vector<std::pair<QString, QByteArray>> files;
+    files.emplace_back(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text");
+    files.emplace_back(QStringLiteral("content.xml"), ContentXml());
+    files.emplace_back(QStringLiteral("styles.xml"), StylesXml());
+    files.emplace_back(QStringLiteral("meta.xml"), MetaXml(title));
+    for (const auto& [file, png] : pictures_) files.emplace_back(file, png);
+    files.emplace_back(QStringLiteral("META-INF/manifest.xml"), ManifestXml());
+    return files;
   }
 
  private:
@@ -545,9 +544,23 @@ class OdtBuilder {
   void WriteTable(QTextTable* table) {
     const QTextTableFormat tf = table->format();
     QRectF bounds;
-    const std::vector<double> widths = ColumnWidths(table, &bounds);
+    std::vector<double> widths = ColumnWidths(table, &bounds);
     double total = 0;
     for (double w : widths) total += w;
+    if (tf.width().type() == QTextLength::VariableLength && total > 0) {
+      // A table as wide as its contents is measured tight; another program's fonts may be a
+      // hair wider, so give every column a little room, within the text width.
+      const double available = properties_.page.PaperMm().width() > 0
+                                   ? MmToLayout(properties_.page.PaperMm().width() -
+                                                    properties_.page.margins.left() -
+                                                    properties_.page.margins.right(),
+                                                dpi_)
+                                   : total;
+      const double wanted = total + widths.size() * MmToLayout(2, dpi_);
+      const double target = std::max(total, std::min(wanted, available));
+      for (double& w : widths) w *= target / total;
+      total = target;
+    }
 
     StyleKey tableKey;
     tableKey.family = QStringLiteral("table");
@@ -862,8 +875,19 @@ class OdtBuilder {
 
 }  // namespace
 
+std::vector<std::pair<QString, QByteArray>> OdtPackageFiles(const QTextDocument* document,
+                                                           const DocumentProperties& properties,
+                                                           const QString& title) {
+  return OdtBuilder(document, properties).Files(title);
+}
+
 QByteArray WriteOdt(const QTextDocument* document, const DocumentProperties& properties,
                     const QString& title) {
-  OdtBuilder builder(document, properties);
-  return builder.Build(title);
+  ZipPackage zip;
+  for (const auto& [name, bytes] : OdtPackageFiles(document, properties, title)) {
+    // The mimetype must be stored as it is; pictures are compressed already.
+    const bool compress = name.endsWith(QLatin1String(".xml"));
+    zip.Add(name, bytes, compress);
+  }
+  return zip.Finish();
 }

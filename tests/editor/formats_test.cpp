@@ -1,0 +1,322 @@
+// Document formats: the native format keeps everything, text keeps its encoding, exports stand
+// alone, damaged files are refused, and saving never leaves a half-written file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextList>
+#include <QTextTable>
+#include <QXmlStreamReader>
+
+#include "DocumentFormats.h"
+#include "PagedEditor.h"
+#include "ReportSample.h"
+#include "SafeDocument.h"
+
+namespace {
+
+// A document with every kind of content the editor can hold.
+void BuildEveryKind(PagedEditor& editor) {
+  PageSetup setup;
+  setup.pageSize = QPageSize(QPageSize::A5);
+  setup.orientation = QPageLayout::Landscape;
+  setup.margins = QMarginsF(20, 15, 10, 12.5);
+  editor.SetPageSetup(setup);
+  editor.SetPaperColor(QColor(255, 250, 235));
+  editor.Styles().Text(3).color = QColor(0, 120, 0);
+  RichDocument& doc = editor.Doc();
+  doc.Clear();
+  for (int style = 0; style < 6; ++style)
+    doc.AddNL(QStringLiteral("Стиль %1 — текст").arg(style), style, style % 2);
+  doc.Add(QStringLiteral(" и продолжение"), 3);
+  RichTable table = doc.AddTable(3, 3);
+  table.Cell(0, 0).Add(QStringLiteral("А1"), 1);
+  RichDocument twoParagraphs = table.Cell(0, 1);
+  twoParagraphs.Clear();
+  twoParagraphs.AddNL(QStringLiteral("первый"), 0, 0);
+  twoParagraphs.AddNL(QStringLiteral("второй"), 2, 1);
+  table.SetCellColor(0, 2, QColor(200, 230, 255));
+  table.Table()->mergeCells(1, 0, 1, 2);
+  table.Cell(1, 0).Add(QStringLiteral("объединённая"), 0);
+  RichTable inner = table.Cell(2, 2).AddTable(1, 2);
+  inner.Cell(0, 1).Add(QStringLiteral("вложенная"), 4);
+  doc.AddPicture(SamplePicture(), 1);
+  doc.AddNL(QStringLiteral("Ссылка: "), 0, 0);
+  doc.Add(QStringLiteral("раздел"), 5);
+  doc.Format();
+
+  QTextCursor cursor(editor.Document());
+  cursor.movePosition(QTextCursor::End);
+  QTextCharFormat web;
+  web.setAnchor(true);
+  web.setAnchorHref(QStringLiteral("https://example.org/страница"));
+  web.setFontUnderline(true);
+  cursor.insertText(QStringLiteral(" сайт"), web);
+  QTextBlockFormat shaded;
+  shaded.setBackground(QColor(250, 220, 220));
+  shaded.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  shaded.setLeftMargin(12);
+  shaded.setTopMargin(4);
+  cursor.insertBlock(shaded);
+  cursor.insertText(QStringLiteral("Абзац с фоном\tи табуляцией"));
+  QTextListFormat bullets;
+  bullets.setStyle(QTextListFormat::ListDisc);
+  cursor.insertBlock(QTextBlockFormat());
+  cursor.createList(bullets);
+  cursor.insertText(QStringLiteral("пункт один"));
+  cursor.insertBlock();
+  cursor.insertText(QStringLiteral("пункт два"));
+  editor.Document()->setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("Всё сразу"));
+  editor.Format();
+}
+
+QByteArray Native(PagedEditor& editor) {
+  return WriteNative(editor.Document(), PropertiesOf(editor));
+}
+
+}  // namespace
+
+TEST(NativeFormatTest, EveryKindOfContentLoadsBackIdentical) {
+  QTemporaryDir dir;
+  PagedEditor original;
+  BuildEveryKind(original);
+  const QString path = dir.filePath(QStringLiteral("всё.rvd"));
+  SaveFromEditor(&original, path, DocumentFormat::Native);
+
+  PagedEditor loaded;
+  EXPECT_EQ(LoadIntoEditor(&loaded, path, DocumentFormat::TextAnsi), DocumentFormat::Native);
+  // Saving the loaded document gives the same bytes: nothing was lost or added on the way.
+  EXPECT_EQ(Native(loaded), Native(original));
+  EXPECT_EQ(loaded.Document()->toHtml(), original.Document()->toHtml());
+
+  EXPECT_EQ(loaded.Page(), original.Page());
+  EXPECT_EQ(loaded.PaperColor(), QColor(255, 250, 235));
+  EXPECT_EQ(loaded.Styles().Text(3).color, QColor(0, 120, 0));
+  EXPECT_EQ(loaded.PageCount(), original.PageCount());
+  EXPECT_EQ(loaded.Document()->metaInformation(QTextDocument::DocumentTitle),
+            QStringLiteral("Всё сразу"));
+
+  const auto before = original.Doc().Paragraphs();
+  const auto after = loaded.Doc().Paragraphs();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after[i].text, before[i].text);
+    EXPECT_EQ(after[i].textStyle, before[i].textStyle);
+    EXPECT_EQ(after[i].paraStyle, before[i].paraStyle);
+    EXPECT_EQ(after[i].pictures, before[i].pictures);
+  }
+  const auto jumps = loaded.Doc().Jumps();
+  ASSERT_EQ(jumps.size(), original.Doc().Jumps().size());
+  EXPECT_EQ(jumps.back().text, QStringLiteral("раздел"));
+
+  const auto tables = loaded.Doc().Tables();
+  ASSERT_EQ(tables.size(), 1u);
+  const RichTable& table = tables[0];
+  EXPECT_EQ(table.CellText(0, 1), QStringLiteral("первый\nвторой"));
+  EXPECT_EQ(table.CellColor(0, 2), QColor(200, 230, 255));
+  EXPECT_EQ(table.Table()->cellAt(1, 1).column(), 0);  // still merged
+  EXPECT_EQ(table.Look().cellBorderStyle, BorderKind::Lowered);
+  const QTextTableCell nestedCell = table.Table()->cellAt(2, 2);
+  ASSERT_FALSE(nestedCell.begin().atEnd());
+  bool nested = false;
+  for (auto it = nestedCell.begin(); !it.atEnd(); ++it)
+    nested = nested || qobject_cast<QTextTable*>(it.currentFrame()) != nullptr;
+  EXPECT_TRUE(nested);
+
+  // The picture is inside the file, pixel for pixel.
+  QString pictureName;
+  for (QTextBlock b = loaded.Document()->begin(); b.isValid() && pictureName.isEmpty(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat())
+        pictureName = it.fragment().charFormat().toImageFormat().name();
+  EXPECT_EQ(DocumentImage(loaded.Document(), pictureName), SamplePicture().convertToFormat(
+                                                               DocumentImage(loaded.Document(), pictureName).format()));
+  // The list and the external link survive.
+  const QTextBlock last = loaded.Document()->lastBlock();
+  ASSERT_NE(last.textList(), nullptr);
+  EXPECT_EQ(last.textList()->count(), 2);
+  EXPECT_TRUE(loaded.Document()->toHtml().contains(QStringLiteral("https://example.org/")));
+}
+
+TEST(NativeFormatTest, DamagedFilesAreRefusedWithAMessage) {
+  PagedEditor original;
+  WriteSampleReport(original.Doc(), 2);
+  original.Format();
+  const QByteArray good = Native(original);
+  QByteArray flipped = good;
+  flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x5A);
+  QByteArray hugeCount = good.left(NativeMagic().size() + 4);
+  hugeCount.append("\x7f\xff\xff\xff", 4);
+  const std::vector<std::pair<const char*, QByteArray>> cases = {
+      {"empty", QByteArray()},
+      {"magic only", NativeMagic()},
+      {"half", good.left(good.size() / 2)},
+      {"one byte short", good.left(good.size() - 1)},
+      {"trailing garbage", good + "xyz"},
+      {"huge count", hugeCount},
+      {"future version", NativeMagic() + QByteArray("\0\0\0\x09", 4)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SafeTextDocument document;
+    EXPECT_THROW(ReadNative(bytes, &document, nullptr), DocumentError) << name;
+  }
+  // A flipped byte either is refused or still gives a document; it never crashes.
+  SafeTextDocument anyway;
+  try {
+    ReadNative(flipped, &anyway, nullptr);
+  } catch (const DocumentError&) {
+  }
+  // Every cut of the file is refused.
+  for (qsizetype cut = 0; cut < good.size(); cut += 61) {
+    SafeTextDocument document;
+    EXPECT_THROW(ReadNative(good.left(cut), &document, nullptr), DocumentError) << cut;
+  }
+  try {
+    SafeTextDocument document;
+    ReadNative(good.left(100), &document, nullptr);
+  } catch (const DocumentError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("повреждён")));
+  }
+}
+
+TEST(TextFormatTest, RoundTripsInEachEncoding) {
+  const QString text = QStringLiteral("Коляды дар\nЛето 7528, месяц Рамхатъ\n\n«кавычки» — тире\tтаб");
+  bool lossy = true;
+  const QByteArray ansi = EncodeText(text, DocumentFormat::TextAnsi, &lossy);
+  EXPECT_FALSE(lossy);
+  EXPECT_EQ(ansi.size(), text.size() + text.count(QLatin1Char('\n')));  // one byte a letter, CR LF
+  EXPECT_TRUE(ansi.contains("\r\n"));
+  DocumentFormat detected = DocumentFormat::Native;
+  QString back = DecodeText(ansi, DocumentFormat::TextAnsi, &detected);
+  back.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  EXPECT_EQ(back, text);
+  EXPECT_EQ(detected, DocumentFormat::TextAnsi);
+
+  const QByteArray utf8 = EncodeText(text, DocumentFormat::TextUnicode, &lossy);
+  back = DecodeText(utf8, DocumentFormat::TextAnsi, &detected);
+  EXPECT_EQ(back.replace(QStringLiteral("\r\n"), QStringLiteral("\n")), text);
+  EXPECT_EQ(detected, DocumentFormat::TextUnicode);
+
+  // UTF-16 with a byte order mark, both byte orders.
+  for (const QStringConverter::Encoding encoding :
+       {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    const QByteArray utf16 = encoder.encode(text);
+    EXPECT_EQ(DecodeText(utf16, DocumentFormat::TextAnsi, &detected), text);
+    EXPECT_EQ(detected, DocumentFormat::TextUnicode);
+    EXPECT_THROW(DecodeText(utf16.left(utf16.size() - 1), DocumentFormat::TextAnsi, nullptr),
+                 DocumentError);
+  }
+  // A letter Windows-1251 does not have is reported.
+  EncodeText(QStringLiteral("ѣ и 中"), DocumentFormat::TextAnsi, &lossy);
+  EXPECT_TRUE(lossy);
+  // Binary data is no text.
+  EXPECT_THROW(DecodeText(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), DocumentFormat::TextAnsi,
+                          nullptr),
+               DocumentError);
+}
+
+TEST(TextFormatTest, EditorOpensAndSavesTextFiles) {
+  QTemporaryDir dir;
+  QStringEncoder cp1251("windows-1251");
+  const QString ansiPath = dir.filePath(QStringLiteral("a.txt"));
+  SaveFileAtomically(ansiPath, cp1251.encode(QStringLiteral("Первая строка\r\nвторая")));
+  PagedEditor editor;
+  EXPECT_EQ(LoadIntoEditor(&editor, ansiPath, DocumentFormat::TextAnsi), DocumentFormat::TextAnsi);
+  EXPECT_EQ(editor.Document()->toPlainText(), QStringLiteral("Первая строка\nвторая"));
+  EXPECT_FALSE(editor.IsModified());
+  const QString out = dir.filePath(QStringLiteral("b.txt"));
+  SaveFromEditor(&editor, out, DocumentFormat::TextAnsi);
+  EXPECT_EQ(ReadFileBytes(out), cp1251.encode(QStringLiteral("Первая строка\r\nвторая")));
+}
+
+TEST(ExportTest, HtmlStandsAloneAndKeepsNoInternalLinks) {
+  PagedEditor editor;
+  WriteSampleReport(editor.Doc(), 2);
+  editor.Format();
+  const QString html = QString::fromUtf8(WriteHtml(editor.Document(), QStringLiteral("Отчёт")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"data:image/png;base64,")));
+  EXPECT_FALSE(html.contains(QStringLiteral("rich-image:")));
+  EXPECT_FALSE(html.contains(QStringLiteral("jump:")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<title>Отчёт</title>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("о чертоге Вепря")));
+  EXPECT_TRUE(html.contains(QStringLiteral("utf-8"), Qt::CaseInsensitive));
+}
+
+TEST(ExportTest, OdtHoldsTablesPicturesAndThePage) {
+  PagedEditor editor;
+  BuildEveryKind(editor);
+  const auto files = OdtPackageFiles(editor.Document(), PropertiesOf(editor), QStringLiteral("t"));
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.front().first, QStringLiteral("mimetype"));
+  std::map<QString, QByteArray> byName(files.begin(), files.end());
+  ASSERT_TRUE(byName.count(QStringLiteral("content.xml")));
+  ASSERT_TRUE(byName.count(QStringLiteral("Pictures/image1.png")));
+  EXPECT_TRUE(byName[QStringLiteral("META-INF/manifest.xml")].contains("Pictures/image1.png"));
+
+  // content.xml is well formed; the cell with two paragraphs stays one cell.
+  QXmlStreamReader xml(byName[QStringLiteral("content.xml")]);
+  int cells = 0, covered = 0, paragraphsInSecondCell = 0, tables = 0, frames = 0;
+  int cellDepth = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      const QStringView name = xml.qualifiedName();
+      if (name == u"table:table") ++tables;
+      if (name == u"draw:frame") ++frames;
+      if (name == u"table:covered-table-cell") ++covered;
+      if (name == u"table:table-cell") {
+        ++cells;
+        ++cellDepth;
+      }
+      if (name == u"text:p" && cells == 2 && cellDepth == 1) ++paragraphsInSecondCell;
+    } else if (xml.isEndElement() && xml.qualifiedName() == u"table:table-cell") {
+      --cellDepth;
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(tables, 2);  // the table and the one nested in its cell
+  EXPECT_EQ(paragraphsInSecondCell, 2);
+  EXPECT_EQ(covered, 1);
+  EXPECT_EQ(frames, 1);
+  const QByteArray content = byName[QStringLiteral("content.xml")];
+  EXPECT_TRUE(content.contains("fo:background-color=\"#c8e6ff\""));
+  EXPECT_TRUE(content.contains("xlink:href=\"https://example.org/"));
+  EXPECT_FALSE(content.contains("jump:"));
+
+  const QByteArray styles = byName[QStringLiteral("styles.xml")];
+  EXPECT_TRUE(styles.contains("fo:page-width=\"210.000mm\""));
+  EXPECT_TRUE(styles.contains("fo:page-height=\"148.000mm\""));
+  EXPECT_TRUE(styles.contains("style:print-orientation=\"landscape\""));
+  EXPECT_TRUE(styles.contains("fo:margin-left=\"20.000mm\""));
+  EXPECT_TRUE(styles.contains("text:page-number"));
+
+  // The package: "mimetype" first, stored, right after its 38-byte local header.
+  const QByteArray odt = WriteOdt(editor.Document(), PropertiesOf(editor), QStringLiteral("t"));
+  EXPECT_TRUE(odt.startsWith("PK\x03\x04"));
+  EXPECT_EQ(odt.mid(30, 8), QByteArray("mimetype"));
+  EXPECT_EQ(odt.mid(38, 39), QByteArray("application/vnd.oasis.opendocument.text"));
+}
+
+TEST(FileTest, SavingIsAtomicAndFailuresSaySo) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("doc.txt"));
+  SaveFileAtomically(path, "old");
+  SaveFileAtomically(path, "new contents");
+  EXPECT_EQ(ReadFileBytes(path), QByteArray("new contents"));
+  // A path below a file cannot be written; the message is Russian and the old file is intact.
+  const QString below = path + QStringLiteral("/inside.txt");
+  try {
+    SaveFileAtomically(below, "x");
+    ADD_FAILURE() << "no error";
+  } catch (const DocumentError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("Не удалось")));
+  }
+  EXPECT_EQ(ReadFileBytes(path), QByteArray("new contents"));
+  EXPECT_THROW(ReadFileBytes(dir.filePath(QStringLiteral("missing.rvd"))), DocumentError);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("doc.txt")});
+}

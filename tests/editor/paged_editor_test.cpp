@@ -1,0 +1,365 @@
+// The paged editor: pages and margins, drawing, zoom, editing, clipboard, links and the rule that
+// a document never reads anything outside itself.
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QMimeData>
+#include <QPdfWriter>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include "ClipboardHook.h"
+#include "PagedEditor.h"
+#include "ReportSample.h"
+#include "SafeDocument.h"
+
+namespace {
+
+// Where character `position` of the document is drawn, in viewport coordinates.
+QPoint ViewportPointOf(PagedEditor& editor, int position) {
+  QTextDocument* document = editor.Document();
+  const QTextBlock block = document->findBlock(position);
+  const QRectF blockRect = document->documentLayout()->blockBoundingRect(block);
+  const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+  const double x = blockRect.left() + line.cursorToX(position - block.position()) + 2;
+  const double y = blockRect.top() + line.y() + line.height() / 2;
+  return editor.mapFromScene(QPointF(x, y));
+}
+
+// Types `text` as key presses with their characters (QTest only types ASCII).
+void Type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+bool HasColourNear(const QImage& image, const QColor& colour, int tolerance) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) <= tolerance &&
+          std::abs(c.green() - colour.green()) <= tolerance &&
+          std::abs(c.blue() - colour.blue()) <= tolerance)
+        return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+TEST(PagedEditorTest, EveryLineStaysInsideTheTextAreaOfItsPage) {
+  PagedEditor editor;
+  WriteSampleReport(editor.Doc(), 12);
+  editor.Format();
+  const PageGeometry& g = editor.Geometry();
+  ASSERT_GT(editor.PageCount(), 2);
+  // A4 at the default margins.
+  EXPECT_NEAR(LayoutToMm(g.paper.width(), g.dpi), 210, 0.01);
+  EXPECT_NEAR(LayoutToMm(g.paper.height(), g.dpi), 297, 0.01);
+  EXPECT_NEAR(LayoutToMm(g.margins.left(), g.dpi), 35, 0.01);
+  EXPECT_NEAR(LayoutToMm(g.margins.right(), g.dpi), 15, 0.01);
+
+  QTextDocument* document = editor.Document();
+  auto* layout = document->documentLayout();
+  int lines = 0;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    const QRectF rect = layout->blockBoundingRect(block);
+    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+      const QTextLine line = block.layout()->lineAt(i);
+      const double top = rect.top() + line.y();
+      const QRectF area = g.TextRect(g.PageAt(top));
+      EXPECT_GE(top, area.top() - 1) << block.text().toStdString();
+      EXPECT_LE(top + line.height(), area.bottom() + 1) << block.text().toStdString();
+      EXPECT_GE(rect.left() + line.x(), area.left() - 0.5);
+      EXPECT_LE(rect.left() + line.x() + line.naturalTextWidth(), area.right() + 0.5);
+      ++lines;
+    }
+  }
+  EXPECT_GT(lines, 100);
+}
+
+TEST(PagedEditorTest, ZoomScalesTheViewAndKeepsTheLayout) {
+  PagedEditor editor;
+  editor.resize(600, 500);
+  WriteSampleReport(editor.Doc(), 4);
+  editor.Format();
+  const QSizeF size = editor.Document()->documentLayout()->documentSize();
+  const int pages = editor.PageCount();
+  for (double zoom : {49.0, 100.0, 200.0, 500.0}) {
+    editor.SetZoomPercent(zoom);
+    EXPECT_DOUBLE_EQ(editor.transform().m11(), zoom / 100);
+    EXPECT_EQ(editor.Document()->documentLayout()->documentSize(), size);
+    EXPECT_EQ(editor.PageCount(), pages);
+    const QRect sheet = editor.mapFromScene(editor.PageRect(0)).boundingRect();
+    EXPECT_NEAR(sheet.width(), editor.Geometry().paper.width() * zoom / 100, 2);
+  }
+  editor.SetZoomPercent(1);
+  EXPECT_EQ(editor.ZoomPercent(), PagedEditor::kMinZoom);
+  editor.SetZoomPercent(5000);
+  EXPECT_EQ(editor.ZoomPercent(), PagedEditor::kMaxZoom);
+}
+
+TEST(PagedEditorTest, DrawsWhiteSheetsOnTheGreyDeskWithAGapBetweenThem) {
+  PagedEditor editor;
+  editor.resize(500, 700);
+  WriteSampleReport(editor.Doc(), 8);
+  editor.Format();
+  editor.SetZoomPercent(30);
+  editor.show();
+  QApplication::processEvents();
+  const QImage image = editor.viewport()->grab().toImage();
+  const QRect first = editor.mapFromScene(editor.PageRect(0)).boundingRect();
+  const QRect second = editor.mapFromScene(editor.PageRect(1)).boundingRect();
+  ASSERT_LT(second.top(), image.height());
+  // Inside the top margin of the first sheet: white paper.
+  EXPECT_EQ(image.pixelColor(first.left() + 20, first.top() + 10), QColor(Qt::white));
+  // Left of the sheet and in the gap between the sheets: the desk, greyish and darker.
+  for (const QPoint p : {QPoint(first.left() - 8, first.center().y()),
+                         QPoint(first.center().x(), (first.bottom() + second.top()) / 2 + 1)}) {
+    const QColor desk = image.pixelColor(p);
+    EXPECT_LT(desk.lightness(), 225) << p.x() << "," << p.y();
+    EXPECT_GT(desk.red(), desk.blue()) << p.x() << "," << p.y();
+  }
+  EXPECT_GT(second.top(), first.bottom() + 2);
+}
+
+TEST(PagedEditorTest, TypingTabUndoAndRightClickDeselect) {
+  PagedEditor editor;
+  editor.resize(600, 400);
+  editor.show();
+  QApplication::processEvents();
+  editor.setFocus();
+  QTest::keyClicks(editor.viewport(), QStringLiteral("ab"));
+  QTest::keyClick(editor.viewport(), Qt::Key_Tab);
+  Type(editor.viewport(), QStringLiteral("в"));
+  EXPECT_EQ(editor.Document()->toPlainText(), QStringLiteral("ab\tв"));
+  EXPECT_TRUE(editor.IsModified());
+
+  editor.SelectAll();
+  ASSERT_TRUE(editor.TextCursor().hasSelection());
+  QTest::mouseClick(editor.viewport(), Qt::RightButton, Qt::NoModifier,
+                    ViewportPointOf(editor, 1));
+  QApplication::processEvents();
+  EXPECT_FALSE(editor.TextCursor().hasSelection());
+
+  editor.Undo();
+  EXPECT_NE(editor.Document()->toPlainText(), QStringLiteral("ab\tв"));
+}
+
+TEST(PagedEditorTest, StatusFollowsTheCaret) {
+  PagedEditor editor;
+  editor.resize(600, 400);
+  WriteSampleReport(editor.Doc(), 10);
+  editor.Format();
+  editor.show();
+  QApplication::processEvents();
+  EXPECT_EQ(editor.CaretLine(), 1);
+  EXPECT_EQ(editor.CaretColumn(), 1);
+  EXPECT_EQ(editor.CurrentPage(), 1);
+  QSignalSpy pages(&editor, &PagedEditor::currentPageChanged);
+  QTextCursor end(editor.Document());
+  end.movePosition(QTextCursor::End);
+  editor.SetTextCursor(end);
+  QApplication::processEvents();
+  EXPECT_EQ(editor.CurrentPage(), editor.PageCount());
+  ASSERT_FALSE(pages.isEmpty());
+  EXPECT_EQ(pages.last().at(0).toInt(), editor.PageCount());
+  EXPECT_GT(editor.CaretLine(), 50);
+}
+
+TEST(PagedEditorTest, CopyGoesThroughTheProgramClipboardAndPastesWithStylesAndPictures) {
+  QMimeData* captured = nullptr;
+  SetClipboardWriter([&](QMimeData* data) {
+    delete captured;
+    captured = data;
+  });
+  PagedEditor source;
+  source.AddNL(QStringLiteral("Заголовок"), 1, 1);
+  source.AddNL(QStringLiteral("ключ"), 3, 0);
+  source.AddPicture(SamplePicture(), 0);
+  source.Format();
+  source.SelectAll();
+  source.Copy();
+  SetClipboardWriter({});
+  ASSERT_NE(captured, nullptr);
+  EXPECT_TRUE(captured->text().contains(QStringLiteral("Заголовок\nключ")));
+  EXPECT_TRUE(captured->hasHtml());
+  ASSERT_TRUE(captured->hasFormat(PagedEditor::FragmentMimeType()));
+
+  PagedEditor target;
+  target.InsertMimeData(captured);
+  const std::vector<RichParagraph> paragraphs = target.Doc().Paragraphs();
+  ASSERT_GE(paragraphs.size(), 3u);
+  EXPECT_EQ(paragraphs[0].text, QStringLiteral("Заголовок"));
+  EXPECT_EQ(paragraphs[0].textStyle, 1);
+  EXPECT_EQ(paragraphs[0].paraStyle, 1);
+  EXPECT_EQ(paragraphs[1].textStyle, 3);
+  EXPECT_EQ(paragraphs[2].pictures, 1);
+  // The picture travelled with the text.
+  QTextCursor cursor(target.Document());
+  cursor.setPosition(paragraphs[0].text.size() + paragraphs[1].text.size() + 3);
+  const QString name = cursor.charFormat().toImageFormat().name();
+  EXPECT_EQ(DocumentImage(target.Document(), name).pixelColor(40, 40), QColor(200, 30, 30));
+  delete captured;
+}
+
+TEST(PagedEditorTest, SafeLinksOnlyReachTheDesktop) {
+  struct Case {
+    const char* address;
+    bool safe;
+  };
+  const Case cases[] = {
+      {"http://example.org/page", true},
+      {"https://example.org", true},
+      {"mailto:someone@example.org", true},
+      {"HTTPS://EXAMPLE.ORG/A", true},
+      {"http://", false},
+      {"mailto:", false},
+      {"file:///etc/passwd", false},
+      {"smb://server/share/file.doc", false},
+      {"sftp://host/home/user", false},
+      {"/usr/bin/xterm", false},
+      {"launcher.desktop", false},
+      {"javascript:alert(1)", false},
+      {"myapp://open?x=1", false},
+      {"jump:3", false},
+  };
+  std::vector<QString> opened;
+  std::vector<QString> blocked;
+  const LinkOpener oldOpener = SetLinkOpener([&](const QUrl& url) {
+    opened.push_back(url.toString());
+    return true;
+  });
+  const BlockedLinkNotifier oldNotifier =
+      SetBlockedLinkNotifier([&](QWidget*, const QString& address) { blocked.push_back(address); });
+  for (const Case& c : cases) {
+    const QString address = QString::fromLatin1(c.address);
+    EXPECT_EQ(IsSafeExternalLink(QUrl(address)), c.safe) << c.address;
+    opened.clear();
+    blocked.clear();
+    EXPECT_EQ(FollowLink(nullptr, address), c.safe) << c.address;
+    EXPECT_EQ(opened.size(), c.safe ? 1u : 0u) << c.address;
+    // A blocked address is shown in full, so the user can copy it.
+    if (!c.safe) {
+      EXPECT_EQ(blocked, std::vector<QString>{address}) << c.address;
+    }
+  }
+  SetLinkOpener(oldOpener);
+  SetBlockedLinkNotifier(oldNotifier);
+}
+
+TEST(PagedEditorTest, CtrlClickFollowsLinksAndPlainClickEdits) {
+  std::vector<QString> blocked;
+  const BlockedLinkNotifier oldNotifier =
+      SetBlockedLinkNotifier([&](QWidget*, const QString& address) { blocked.push_back(address); });
+  PagedEditor editor;
+  editor.resize(700, 500);
+  editor.SetZoomPercent(100);
+  editor.AddNL(QStringLiteral("См. "), 0, 0);
+  editor.Add(QStringLiteral("отчёт"), 4);
+  editor.Format();
+  QTextCursor cursor(editor.Document());
+  cursor.movePosition(QTextCursor::End);
+  QTextCharFormat link;
+  link.setAnchor(true);
+  link.setAnchorHref(QStringLiteral("file:///etc/passwd"));
+  cursor.insertText(QStringLiteral(" и файл"), link);
+  editor.show();
+  QApplication::processEvents();
+  QSignalSpy jumps(&editor, &PagedEditor::jump);
+
+  const int reportLink = 5;  // inside "отчёт"
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    ViewportPointOf(editor, reportLink));
+  QApplication::processEvents();
+  EXPECT_TRUE(jumps.isEmpty());
+
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    ViewportPointOf(editor, reportLink));
+  QApplication::processEvents();
+  ASSERT_EQ(jumps.size(), 1);
+  EXPECT_EQ(jumps.first().at(0).toInt(), 0);
+
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    ViewportPointOf(editor, 12));
+  QApplication::processEvents();
+  EXPECT_EQ(blocked, std::vector<QString>{QStringLiteral("file:///etc/passwd")});
+  SetBlockedLinkNotifier(oldNotifier);
+}
+
+TEST(PagedEditorTest, DocumentsNeverLoadPicturesOrStylesFromOutside) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage red(40, 40, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  const QString picture = dir.filePath(QStringLiteral("secret.png"));
+  ASSERT_TRUE(red.save(picture));
+  QFile css(dir.filePath(QStringLiteral("look.css")));
+  ASSERT_TRUE(css.open(QIODevice::WriteOnly));
+  css.write("p { color: #ff0000; background-color: #ff0000; }");
+  css.close();
+
+  PagedEditor editor;
+  editor.resize(600, 400);
+  editor.SetZoomPercent(100);
+  QMimeData html;
+  html.setHtml(QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"></head><body>"
+                              "<p>a<img src=\"%2\" width=\"40\" height=\"40\">"
+                              "<img src=\"file://%2\" width=\"40\" height=\"40\">"
+                              "<img src=\"%3\" width=\"40\" height=\"40\"></p></body></html>")
+                   .arg(QUrl::fromLocalFile(css.fileName()).toString(), picture,
+                        QStringLiteral("secret.png")));
+  editor.InsertMimeData(&html);
+  editor.Document()->setBaseUrl(QUrl::fromLocalFile(dir.path() + QLatin1Char('/')));
+  editor.Format();
+  editor.show();
+  QApplication::processEvents();
+
+  EXPECT_TRUE(editor.Document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture)).isNull());
+  EXPECT_TRUE(DocumentImage(editor.Document(), picture).isNull());
+  const QImage shown = editor.viewport()->grab().toImage();
+  EXPECT_FALSE(HasColourNear(shown, QColor(255, 0, 0), 40));
+
+  // A picture the address itself carries is fine.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  SamplePicture().save(&buffer, "PNG");
+  const QUrl data(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+  EXPECT_EQ(DecodeDataImage(data).pixelColor(40, 40), QColor(200, 30, 30));
+  EXPECT_TRUE(DecodeDataImage(QUrl(QStringLiteral("data:text/plain;base64,YWJj"))).isNull());
+}
+
+TEST(PagedEditorTest, PrintsEveryPageOnTheSetupsPaper) {
+  PagedEditor editor;
+  PageSetup setup;
+  setup.pageSize = QPageSize(QPageSize::A5);
+  setup.orientation = QPageLayout::Landscape;
+  setup.margins = QMarginsF(20, 15, 20, 15);
+  editor.SetPageSetup(setup);
+  WriteSampleReport(editor.Doc(), 3);
+  editor.Format();
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    ASSERT_TRUE(editor.Print(&writer));
+  }
+  const int pages = pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") +
+                    pdf.count("/Type /Page>");
+  EXPECT_EQ(pages, editor.PageCount());
+  // A5 landscape: 595 x 420 points.
+  EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595") || pdf.contains("/MediaBox [0 0 596"));
+}

@@ -183,6 +183,16 @@ QStringList CheckContent(QByteArrayView utf8, const ContentRules& rules) {
     }
 
     if (entry.body.isEmpty()) continue;  // reported while parsing
+    const auto fixed = rules.fixedBodies.constFind(entry.key);
+    if (fixed != rules.fixedBodies.constEnd()) {
+      if (entry.body != *fixed)
+        problems << QStringLiteral("%1: текст записи [%2] должен быть ровно «%3»").arg(where, entry.key, *fixed);
+      else if (keyOfText.contains(entry.body))
+        problems << QStringLiteral("%1: текст записи [%2] повторяет запись [%3]").arg(where, entry.key, keyOfText.value(entry.body));
+      else
+        keyOfText.insert(entry.body, entry.key);
+      continue;
+    }
     if (!rules.labels.isEmpty() && !entry.body.startsWith(rules.labels[index]))
       problems << QStringLiteral("%1: текст записи [%2] должен начинаться с «%3»").arg(where, entry.key, rules.labels[index]);
 
@@ -207,6 +217,10 @@ QStringList CheckContent(QByteArrayView utf8, const ContentRules& rules) {
     }
     if (entry.body.contains(QStringLiteral("  ")))
       problems << QStringLiteral("%1: в тексте записи [%2] двойной пробел").arg(where, entry.key);
+    if (text.contains(u'"'))
+      problems << QStringLiteral("%1: в тексте записи [%2] прямые кавычки: нужны «ёлочки»").arg(where, entry.key);
+    if (text.contains(QStringLiteral(" - ")) || text.contains(QStringLiteral(" – ")))
+      problems << QStringLiteral("%1: в тексте записи [%2] вместо тире стоит короткая черта: нужно « — »").arg(where, entry.key);
     for (const QString& word : ForeignWords(entry.body))
       problems << QStringLiteral("%1: в записи [%2] в слове «%3» латинские буквы").arg(where, entry.key, word);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -24,6 +25,9 @@ struct ContentRules {
   QStringList labels;  // the fixed beginning of each body; empty: bodies have no label
   int minLength = 1;   // characters of the body after its label
   int maxLength = 0;   // 0: no upper bound
+  // Entries whose whole body is given (key -> body): they must match it exactly and are exempt
+  // from the label, length and typography checks.
+  QHash<QString, QString> fixedBodies;
 };
 
 // Splits UTF-8 text into entries. Faults of form (bytes that are not UTF-8, text before the first
@@ -32,9 +36,10 @@ struct ContentRules {
 std::vector<ContentEntry> ParseContent(QByteArrayView utf8, const QString& fileName, QStringList& problems);
 
 // Every fault of the file measured against `rules`: the faults of form, then missing, unknown,
-// repeated and misplaced keys, wrong names, missing labels, lengths out of bounds, texts that
-// repeat another entry, missing final punctuation, double spaces and Latin letters posing as
-// Cyrillic. Empty when the file is sound.
+// repeated and misplaced keys, wrong names, missing labels, fixed bodies that differ, lengths out
+// of bounds, texts that repeat another entry, missing final punctuation, double spaces, straight
+// quotes and hyphens standing for dashes, and Latin letters posing as Cyrillic. Empty when the
+// file is sound.
 QStringList CheckContent(QByteArrayView utf8, const ContentRules& rules);
 
 // The body after its label, as the length and repetition checks see it.

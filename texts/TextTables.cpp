@@ -53,6 +53,59 @@ const Table1<std::string_view, 144> SummerEssenceNames{{{
     "Лунный Пес", "Лунный Тур", "Божий Дом (Хоромы Богов)", "Священный Храм Бога (Капище РОДА)",
 }}};
 
+const Table1<std::string_view, 9> EmotionalBasisLabels{{{
+    "Точка опоры.", "Таран.", "Мужское начало.", "Женское начало.", "Замкнутый круг.",
+    "Страх. Скептик. Невера.", "Непоседа.", "Двойное женское начало.", "Гармония.",
+}}};
+
+const Table1<std::string_view, 9> SpiritualBasisLabels{{{
+    "Покровительство.", "Упорство.", "Умножение (созидание).", "Нежность и властность (владеющий святостью)",
+    "Любвиобильность.", "Трудолюбие.", "Мудрость.", "Открытость", "Одухотворенность.",
+}}};
+
+const Table1<std::string_view, 8> ChertogPairLabels{{{
+    "Чертоги Девы и Вепря", "Чертоги Щуки и Лебедя", "Чертоги Змия и Ворона", "Чертоги Медведя и Бусла",
+    "Чертоги Волка и Лисы", "Чертоги Тура и Лося", "Чертог Финиста и Коня", "Чертог Орла и Раса",
+}}};
+
+const Table1<std::string_view, 16> ChertogOwnLabels{{{
+    "Чертог Девы:", "Чертог Вепря:", "Чертог Щуки:", "Чертог Лебедя:",
+    "Чертог Змия:", "Чертог Ворона:", "Чертог Медведя:", "Чертог Бусла:",
+    "Чертог Волка:", "Чертог Лисы:", "Чертог Тура:", "Чертог Лося:",
+    "Чертог Финиста:", "Чертог Коня:", "Чертог Орла:", "Чертог Раса:",
+}}};
+
+const Table1<std::string_view, 16> HourNames{{{
+    "Час: Паобедъ (начало нового дня)",
+    "Час: Вичиръ (появление звёздной росы на Небесах)",
+    "Час: Ничь (нечётное время 3-х Лун)",
+    "Час: Полничь (полный путь Лун)",
+    "Час: Заутра (звёздное утешение росы)",
+    "Час: Заура (звёздное сияние, заря)",
+    "Час: Заурнице (окончание звёздного сияния)",
+    "Час: Настя (утренняя роса)",
+    "Час: Сваор (восход Солнца)",
+    "Час: Утрось (успокоение росы)",
+    "Час: Поутрось (путь собирания успокоенной росы)",
+    "Час: Обестна (обедня, совместное собрание\t)",
+    "Час: Обед (обесть) - трапеза",
+    "Час: Подани (отдых после трапезы)",
+    "Час: Утдайни (время окончания деяний)",
+    "Час: Поудани (завершённый день)",
+}}};
+
+namespace {
+template <std::size_t N>
+constexpr int Sum(const Table1<int, N>& counts) {
+  int sum = 0;
+  for (int n : counts) sum += n;
+  return sum;
+}
+}  // namespace
+static_assert(Sum(HallParagraphCounts) == 23);
+static_assert(Sum(PatronParagraphCounts) == 12);
+static_assert(Sum(ChertogPairParagraphCounts) == 20);
+
 // Registers the resources of the content files. A static library's resources are dropped by the
 // linker unless something refers to them; this call is that reference.
 static void InitContentResources() { Q_INIT_RESOURCE(texts_content); }
@@ -66,13 +119,21 @@ const QString kPartsFile = QStringLiteral("parts.txt");
 const QString kEssences1File = QStringLiteral("essences1.txt");
 const QString kEssences2File = QStringLiteral("essences2.txt");
 constexpr std::int32_t kEssencesPerFile = 72;
+const QString kEmotionalFile = QStringLiteral("bases_emotional.txt");
+const QString kSpiritualFile = QStringLiteral("bases_spiritual.txt");
+const QString kHallsFile = QStringLiteral("halls.txt");
+const QString kPatronsFile = QStringLiteral("patrons.txt");
+const QString kChertogiFile = QStringLiteral("chertogi.txt");
+// Every paragraph of the bases, halls, patrons and chertogi.
+constexpr int kParagraphMin = 250;
+constexpr int kParagraphMax = 800;
 
 const char* const kQuarters[] = {"I", "II", "III", "IV", "41"};
 const char* const kQuarterLabels[] = {"I четверть (1-10): ", "II четверть (11-20): ", "III четверть (21-30): ",
                                       "IV четверть (31-40): ", "41 день: "};
 
 ContentRules QuarterRules() {
-  ContentRules rules{kQuartersFile, {}, {}, {}, 200, 500};
+  ContentRules rules{kQuartersFile, {}, {}, {}, 200, 500, {}};
   for (int month = 1; month <= 9; ++month) {
     for (int q = 0; q < 5; ++q) {
       rules.keys << QStringLiteral("%1.%2").arg(month).arg(QLatin1String(kQuarters[q]));
@@ -88,7 +149,7 @@ ContentRules QuarterRules() {
 
 // Keys 1..count with labels made from the key by `labelPattern` ("%1 день - ").
 ContentRules NumberedRules(const QString& fileName, int count, const QString& labelPattern) {
-  ContentRules rules{fileName, {}, {}, {}, 1, 0};
+  ContentRules rules{fileName, {}, {}, {}, 1, 0, {}};
   for (int k = 1; k <= count; ++k) {
     rules.keys << QString::number(k);
     rules.labels << labelPattern.arg(k);
@@ -97,11 +158,53 @@ ContentRules NumberedRules(const QString& fileName, int count, const QString& la
 }
 
 ContentRules EssenceRules(const QString& fileName, std::int32_t first) {
-  ContentRules rules{fileName, {}, {}, {}, 190, 940};
+  ContentRules rules{fileName, {}, {}, {}, 190, 940, {}};
   for (std::int32_t k = first; k < first + kEssencesPerFile; ++k) {
     rules.keys << QString::number(k);
     rules.names << QString::fromUtf8(SummerEssenceNames[k]);
   }
+  return rules;
+}
+
+ContentRules BasisRules(const QString& fileName, const Table1<std::string_view, 9>& labels) {
+  ContentRules rules{fileName, {}, {}, {}, kParagraphMin, kParagraphMax, {}};
+  for (int k = 1; k <= 9; ++k) {
+    rules.keys << QString::number(k);
+    rules.labels << QString::fromUtf8(labels[k]) + u' ';
+  }
+  return rules;
+}
+
+// Keys "n.p": paragraph p of entry n (a hall or a day of the week).
+QString ParagraphKey(std::int64_t n, int paragraph) { return QStringLiteral("%1.%2").arg(n).arg(paragraph); }
+
+ContentRules ParagraphRules(const QString& fileName, const Table1<int, 9>& counts) {
+  ContentRules rules{fileName, {}, {}, {}, kParagraphMin, kParagraphMax, {}};
+  for (int n = 1; n <= 9; ++n)
+    for (int p = 1; p <= counts[n]; ++p) rules.keys << ParagraphKey(n, p);
+  return rules;
+}
+
+// Shared paragraph p of pair `pair` is "a-b.p" (a = 2 * pair - 1, b = a + 1); a chertog's own
+// paragraph is keyed by its number.
+QString SharedKey(std::int32_t pair, int paragraph) {
+  return QStringLiteral("%1-%2.%3").arg(2 * pair - 1).arg(2 * pair).arg(paragraph);
+}
+
+ContentRules ChertogRules() {
+  ContentRules rules{kChertogiFile, {}, {}, {}, kParagraphMin, kParagraphMax, {}};
+  for (std::int32_t pair = 1; pair <= 8; ++pair) {
+    for (int p = 1; p <= ChertogPairParagraphCounts[pair]; ++p) {
+      rules.keys << SharedKey(pair, p);
+      // Only the first shared paragraph opens with the pair's label.
+      rules.labels << (p == 1 ? QString::fromUtf8(ChertogPairLabels[pair]) + u' ' : QString());
+    }
+    for (std::int32_t chertog = 2 * pair - 1; chertog <= 2 * pair; ++chertog) {
+      rules.keys << QString::number(chertog);
+      rules.labels << QString::fromUtf8(ChertogOwnLabels[chertog]) + u' ';
+    }
+  }
+  rules.fixedBodies.insert(SharedKey(4, 2), QString::fromUtf8(kBuselParagraph));
   return rules;
 }
 
@@ -134,6 +237,11 @@ const std::vector<ContentRules>& BuiltInContentRules() {
       NumberedRules(kPartsFile, 144, QStringLiteral("%1 ")),
       EssenceRules(kEssences1File, 1),
       EssenceRules(kEssences2File, kEssencesPerFile + 1),
+      BasisRules(kEmotionalFile, EmotionalBasisLabels),
+      BasisRules(kSpiritualFile, SpiritualBasisLabels),
+      ParagraphRules(kHallsFile, HallParagraphCounts),
+      ParagraphRules(kPatronsFile, PatronParagraphCounts),
+      ChertogRules(),
   };
   return rules;
 }
@@ -208,3 +316,40 @@ QString SummerEssenceText(std::int32_t k) {
     throw std::out_of_range("Лета " + std::to_string(k) + " нет в круге 1..144");
   return ContentText(k <= kEssencesPerFile ? kEssences1File : kEssences2File, QString::number(k));
 }
+
+QString EmotionalBasisText(std::int32_t key) {
+  (void)EmotionalBasisLabels[key];  // range check
+  return ContentText(kEmotionalFile, QString::number(key));
+}
+
+QString SpiritualBasisText(std::int32_t key) {
+  (void)SpiritualBasisLabels[key];
+  return ContentText(kSpiritualFile, QString::number(key));
+}
+
+namespace {
+QStringList Paragraphs(const QString& fileName, std::int64_t n, int count) {
+  QStringList texts;
+  for (int p = 1; p <= count; ++p) texts << ContentText(fileName, ParagraphKey(n, p));
+  return texts;
+}
+}  // namespace
+
+QStringList HallTexts(std::int64_t hall) { return Paragraphs(kHallsFile, hall, HallParagraphCounts[hall]); }
+
+QStringList PatronTexts(std::int32_t day) { return Paragraphs(kPatronsFile, day, PatronParagraphCounts[day]); }
+
+QStringList ChertogSharedTexts(std::int32_t chertog) {
+  (void)ChertogOwnLabels[chertog];
+  const std::int32_t pair = (chertog + 1) / 2;
+  QStringList texts;
+  for (int p = 1; p <= ChertogPairParagraphCounts[pair]; ++p) texts << ContentText(kChertogiFile, SharedKey(pair, p));
+  return texts;
+}
+
+QString ChertogOwnText(std::int32_t chertog) {
+  (void)ChertogOwnLabels[chertog];
+  return ContentText(kChertogiFile, QString::number(chertog));
+}
+
+QString HourNameLine(std::int32_t hour) { return QString::fromUtf8(HourNames[Cycle16(hour)]); }

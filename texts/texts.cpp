@@ -1,6 +1,8 @@
-// The birth-time and summer-essence section writers. They only append: the caller clears the
-// document before and formats it after.
+// The section writers of the interpretations. They only append: the caller clears the document
+// before and formats it after.
 #include "texts.h"
+
+#include <utility>
 
 namespace {
 // Style numbers of the target view's sheet.
@@ -9,7 +11,33 @@ constexpr int kHeading = 1;
 constexpr int kSubheading = 2;
 constexpr int kNormalPara = 0;
 constexpr int kCentredPara = 1;
+
+SectionCaptionSink& CaptionSink() {
+  static SectionCaptionSink sink;
+  return sink;
+}
+
+// The caption goes out before the heading is written: a view that shows the section already
+// carries its title when the text appears.
+void WriteTitledSection(RichDocument& document, const QString& heading, const QStringList& bodies) {
+  if (CaptionSink()) CaptionSink()(heading);
+  document.AddNL(heading, kSubheading, kCentredPara);
+  for (const QString& body : bodies) document.AddNL(body, kNormalText, kNormalPara);
+}
+
+struct ChertogAndHall {
+  std::int32_t chertog = 0;  // stays 0 when the moment lies in no chertog
+  long double hall = -1;
+};
+
+ChertogAndHall PlaceOf(const TSlavDateTime& moment) {
+  ChertogAndHall place;
+  FindChertog(moment, place.chertog, place.hall);
+  return place;
+}
 }  // namespace
+
+void SetSectionCaptionSink(SectionCaptionSink sink) { CaptionSink() = std::move(sink); }
 
 void WriteBirthTime(RichDocument& document) {
   const TSlavDateTime& moment = CurrentMoment;
@@ -32,4 +60,43 @@ void WriteSummerEssence(RichDocument& document) {
   const QString body = SummerEssenceText(k);
   document.AddNL(QString::number(k) + u' ' + name, kSubheading, kCentredPara);
   document.AddNL(body, kHeading, kNormalPara);
+}
+
+void WriteEmotionalBasis(RichDocument& document) {
+  const std::int32_t digit = CurrentMoment.CifraZhizni;
+  const QString body = EmotionalBasisText(Cycle9(digit));
+  WriteTitledSection(document, QStringLiteral("Эмоциональная основа. Цифра %1 значит..").arg(digit), {body});
+}
+
+void WriteSpiritualBasis(RichDocument& document) {
+  const std::int32_t digit = CurrentMoment.OberegZhizni;
+  const QString body = SpiritualBasisText(Cycle9(digit));
+  WriteTitledSection(document, QStringLiteral("Духовная основа. Цифра %1 значит..").arg(digit), {body});
+}
+
+void WriteHallProperties(RichDocument& document) {
+  const std::int64_t hall = HallIndex(PlaceOf(CurrentMoment).hall);
+  const QString name = QString::fromUtf8(HallNames[hall]);
+  const QStringList bodies = HallTexts(hall);
+  WriteTitledSection(document, name + QStringLiteral(". Свойства зала."), bodies);
+}
+
+void WriteWeekdayPatron(RichDocument& document) {
+  const std::int32_t day = CurrentMoment.DenNedeli;
+  const QString patron = QString::fromUtf8(PatronNames[day]);
+  const QStringList bodies = PatronTexts(day);
+  WriteTitledSection(document, QStringLiteral("Бог-покровитель дня недели ") + patron, bodies);
+}
+
+void WriteChertogProperties(RichDocument& document) {
+  const std::int32_t chertog = PlaceOf(CurrentMoment).chertog;
+  const QString name = QString::fromUtf8(ChertogNames[chertog]);
+  QStringList bodies = ChertogSharedTexts(chertog);
+  bodies << QString() << ChertogOwnText(chertog);
+  WriteTitledSection(document, QStringLiteral("Свойства чертога.") + name, bodies);
+}
+
+void WriteHourName(RichDocument& document) {
+  document.Add(HourNameLine(CurrentMoment.SlavChas), kNormalText);
+  document.AddNL(QString(), kNormalText, kNormalPara);
 }

@@ -15,7 +15,8 @@ ContentRules SmallRules() {
                       {},
                       {QStringLiteral("1. "), QStringLiteral("2. "), QStringLiteral("3. ")},
                       20,
-                      80};
+                      80,
+                      {}};
 }
 
 // The same with names in the headers and no labels.
@@ -178,7 +179,7 @@ TEST(BuiltInContent, PassesEveryCheck) {
 
 TEST(BuiltInContent, RulesHoldTheFixedKeysLabelsAndNames) {
   const std::vector<ContentRules>& rules = BuiltInContentRules();
-  ASSERT_EQ(rules.size(), 6u);
+  ASSERT_EQ(rules.size(), 11u);
   const ContentRules& quarters = rules[0];
   EXPECT_EQ(quarters.fileName, QStringLiteral("quarters.txt"));
   ASSERT_EQ(quarters.keys.size(), 45);

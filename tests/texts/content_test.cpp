@@ -121,6 +121,8 @@ const std::string kNoFullStop = s1 + "[2]\n2. Вторая запись пров
 const std::string kDoubleSpace = s1 + "[2]\n2. Вторая запись  проверочного файла.\n" + s3;
 const std::string kLatinLetter = s1 + "[2]\n2. Вторая запись прoверочного файла.\n" + s3;  // Latin o
 const std::string kLatinWord = s1 + "[2]\n2. Вторая запись c проверкой файла.\n" + s3;    // Latin c
+const std::string kStraightQuotes = s1 + "[2]\n2. Вторая запись \"проверочного\" файла.\n" + s3;
+const std::string kHyphenForDash = s1 + "[2]\n2. Вторая запись - проверочного файла.\n" + s3;
 const std::string kWrongName =
     "[1] Земной Путь\nПервое лето круга, долгая дорога.\n"
     "[2] Чёрный Жрец\nВторое лето круга, жрец земли.\n"
@@ -150,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"double_space", false, kDoubleSpace.c_str(), "двойной пробел"},
         BrokenCase{"latin_letter", false, kLatinLetter.c_str(), "в слове «прoверочного» латинские буквы"},
         BrokenCase{"latin_word", false, kLatinWord.c_str(), "в слове «c» латинские буквы"},
+        BrokenCase{"straight_quotes", false, kStraightQuotes.c_str(), "прямые кавычки: нужны «ёлочки»"},
+        BrokenCase{"hyphen_for_dash", false, kHyphenForDash.c_str(), "вместо тире стоит короткая черта"},
         BrokenCase{"wrong_name", true, kWrongName.c_str(),
                    "запись [2] должна называться «Черный Жрец», а в заголовке стоит «Чёрный Жрец»"},
         BrokenCase{"missing_name", true, kMissingName.c_str(), "должна называться «Черный Жрец», а в заголовке стоит «»"}),
@@ -169,6 +173,26 @@ TEST(ContentFormat, LengthBoundsAreInclusiveAndCountCharactersNotBytes) {
     EXPECT_EQ(CheckContent(text, rules).size(), problems) << body.size() << ' ' << Join(CheckContent(text, rules));
   }
   EXPECT_EQ(ContentLength(QString::fromUcs4(U"ж😀ж")), 3);
+}
+
+// A fixed body is compared as a whole and is exempt from the label, length and typography rules;
+// the other entries of the file still follow them.
+TEST(ContentFormat, FixedBodyMustMatchExactly) {
+  ContentRules rules = SmallRules();
+  rules.fixedBodies.insert(QStringLiteral("2"), QStringLiteral("Бусел - Аист."));
+  const std::string sound = s1 + "[2]\nБусел - Аист.\n" + s3;
+  EXPECT_TRUE(CheckContent(sound.c_str(), rules).isEmpty()) << Join(CheckContent(sound.c_str(), rules));
+
+  const std::string changed = s1 + "[2]\nБусел — Аист.\n" + s3;
+  QStringList problems = CheckContent(changed.c_str(), rules);
+  ASSERT_EQ(problems.size(), 1) << Join(problems);
+  EXPECT_TRUE(problems[0].contains(QStringLiteral("строка 3: текст записи [2] должен быть ровно «Бусел - Аист.»")))
+      << Join(problems);
+
+  const std::string shortOther = "[1]\n1. Коротко.\n[2]\nБусел - Аист.\n" + s3;
+  problems = CheckContent(shortOther.c_str(), rules);
+  ASSERT_EQ(problems.size(), 1) << Join(problems);
+  EXPECT_TRUE(problems[0].contains(QStringLiteral("[1] после метки 8 знаков"))) << Join(problems);
 }
 
 // The real texts: every fault is listed, so a missing or broken entry names itself.
@@ -200,6 +224,46 @@ TEST(BuiltInContent, RulesHoldTheFixedKeysLabelsAndNames) {
   EXPECT_EQ(rules[5].names.back(), QStringLiteral("Священный Храм Бога (Капище РОДА)"));
   EXPECT_EQ(rules[4].minLength, 190);
   EXPECT_EQ(rules[4].maxLength, 940);
+
+  const ContentRules& emotional = rules[6];
+  EXPECT_EQ(emotional.fileName, QStringLiteral("bases_emotional.txt"));
+  EXPECT_EQ(emotional.keys, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+  EXPECT_EQ(emotional.labels[5], QStringLiteral("Страх. Скептик. Невера. "));
+  EXPECT_EQ(emotional.labels[8], QStringLiteral("Гармония. "));
+  const ContentRules& spiritual = rules[7];
+  EXPECT_EQ(spiritual.labels[3], QStringLiteral("Нежность и властность (владеющий святостью) "));
+  EXPECT_EQ(spiritual.labels[7], QStringLiteral("Открытость "));
+
+  const ContentRules& halls = rules[8];
+  EXPECT_EQ(halls.fileName, QStringLiteral("halls.txt"));
+  ASSERT_EQ(halls.keys.size(), 23);
+  EXPECT_EQ(halls.keys.mid(0, 4), (QStringList{"1.1", "1.2", "2.1", "3.1"}));
+  EXPECT_EQ(halls.keys.mid(7, 5), (QStringList{"5.1", "5.2", "5.3", "5.4", "5.5"}));
+  EXPECT_EQ(halls.keys.back(), QStringLiteral("9.1"));
+  EXPECT_TRUE(halls.labels.isEmpty());
+
+  const ContentRules& patrons = rules[9];
+  ASSERT_EQ(patrons.keys.size(), 12);
+  EXPECT_EQ(patrons.keys.mid(4, 2), (QStringList{"5.1", "5.2"}));
+  EXPECT_EQ(patrons.keys.mid(9), (QStringList{"9.1", "9.2", "9.3"}));
+
+  const ContentRules& chertogi = rules[10];
+  EXPECT_EQ(chertogi.fileName, QStringLiteral("chertogi.txt"));
+  ASSERT_EQ(chertogi.keys.size(), 20 + 16);
+  EXPECT_EQ(chertogi.keys.mid(0, 5), (QStringList{"1-2.1", "1-2.2", "1-2.3", "1", "2"}));
+  EXPECT_EQ(chertogi.keys.back(), QStringLiteral("16"));
+  const auto labelOf = [&](const char* key) { return chertogi.labels[chertogi.keys.indexOf(QString::fromUtf8(key))]; };
+  EXPECT_EQ(labelOf("1-2.1"), QStringLiteral("Чертоги Девы и Вепря "));
+  EXPECT_EQ(labelOf("1-2.2"), QString());
+  EXPECT_EQ(labelOf("13-14.1"), QStringLiteral("Чертог Финиста и Коня "));
+  EXPECT_EQ(labelOf("15-16.1"), QStringLiteral("Чертог Орла и Раса "));
+  EXPECT_EQ(labelOf("2"), QStringLiteral("Чертог Вепря: "));
+  EXPECT_EQ(labelOf("8"), QStringLiteral("Чертог Бусла: "));
+  EXPECT_EQ(chertogi.fixedBodies, (QHash<QString, QString>{{"7-8.2", "Бусел - Аист."}}));
+  for (int i = 6; i <= 10; ++i) {
+    EXPECT_EQ(rules[i].minLength, 250) << i;
+    EXPECT_EQ(rules[i].maxLength, 800) << i;
+  }
 }
 
 // Faults planted in the real files are caught by the rules the program uses for them.
@@ -218,6 +282,15 @@ TEST(BuiltInContent, PlantedFaultsInRealFilesAreCaught) {
       {5, [](QByteArray& t) { t.replace("[128] Земной Храм (Капище Матери Сырой Земли).", "[128] Земной Храм (Капище Матери Сырой Земли)"); },
        "должна называться «Земной Храм (Капище Матери Сырой Земли).»"},
       {4, [](QByteArray& t) { t.replace("[2] Черный Жрец", "[3] Черный Жрец"); }, "повторяется"},
+      {6, [](QByteArray& t) { t.replace("\nГармония. ", "\nГармония — "); }, "должен начинаться с «Гармония. »"},
+      {7, [](QByteArray& t) { t.replace("\nОткрытость — ", "\nОткрытость. "); }, "должен начинаться с «Открытость »"},
+      {8, [](QByteArray& t) { t.replace("[5.5]", "# [5.5]"); }, "нет записи [5.5]"},
+      {8, [](QByteArray& t) { t.replace(" — ", " - "); }, "вместо тире стоит короткая черта"},
+      {9, [](QByteArray& t) { t.replace("[9.3]", "[9.4]"); }, "лишняя запись [9.4]"},
+      {8, [](QByteArray& t) { t.replace("«нет»", "\"нет\""); }, "прямые кавычки"},
+      {10, [](QByteArray& t) { t.replace("Бусел - Аист.", "Бусел — Аист."); }, "должен быть ровно «Бусел - Аист.»"},
+      {10, [](QByteArray& t) { t.replace("\nЧертог Вепря: ", "\nЧертог Вепря. "); }, "должен начинаться с «Чертог Вепря: »"},
+      {10, [](QByteArray& t) { t.replace("[3-4.6]", "[3-4.7]"); }, "нет записи [3-4.6]"},
   };
   for (const Plant& plant : plants) {
     const ContentRules& rules = BuiltInContentRules()[plant.file];
@@ -282,6 +355,40 @@ TEST(TableLookup, EssencesByKeyAcrossBothFiles) {
   EXPECT_EQ(SummerEssenceText(73), Entry(QStringLiteral("essences2.txt"), QStringLiteral("73")));
   EXPECT_THROW(SummerEssenceText(0), std::out_of_range);
   EXPECT_THROW(SummerEssenceName(145), std::out_of_range);
+}
+
+TEST(TableLookup, BasesHallsPatronsAndChertogiByKey) {
+  for (int k = 1; k <= 9; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(EmotionalBasisText(k), Entry(QStringLiteral("bases_emotional.txt"), QString::number(k)));
+    EXPECT_TRUE(EmotionalBasisText(k).startsWith(QString::fromUtf8(EmotionalBasisLabels[k])));
+    EXPECT_TRUE(SpiritualBasisText(k).startsWith(QString::fromUtf8(SpiritualBasisLabels[k])));
+    EXPECT_EQ(HallTexts(k).size(), HallParagraphCounts[k]);
+    EXPECT_EQ(PatronTexts(k).size(), PatronParagraphCounts[k]);
+  }
+  EXPECT_EQ(HallTexts(5).size(), 5);
+  EXPECT_EQ(HallTexts(5)[2], Entry(QStringLiteral("halls.txt"), QStringLiteral("5.3")));
+  EXPECT_EQ(HallTexts(9).size(), 1);
+  EXPECT_EQ(PatronTexts(9).size(), 3);
+  EXPECT_EQ(PatronTexts(9)[2], Entry(QStringLiteral("patrons.txt"), QStringLiteral("9.3")));
+  for (int chertog = 1; chertog <= 16; ++chertog) {
+    SCOPED_TRACE(chertog);
+    const int pair = (chertog + 1) / 2;
+    EXPECT_EQ(ChertogSharedTexts(chertog).size(), ChertogPairParagraphCounts[pair]);
+    EXPECT_TRUE(ChertogSharedTexts(chertog).front().startsWith(QString::fromUtf8(ChertogPairLabels[pair]) + u' '));
+    EXPECT_TRUE(ChertogOwnText(chertog).startsWith(QString::fromUtf8(ChertogOwnLabels[chertog]) + u' '));
+  }
+  EXPECT_EQ(ChertogSharedTexts(3), ChertogSharedTexts(4));
+  EXPECT_NE(ChertogSharedTexts(4), ChertogSharedTexts(5));
+  EXPECT_EQ(ChertogSharedTexts(7)[1], QStringLiteral("Бусел - Аист."));
+  EXPECT_EQ(ChertogOwnText(11), Entry(QStringLiteral("chertogi.txt"), QStringLiteral("11")));
+
+  EXPECT_THROW(EmotionalBasisText(0), std::out_of_range);
+  EXPECT_THROW(SpiritualBasisText(10), std::out_of_range);
+  EXPECT_THROW(HallTexts(-1), std::out_of_range);
+  EXPECT_THROW(PatronTexts(10), std::out_of_range);
+  EXPECT_THROW(ChertogSharedTexts(0), std::out_of_range);
+  EXPECT_THROW(ChertogOwnText(17), std::out_of_range);
 }
 
 TEST(TableLookup, MissingEntryThrowsNamingFileAndKey) {

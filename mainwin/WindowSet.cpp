@@ -2,7 +2,6 @@
 #include "WindowSet.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QString>
 
 #include "KritYear.h"
@@ -20,20 +19,15 @@ WindowSet& Windows() {
 }
 
 void ShowPanelSection(int id) {
+    // Each link of the result panel opens one interpretation section of the shown moment.
+    using Writer = void (*)(RichDocument&);
+    static constexpr Writer kWriters[] = {WriteBirthTime,      WriteSummerEssence,     WriteWeekdayPatron,
+                                          WriteEmotionalBasis, WriteSpiritualBasis,    WriteChertogProperties,
+                                          WriteHallProperties};
+    CoreAssert(id >= 0 && id < static_cast<int>(std::size(kWriters)));
     TForm4* info = Windows().Form4;
-    CoreAssert(id >= 0 && id <= 6);
-    if (id >= 2) {
-        // The patron, digits, chertog and hall sections are not written yet: say so plainly.
-        QMessageBox::information(Windows().Form1, QApplication::applicationDisplayName(),
-                                 QStringLiteral("Толкование этого значения пока не написано; "
-                                                "в программе есть толкования славянской даты и лета."));
-        return;
-    }
     info->RichView1->Clear();
-    if (id == 0)
-        WriteBirthTime(info->RichView1->Doc());
-    else
-        WriteSummerEssence(info->RichView1->Doc());
+    kWriters[id](info->RichView1->Doc());
     info->RichView1->Format();
     info->exec();
 }
@@ -46,6 +40,8 @@ void CreateWindowSet(const QString& savedDatesPath) {
     w.Form4 = new TForm4(w.Form1);
     w.Form5 = new TForm5(w.Form1);
     w.TitloFrm = new TTitloFrm(w.Form1);
+    // Sections that carry a heading give it to the information window as its caption.
+    SetSectionCaptionSink([info = w.Form4](const QString& heading) { info->setWindowTitle(heading); });
 
     TForm1* main = w.Form1;
     main->ConnectCommand(main->Action1, [main] {

@@ -1,0 +1,60 @@
+// The hyperlinks of the result panel open their interpretation sections in the information
+// window, which keeps the caption of the last titled section.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "RichView.h"
+#include "Unit1.h"
+#include "WindowSet.h"
+#include "helper.h"
+
+namespace {
+
+// Opens link `id` and returns the information window's caption and first paragraph as it was shown.
+std::pair<QString, QString> OpenLink(int id) {
+    TForm4* info = Windows().Form4;
+    std::pair<QString, QString> seen;
+    QTimer::singleShot(0, info, [info, &seen] {
+        seen = {info->windowTitle(), info->RichView1->Doc().Paragraphs().front().text};
+        info->accept();
+    });
+    emit Windows().Form1->RichView1->jump(id);
+    return seen;
+}
+
+TEST(PanelLinks, EachLinkShowsItsSectionUnderTheLastCaption) {
+    QTemporaryDir dir;
+    CreateWindowSet(dir.filePath(QStringLiteral("data.dats")));
+    TForm1& f = *Windows().Form1;
+    f.SetPickerDateTime(QDate(2000, 1, 1), QTime(12, 0, 0));
+    f.DateTimePicker1Change();
+
+    // Right after start the untitled sections show under "О...".
+    auto [caption, first] = OpenLink(1);
+    EXPECT_EQ(caption, QStringLiteral("О..."));
+    EXPECT_EQ(first, QStringLiteral("132 Огненный Мир"));
+
+    std::tie(caption, first) = OpenLink(2);
+    EXPECT_EQ(caption, QStringLiteral("Бог-покровитель дня недели Индра"));
+    EXPECT_EQ(first, caption);
+
+    std::tie(caption, first) = OpenLink(0);
+    EXPECT_EQ(caption, QStringLiteral("Бог-покровитель дня недели Индра"));
+    EXPECT_EQ(first, QStringLiteral("Четверть:"));
+
+    const struct { int id; const char* heading; } titled[] = {
+        {3, "Эмоциональная основа. Цифра 4 значит.."},
+        {4, "Духовная основа. Цифра 7 значит.."},
+        {5, "Свойства чертога.Воранъ-Коляда"},
+        {6, "ВРАТ МУДРОСТИ И СМЕРТИ. Свойства зала."},
+    };
+    for (const auto& t : titled) {
+        std::tie(caption, first) = OpenLink(t.id);
+        EXPECT_EQ(caption, QString::fromUtf8(t.heading)) << t.id;
+        EXPECT_EQ(first, QString::fromUtf8(t.heading)) << t.id;
+    }
+}
+
+}  // namespace

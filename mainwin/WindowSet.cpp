@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QString>
 
+#include "DateReport.h"
 #include "KritYear.h"
+#include "Redact.h"
 #include "Kvadrat.h"
 #include "RichView.h"
 #include "Unit1.h"
@@ -41,6 +43,7 @@ void CreateWindowSet(const QString& savedDatesPath) {
     w.Form5 = new TForm5(w.Form1);
     w.TitloFrm = new TTitloFrm(w.Form1);
     // Sections that carry a heading give it to the information window as its caption.
+    w.Redact = new TRedact(w.Form1);
     SetSectionCaptionSink([info = w.Form4](const QString& heading) { info->setWindowTitle(heading); });
 
     TForm1* main = w.Form1;
@@ -51,6 +54,7 @@ void CreateWindowSet(const QString& savedDatesPath) {
     main->ConnectCommand(main->Action10, [] { Windows().Form2->ShowModal(); });
     main->ConnectCommand(main->Action2, [] { Windows().Form5->ShowModal(); });
     main->ConnectCommand(main->Action3, [] { Windows().Form22->ShowModal(); });
+    main->ConnectCommand(main->Action20, [main] { Action20Execute(*main, *Windows().Redact); });
     main->ConnectCommand(main->ActionTitlo, [] { Windows().TitloFrm->Open(); });
     main->SetJumpHandler(ShowPanelSection);
 }

@@ -8,6 +8,7 @@ class TForm22;
 class TForm4;
 class TForm5;
 class TTitloFrm;
+class TRedact;
 class QString;
 
 struct WindowSet {
@@ -17,6 +18,7 @@ struct WindowSet {
     TForm4* Form4 = nullptr;     // "О..."
     TForm5* Form5 = nullptr;     // "График жизненой активности"
     TTitloFrm* TitloFrm = nullptr;  // "Титло. Перевод из цифирь в числа."
+    TRedact* Redact = nullptr;      // "Текстовый редактор"
 };
 
 // The one set of the running program.

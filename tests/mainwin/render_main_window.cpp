@@ -11,6 +11,7 @@
 #include "RibbonBar.h"
 #include "RibbonButtons.h"
 #include "Unit1.h"
+#include "Redact.h"
 #include "RichView.h"
 #include "WindowSet.h"
 #include "helper.h"
@@ -51,6 +52,13 @@ int main(int argc, char** argv) {
         titlo.grab().save(out + QStringLiteral("/titlo_%1.png").arg(QString::fromLatin1(number)));
     }
     titlo.hide();
+    // The date report in the editor.
+    TRedact& editor = *Windows().Redact;
+    QTimer::singleShot(300, &editor, [&editor, out] {
+        editor.grab().save(out + QStringLiteral("/date_report_editor.png"));
+        editor.close();
+    });
+    f.Action20->trigger();
     f.DateItems[0]->trigger();
     f.DatesButton->showDropDown();
     QTimer::singleShot(200, [&] {

@@ -1,0 +1,55 @@
+// The date report.
+#include "DateReport.h"
+
+#include <QComboBox>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "Redact.h"
+#include "RichDocument.h"
+#include "Unit1.h"
+#include "texts.h"
+
+namespace {
+QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The header lines pass through the 8-bit code page, as the report has always done: a character
+// the code page cannot hold comes back as its substitute.
+QString Through1251(const QString& line) {
+    QStringEncoder encode("windows-1251");
+    QStringDecoder decode("windows-1251");
+    return decode(QByteArray(encode(line)));
+}
+}  // namespace
+
+void WriteDateReport(const TForm1& form, RichDocument& document) {
+    const TSlavDateTime& m = CurrentMoment;
+    const QString lines[] = {
+        QStringLiteral("Дата события: ") + form.ComboBox1->currentText() + u' ' + form.ComboBox2->currentText() + u' ' +
+            form.ComboBox3->currentText() + QStringLiteral(" года "),
+        QStringLiteral("Время события: ") + form.PickerTime().toString(kLongTimeFormat),
+        QStringLiteral("Вычисленная славянская дата: %1 %2(%3) %4")
+            .arg(m.SlavDen)
+            .arg(FromUtf8(SlavMonthNames[m.SlavMes]))
+            .arg(m.SlavMes)
+            .arg(m.SlavYear),
+        QStringLiteral("Вычисленное славянское время: %1 %2 %3").arg(m.SlavChas).arg(m.Chast).arg(m.Dolya),
+    };
+    for (const QString& line : lines) document.AddNL(Through1251(line), 1, 0);
+    // The hour's name joins the last header line; then the sections in their fixed order.
+    WriteHourName(document);
+    WriteBirthTime(document);
+    WriteSummerEssence(document);
+    WriteWeekdayPatron(document);
+    WriteEmotionalBasis(document);
+    WriteSpiritualBasis(document);
+    WriteChertogProperties(document);
+    WriteHallProperties(document);
+}
+
+void Action20Execute(const TForm1& form, TRedact& editor) {
+    editor.ClearReport();
+    WriteDateReport(form, editor.Report());
+    editor.FormatReport();
+    editor.ShowModal();
+}

@@ -13,7 +13,8 @@ awk 'BEGIN {
            (rand() < 0.5 ? "winter" : "summer");
   }
 }' >"$input"
-start=$(date +%s.%N)
-"$cli" moment --batch --today 2026-01-01 <"$input" >/dev/null
-end=$(date +%s.%N)
-awk -v s="$start" -v e="$end" 'BEGIN { t = e - s; printf "== rovalesh-cli moment --batch: 1000000 lines in %.2f s, %.0f lines/s (goal 500000)\n", t, 1000000 / t }'
+# Wall time and the command's own CPU time: on a busy machine the CPU figure is the steadier one.
+TIMEFORMAT='%R %U'
+times=$( { time "$cli" moment --batch --today 2026-01-01 <"$input" >/dev/null; } 2>&1 )
+read -r wall user <<<"$times"
+awk -v w="$wall" -v u="$user" 'BEGIN { printf "== rovalesh-cli moment --batch: 1000000 lines in %.2f s (%.2f s CPU): %.0f lines/s, %.0f lines per CPU second (goal 500000)\n", w, u, 1000000 / w, 1000000 / u }'

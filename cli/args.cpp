@@ -5,6 +5,7 @@
 #include <QString>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "work.h"
 
@@ -144,4 +145,46 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
         }
     }
     out.push_back('"');
+}
+
+void AppendJsonInt(std::string& out, std::int64_t value) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, res.ptr);
+}
+
+int RunJsonBatch(std::FILE* in, std::FILE* out, const BatchLineConverter& convert) {
+    constexpr std::size_t kFlushAt = (1 << 20) - 4096;
+    std::string buffer;
+    buffer.reserve(1 << 20);
+    bool anyFailed = false;
+    std::int64_t lineNo = 0;
+    char* raw = nullptr;
+    std::size_t cap = 0;
+    ssize_t len;
+    while ((len = getline(&raw, &cap, in)) >= 0) {
+        ++lineNo;
+        std::string_view line(raw, static_cast<std::size_t>(len));
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+        const std::size_t mark = buffer.size();
+        const std::string error = convert(line, buffer);
+        if (!error.empty()) {
+            anyFailed = true;
+            buffer.resize(mark);  // drop whatever a failing line had begun to write
+            buffer += "{\"line\":";
+            AppendJsonInt(buffer, lineNo);
+            buffer += ",\"error\":";
+            AppendJsonString(buffer, error);
+            buffer.push_back('}');
+        }
+        buffer.push_back('\n');
+        if (buffer.size() > kFlushAt) {
+            std::fwrite(buffer.data(), 1, buffer.size(), out);
+            buffer.clear();
+        }
+    }
+    std::free(raw);
+    std::fwrite(buffer.data(), 1, buffer.size(), out);
+    std::fflush(out);
+    return anyFailed ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,3 +25,12 @@ std::u16string FilterCliName(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view text);
 // Appends text as a quoted JSON string.
 void AppendJsonString(std::string& out, std::string_view utf8);
+// Appends a decimal integer.
+void AppendJsonInt(std::string& out, std::int64_t value);
+
+// Converts one batch line (without its line end) by appending its JSON object to `json`; returns
+// "" on success or the error text for the line.
+using BatchLineConverter = std::function<std::string(std::string_view line, std::string& json)>;
+// Reads `in` line by line and writes one JSON object per line to `out`, in order: the converted
+// line, or {"line": N, "error": "..."}. Output is buffered. Returns 1 when any line failed, else 0.
+int RunJsonBatch(std::FILE* in, std::FILE* out, const BatchLineConverter& convert);

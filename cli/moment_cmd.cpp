@@ -39,12 +39,6 @@ MomentResult Compute(const MomentInput& in, const CliDate& todayDate) {
     return r;
 }
 
-void AppendInt(std::string& out, std::int64_t v) {
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
-}
-
 void AppendKey(std::string& out, const char* key) {
     out.push_back('"');
     out += key;
@@ -63,7 +57,7 @@ void AppendJson(std::string& out, const MomentResult& r) {
     out.push_back('{');
     for (const auto& [key, value] : fields) {
         AppendKey(out, key);
-        AppendInt(out, value);
+        AppendJsonInt(out, value);
         out.push_back(',');
     }
     AppendKey(out, "hall");
@@ -72,7 +66,7 @@ void AppendJson(std::string& out, const MomentResult& r) {
     out.append(buf, res.ptr);
     out.push_back(',');
     AppendKey(out, "hallIndex");
-    AppendInt(out, HallIndex(r.hall));
+    AppendJsonInt(out, HallIndex(r.hall));
     out.push_back(',');
     AppendKey(out, "dayStructure");
     AppendJsonString(out, DayStructureText(m, r.today));
@@ -138,44 +132,17 @@ std::string ParseBatchLine(std::string_view line, MomentInput& in) {
 
 int RunBatch(const CliDate* todayOverride, std::FILE* in, std::FILE* out) {
     const CliDate today = todayOverride ? *todayOverride : Today();
-    std::string buffer;
-    buffer.reserve(1 << 20);
-    bool anyFailed = false;
-    std::int64_t lineNo = 0;
-    char* raw = nullptr;
-    std::size_t cap = 0;
-    ssize_t len;
-    while ((len = getline(&raw, &cap, in)) >= 0) {
-        ++lineNo;
-        std::string_view line(raw, static_cast<std::size_t>(len));
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return RunJsonBatch(in, out, [&today](std::string_view line, std::string& json) -> std::string {
         MomentInput input;
         std::string error = ParseBatchLine(line, input);
-        if (error.empty()) {
-            try {
-                AppendJson(buffer, Compute(input, today));
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
+        if (!error.empty()) return error;
+        try {
+            AppendJson(json, Compute(input, today));
+        } catch (const std::exception& e) {
+            return e.what();
         }
-        if (!error.empty()) {
-            anyFailed = true;
-            buffer += "{\"line\":";
-            AppendInt(buffer, lineNo);
-            buffer += ",\"error\":";
-            AppendJsonString(buffer, error);
-            buffer.push_back('}');
-        }
-        buffer.push_back('\n');
-        if (buffer.size() > (1 << 20) - 4096) {
-            std::fwrite(buffer.data(), 1, buffer.size(), out);
-            buffer.clear();
-        }
-    }
-    std::free(raw);
-    std::fwrite(buffer.data(), 1, buffer.size(), out);
-    std::fflush(out);
-    return anyFailed ? 1 : 0;
+        return {};
+    });
 }
 
 const char* kUsage =

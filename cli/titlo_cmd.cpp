@@ -10,21 +10,16 @@
 
 namespace {
 
-void AppendInt(std::string& out, std::int64_t v) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
-}
 
 void AppendJson(std::string& out, std::int64_t number, const TitloNumeral& numeral) {
     out += "{\"number\":";
-    AppendInt(out, number);
+    AppendJsonInt(out, number);
     out += ",\"letters\":";
     AppendJsonString(out, Utf16ToUtf8(numeral.letters));
     out += ",\"marks\":[";
     for (std::int32_t k = 1; k <= numeral.marks.bolshieSize; ++k) {
         if (k > 1) out.push_back(',');
-        AppendInt(out, numeral.marks.Of(k));
+        AppendJsonInt(out, numeral.marks.Of(k));
     }
     out += "],\"reading\":[";
     bool first = true;
@@ -59,36 +54,12 @@ std::int64_t NumberOf(std::string_view text) {
 }
 
 int RunBatch(std::FILE* in, std::FILE* out) {
-    std::string buffer;
-    buffer.reserve(1 << 20);
-    bool anyFailed = false;
-    std::int64_t lineNo = 0;
-    char* raw = nullptr;
-    std::size_t cap = 0;
-    ssize_t len;
-    while ((len = getline(&raw, &cap, in)) >= 0) {
-        ++lineNo;
-        const std::int64_t n = NumberOf(std::string_view(raw, static_cast<std::size_t>(len)));
-        if (n >= 0) {
-            AppendJson(buffer, n, CollectTitlo(n));
-        } else {
-            anyFailed = true;
-            buffer += "{\"line\":";
-            AppendInt(buffer, lineNo);
-            buffer += ",\"error\":";
-            AppendJsonString(buffer, kTooLong);
-            buffer.push_back('}');
-        }
-        buffer.push_back('\n');
-        if (buffer.size() > (1 << 20) - 4096) {
-            std::fwrite(buffer.data(), 1, buffer.size(), out);
-            buffer.clear();
-        }
-    }
-    std::free(raw);
-    std::fwrite(buffer.data(), 1, buffer.size(), out);
-    std::fflush(out);
-    return anyFailed ? 1 : 0;
+    return RunJsonBatch(in, out, [](std::string_view line, std::string& json) -> std::string {
+        const std::int64_t n = NumberOf(line);
+        if (n < 0) return kTooLong;
+        AppendJson(json, n, CollectTitlo(n));
+        return {};
+    });
 }
 
 const char* kUsage =

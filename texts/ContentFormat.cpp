@@ -186,15 +186,15 @@ QStringList CheckContent(QByteArrayView utf8, const ContentRules& rules) {
     const auto fixed = rules.fixedBodies.constFind(entry.key);
     if (fixed != rules.fixedBodies.constEnd()) {
       if (entry.body != *fixed)
-        problems << QStringLiteral("%1: текст записи [%2] должен быть ровно «%3»").arg(where, entry.key, *fixed);
+        problems << QStringLiteral("%1: у записи [%2] текст должен быть ровно «%3»").arg(where, entry.key, *fixed);
       else if (keyOfText.contains(entry.body))
-        problems << QStringLiteral("%1: текст записи [%2] повторяет запись [%3]").arg(where, entry.key, keyOfText.value(entry.body));
+        problems << QStringLiteral("%1: запись [%2] повторяет запись [%3]").arg(where, entry.key, keyOfText.value(entry.body));
       else
         keyOfText.insert(entry.body, entry.key);
       continue;
     }
     if (!rules.labels.isEmpty() && !entry.body.startsWith(rules.labels[index]))
-      problems << QStringLiteral("%1: текст записи [%2] должен начинаться с «%3»").arg(where, entry.key, rules.labels[index]);
+      problems << QStringLiteral("%1: у записи [%2] текст должен начинаться с «%3»").arg(where, entry.key, rules.labels[index]);
 
     const QString text = ContentTextAfterLabel(entry, rules);
     const int length = ContentLength(text);
@@ -209,11 +209,11 @@ QStringList CheckContent(QByteArrayView utf8, const ContentRules& rules) {
     }
     if (!text.isEmpty()) {
       if (keyOfText.contains(text))
-        problems << QStringLiteral("%1: текст записи [%2] повторяет запись [%3]").arg(where, entry.key, keyOfText.value(text));
+        problems << QStringLiteral("%1: запись [%2] повторяет запись [%3]").arg(where, entry.key, keyOfText.value(text));
       else
         keyOfText.insert(text, entry.key);
       if (!EndsAsSentence(text))
-        problems << QStringLiteral("%1: текст записи [%2] не кончается точкой (или «!», «?», «…»)").arg(where, entry.key);
+        problems << QStringLiteral("%1: запись [%2] не кончается точкой (или «!», «?», «…»)").arg(where, entry.key);
     }
     if (entry.body.contains(QStringLiteral("  ")))
       problems << QStringLiteral("%1: в тексте записи [%2] двойной пробел").arg(where, entry.key);

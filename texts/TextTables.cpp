@@ -271,7 +271,7 @@ QStringList CheckTextContent() {
       const QString text = ContentTextAfterLabel(entry, rules);
       const QString place = QStringLiteral("%1 [%2]").arg(rules.fileName, entry.key);
       if (placeOfText.contains(text))
-        problems << QStringLiteral("%1, строка %2: текст записи [%3] повторяет запись %4")
+        problems << QStringLiteral("%1, строка %2: запись [%3] повторяет запись %4")
                         .arg(rules.fileName)
                         .arg(entry.line)
                         .arg(entry.key, placeOfText.value(text));

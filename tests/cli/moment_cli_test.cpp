@@ -98,7 +98,7 @@ TEST(MomentCli, BadArgumentsGiveOneLineAndStatus2) {
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_TRUE(r.out.empty()) << args;
         EXPECT_GE(CountLines(r.err), 1) << args;
-        if (std::string(args).starts_with("moment")) EXPECT_EQ(CountLines(r.err), 1) << args << ": " << r.err;
+        if (std::string(args).starts_with("moment")) { EXPECT_EQ(CountLines(r.err), 1) << args << ": " << r.err; }
     }
 }
 

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"duplicate", false, kDuplicate.c_str(), "t.txt, строка 7: запись [2] повторяется (первая — строка 3)"},
         BrokenCase{"out_of_order", false, kOutOfOrder.c_str(), "строка 5: запись [2] стоит не на своём месте"},
         BrokenCase{"unknown_key", false, kUnknown.c_str(), "лишняя запись [4]"},
-        BrokenCase{"wrong_label", false, kWrongLabel.c_str(), "текст записи [2] должен начинаться с «2. »"},
+        BrokenCase{"wrong_label", false, kWrongLabel.c_str(), "у записи [2] текст должен начинаться с «2. »"},
         BrokenCase{"name_where_none", false, kNameWhereNone.c_str(), "лишний текст «Лишнее имя»"},
         BrokenCase{"too_short", false, kTooShort.c_str(), "8 знаков, а нужно от 20 до 80"},
         BrokenCase{"too_long", false, kTooLong.c_str(), "83 знаков, а нужно от 20 до 80"},
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"orphan_text", false, kOrphanText.c_str(), "строка 1: текст до первого заголовка"},
         BrokenCase{"broken_header", false, kBrokenHeader.c_str(), "строка 3: в заголовке «[2» нет закрывающей скобки «]»", 2},
         BrokenCase{"not_utf8", false, kNotUtf8.c_str(), "строка 4: байты не в кодировке UTF-8"},
-        BrokenCase{"repeated_text", false, kRepeatedText.c_str(), "текст записи [2] повторяет запись [1]"},
+        BrokenCase{"repeated_text", false, kRepeatedText.c_str(), "запись [2] повторяет запись [1]"},
         BrokenCase{"no_full_stop", false, kNoFullStop.c_str(), "не кончается точкой"},
         BrokenCase{"double_space", false, kDoubleSpace.c_str(), "двойной пробел"},
         BrokenCase{"latin_letter", false, kLatinLetter.c_str(), "в слове «прoверочного» латинские буквы"},
@@ -186,7 +186,7 @@ TEST(ContentFormat, FixedBodyMustMatchExactly) {
   const std::string changed = s1 + "[2]\nБусел — Аист.\n" + s3;
   QStringList problems = CheckContent(changed.c_str(), rules);
   ASSERT_EQ(problems.size(), 1) << Join(problems);
-  EXPECT_TRUE(problems[0].contains(QStringLiteral("строка 3: текст записи [2] должен быть ровно «Бусел - Аист.»")))
+  EXPECT_TRUE(problems[0].contains(QStringLiteral("строка 3: у записи [2] текст должен быть ровно «Бусел - Аист.»")))
       << Join(problems);
 
   const std::string shortOther = "[1]\n1. Коротко.\n[2]\nБусел - Аист.\n" + s3;

@@ -9,6 +9,7 @@
 #include "Redact.h"
 #include "Kvadrat.h"
 #include "RichView.h"
+#include "Spravki.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "helper.h"
@@ -41,6 +42,7 @@ void CreateWindowSet(const QString& savedDatesPath) {
     w.Form22 = new TForm22(w.Form1);
     w.Form4 = new TForm4(w.Form1);
     w.Form5 = new TForm5(w.Form1);
+    w.Spravki = new TSpravki_frm([] { return Windows().Redact; }, w.Form1);
     w.TitloFrm = new TTitloFrm(w.Form1);
     // Sections that carry a heading give it to the information window as its caption.
     w.Redact = new TRedact(w.Form1);
@@ -55,6 +57,17 @@ void CreateWindowSet(const QString& savedDatesPath) {
     main->ConnectCommand(main->Action2, [] { Windows().Form5->ShowModal(); });
     main->ConnectCommand(main->Action3, [] { Windows().Form22->ShowModal(); });
     main->ConnectCommand(main->Action20, [main] { Action20Execute(*main, *Windows().Redact); });
+    const auto report = [main](QAction* action, void (*run)(TRedact&)) {
+        main->ConnectCommand(action, [run] { run(*Windows().Redact); });
+    };
+    main->ConnectCommand(main->Action14, [] { RunKrugoletReport(*Windows().Redact, false); });
+    main->ConnectCommand(main->Action15, [] { RunKrugoletReport(*Windows().Redact, true); });
+    report(main->Action13, RunKolyadaDarReport);
+    report(main->Action16, RunSummerEssencesReport);
+    report(main->Action17, RunLifeDigitsReport);
+    report(main->Action18, RunPriestSquareReport);
+    report(main->Action19, RunLifeChartsReport);
+    report(main->Action33, RunCoupleCompatibilityReport);
     main->ConnectCommand(main->ActionTitlo, [] { Windows().TitloFrm->Open(); });
     main->SetJumpHandler(ShowPanelSection);
 }

@@ -9,6 +9,7 @@ class TForm4;
 class TForm5;
 class TTitloFrm;
 class TRedact;
+class TSpravki_frm;
 class QString;
 
 struct WindowSet {
@@ -17,6 +18,7 @@ struct WindowSet {
     TForm22* Form22 = nullptr;   // "Жреческий квадрат"
     TForm4* Form4 = nullptr;     // "О..."
     TForm5* Form5 = nullptr;     // "График жизненой активности"
+    TSpravki_frm* Spravki = nullptr;  // "Печать справочного материала"
     TTitloFrm* TitloFrm = nullptr;  // "Титло. Перевод из цифирь в числа."
     TRedact* Redact = nullptr;      // "Текстовый редактор"
 };

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QAction>
+
+#include "Redact.h"
 #include "RichView.h"
 #include "Unit1.h"
 #include "WindowSet.h"
@@ -55,6 +58,25 @@ TEST(PanelLinks, EachLinkShowsItsSectionUnderTheLastCaption) {
         EXPECT_EQ(caption, QString::fromUtf8(t.heading)) << t.id;
         EXPECT_EQ(first, QString::fromUtf8(t.heading)) << t.id;
     }
+}
+
+TEST(RibbonCommands, EveryCommandIsConnectedAndReportsReachTheEditor) {
+    QTemporaryDir dir;
+    CreateWindowSet(dir.filePath(QStringLiteral("data.dats")));
+    TForm1& f = *Windows().Form1;
+    for (QAction* a : {f.Action1, f.Action2, f.Action3, f.Action10, f.Action11, f.Action12, f.Action13, f.Action14,
+                       f.Action15, f.Action16, f.Action17, f.Action18, f.Action19, f.Action20, f.Action33,
+                       f.ActionTitlo})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+
+    TRedact& editor = *Windows().Redact;
+    const TSlavDateTime before = CurrentMoment;
+    QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
+    f.Action16->trigger();  // "Сущность годов"
+    const auto paragraphs = editor.Report().Paragraphs();
+    ASSERT_GE(paragraphs.size(), 288u);
+    EXPECT_EQ(paragraphs.front().text, QStringLiteral("1 Земной Путь"));
+    EXPECT_EQ(CurrentMoment, before);
 }
 
 }  // namespace

@@ -340,7 +340,12 @@ void TRedact::ClearReport() {
   RefreshTabImage(report);
 }
 
-RichDocument& TRedact::Report() { return ReportEditor()->Doc(); }
+RichDocument& TRedact::Report() {
+  PagedEditor* report = ReportEditor();
+  // Reports write many paragraphs and table cells: write them without a layout.
+  report->BeginWriting();
+  return report->Doc();
+}
 
 void TRedact::FormatReport() {
   PagedEditor* report = ReportEditor();

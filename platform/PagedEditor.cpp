@@ -322,11 +322,8 @@ PagedEditor::PagedEditor(QWidget* parent)
   });
   connect(document_, &QTextDocument::modificationChanged, this,
           &PagedEditor::modificationChanged);
-  connect(document_->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-          [this] {
-            UpdateSceneRect();
-            ScheduleStatus();
-          });
+  ConnectLayout();
+  idle_ = new QTextDocument(this);
 
   Repaginate();
   SetZoomPercent(100);
@@ -340,6 +337,39 @@ PagedEditor::~PagedEditor() {
 
 void PagedEditor::EnsureRootFrame() { geometry_.ApplyTo(document_); }
 
+void PagedEditor::ConnectLayout() {
+  connect(document_->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          [this] {
+            UpdateSceneRect();
+            ScheduleStatus();
+          });
+}
+
+void PagedEditor::BeginWriting() {
+  if (writing_) return;
+  writing_ = true;
+  // The text item lets go of the document first: it would ask for a new layout at once.
+  item_->setDocument(idle_);
+  document_->setDocumentLayout(nullptr);
+  QPointer<PagedEditor> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->EndWriting();
+  });
+}
+
+void PagedEditor::EndWriting() {
+  if (!writing_) return;
+  writing_ = false;
+  // A fresh layout: pictures are drawn only from the document, as before.
+  InstallSafeImageHandler(document_);
+  ConnectLayout();
+  EnsureRootFrame();
+  item_->setDocument(document_);
+  UpdateSceneRect();
+  viewport()->update();
+  ScheduleStatus();
+}
+
 void PagedEditor::Repaginate() {
   geometry_ = PageGeometry::For(page_, LayoutDpi(document_), kPageGap);
   EnsureRootFrame();
@@ -349,12 +379,14 @@ void PagedEditor::Repaginate() {
 }
 
 void PagedEditor::Clear() {
+  BeginWriting();
   doc_.Clear();
   EnsureRootFrame();
   ScheduleStatus();
 }
 
 void PagedEditor::Format() {
+  EndWriting();
   doc_.Format();
   EnsureRootFrame();
   QTextCursor cursor(document_);
@@ -381,7 +413,10 @@ void PagedEditor::SetPageNumbersShown(bool on) {
   viewport()->update();
 }
 
-int PagedEditor::PageCount() const { return LaidOutPages(document_, geometry_); }
+int PagedEditor::PageCount() const {
+  if (writing_) return std::max(1, lastPageCount_);
+  return LaidOutPages(document_, geometry_);
+}
 
 QRectF PagedEditor::PageRect(int page) const { return geometry_.PaperRect(page); }
 
@@ -392,7 +427,8 @@ void PagedEditor::ShowPage(int page) {
 }
 
 int PagedEditor::CurrentPage() const {
-  const QTextCursor cursor = item_->textCursor();
+  if (writing_) return 1;
+  const QTextCursor cursor = TextCursor();
   const QTextBlock block = cursor.block();
   const QRectF blockRect = document_->documentLayout()->blockBoundingRect(block);
   double y = blockRect.top();
@@ -426,15 +462,20 @@ void PagedEditor::SetZoomPercent(double percent) {
   if (changed) emit zoomChanged(zoom_);
 }
 
-QTextCursor PagedEditor::TextCursor() const { return item_->textCursor(); }
+QTextCursor PagedEditor::TextCursor() const {
+  const_cast<PagedEditor*>(this)->EndWriting();
+  return item_->textCursor();
+}
 
 void PagedEditor::SetTextCursor(const QTextCursor& cursor) {
+  EndWriting();
   item_->setTextCursor(cursor);
   ScheduleStatus();
 }
 
 int PagedEditor::CaretLine() const {
-  const QTextCursor cursor = item_->textCursor();
+  if (writing_) return 1;
+  const QTextCursor cursor = TextCursor();
   const QTextBlock target = cursor.block();
   int line = 0;
   for (QTextBlock block = document_->begin(); block.isValid() && block != target;
@@ -449,7 +490,8 @@ int PagedEditor::CaretLine() const {
 }
 
 int PagedEditor::CaretColumn() const {
-  const QTextCursor cursor = item_->textCursor();
+  if (writing_) return 1;
+  const QTextCursor cursor = TextCursor();
   const QTextLayout* layout = cursor.block().layout();
   const int inBlock = cursor.positionInBlock();
   const QTextLine current = layout ? layout->lineForTextPosition(inBlock) : QTextLine();
@@ -467,14 +509,14 @@ void PagedEditor::SetReadOnly(bool readOnly) {
 
 void PagedEditor::Undo() {
   if (readOnly_) return;
-  QTextCursor cursor = item_->textCursor();
+  QTextCursor cursor = TextCursor();
   document_->undo(&cursor);
   SetTextCursor(cursor);
 }
 
 void PagedEditor::Redo() {
   if (readOnly_) return;
-  QTextCursor cursor = item_->textCursor();
+  QTextCursor cursor = TextCursor();
   document_->redo(&cursor);
   SetTextCursor(cursor);
 }
@@ -484,7 +526,7 @@ void PagedEditor::Copy() {
 }
 
 void PagedEditor::Cut() {
-  if (readOnly_ || !item_->textCursor().hasSelection()) return;
+  if (readOnly_ || !TextCursor().hasSelection()) return;
   Copy();
   DeleteSelection();
 }
@@ -501,7 +543,7 @@ void PagedEditor::SelectAll() {
 
 void PagedEditor::DeleteSelection() {
   if (readOnly_) return;
-  QTextCursor cursor = item_->textCursor();
+  QTextCursor cursor = TextCursor();
   cursor.removeSelectedText();
   SetTextCursor(cursor);
 }
@@ -515,7 +557,7 @@ void PagedEditor::InsertPicture(const QImage& image) {
   format.setName(name);
   format.setWidth(image.width());
   format.setHeight(image.height());
-  QTextCursor cursor = item_->textCursor();
+  QTextCursor cursor = TextCursor();
   cursor.insertImage(format);
   SetTextCursor(cursor);
 }
@@ -525,7 +567,7 @@ QString PagedEditor::FragmentMimeType() {
 }
 
 QMimeData* PagedEditor::SelectionMimeData() const {
-  const QTextCursor cursor = item_->textCursor();
+  const QTextCursor cursor = TextCursor();
   if (!cursor.hasSelection()) return nullptr;
   const QTextDocumentFragment fragment = cursor.selection();
   auto* data = new QMimeData;
@@ -549,7 +591,7 @@ QMimeData* PagedEditor::SelectionMimeData() const {
 
 void PagedEditor::InsertMimeData(const QMimeData* data) {
   if (readOnly_ || !data) return;
-  QTextCursor cursor = item_->textCursor();
+  QTextCursor cursor = TextCursor();
   if (data->hasFormat(FragmentMimeType())) {
     SafeTextDocument fragment;
     if (ReadNativeFragment(data->data(FragmentMimeType()), &fragment, document_)) {
@@ -577,6 +619,7 @@ bool PagedEditor::Print(QPagedPaintDevice* device) const {
 }
 
 QString PagedEditor::AnchorAt(const QPointF& itemPos) const {
+  if (writing_) return {};
   return document_->documentLayout()->anchorAt(itemPos);
 }
 
@@ -592,7 +635,7 @@ void PagedEditor::FollowAnchor(const QString& href) {
 
 void PagedEditor::ShowContextMenu(const QPoint& screenPos) {
   QMenu menu(this);
-  const bool selection = item_->textCursor().hasSelection();
+  const bool selection = TextCursor().hasSelection();
   const bool editable = !readOnly_;
   QAction* undo = menu.addAction(QStringLiteral("Отменить"), this, &PagedEditor::Undo);
   undo->setEnabled(editable && document_->isUndoAvailable());
@@ -617,6 +660,7 @@ void PagedEditor::ScheduleStatus() {
 }
 
 void PagedEditor::EmitStatus() {
+  if (writing_) return;
   const int pages = PageCount();
   if (pages != lastPageCount_) {
     lastPageCount_ = pages;
@@ -686,6 +730,7 @@ void PagedEditor::drawBackground(QPainter* painter, const QRectF& rect) {
 void PagedEditor::drawForeground(QPainter*, const QRectF&) {}
 
 void PagedEditor::mousePressEvent(QMouseEvent* event) {
+  EndWriting();
   if (itemAt(event->position().toPoint()) == nullptr && event->button() == Qt::LeftButton) {
     // A click on the desk or between sheets puts the caret at the nearest text.
     QPointF point = mapToScene(event->position().toPoint());
@@ -721,6 +766,7 @@ void PagedEditor::wheelEvent(QWheelEvent* event) {
 }
 
 void PagedEditor::keyPressEvent(QKeyEvent* event) {
+  EndWriting();
   QGraphicsView::keyPressEvent(event);
   ScheduleStatus();
 }
@@ -735,7 +781,13 @@ void PagedEditor::scrollContentsBy(int dx, int dy) {
   ScheduleStatus();
 }
 
+void PagedEditor::showEvent(QShowEvent* event) {
+  EndWriting();
+  QGraphicsView::showEvent(event);
+}
+
 void PagedEditor::focusInEvent(QFocusEvent* event) {
+  EndWriting();
   QGraphicsView::focusInEvent(event);
   if (scene_->focusItem() != item_) scene_->setFocusItem(item_);
 }

@@ -69,18 +69,36 @@ class PagedEditor : public QGraphicsView {
   RichDocument& Doc() { return doc_; }
   SafeTextDocument* Document() const { return document_; }
 
+  // Empties the document and starts writing (see BeginWriting).
   void Clear();
-  void Add(const QString& text, int textStyle) { doc_.Add(text, textStyle); }
+  // These write in writing mode (see BeginWriting); write through Doc() after BeginWriting().
+  void Add(const QString& text, int textStyle) {
+    BeginWriting();
+    doc_.Add(text, textStyle);
+  }
   void AddNL(const QString& text, int textStyle, int paraStyle) {
+    BeginWriting();
     doc_.AddNL(text, textStyle, paraStyle);
   }
   RichTable AddTable(int rows, int columns, const TableLook& look = TableLook::Report()) {
+    BeginWriting();
     return doc_.AddTable(rows, columns, look);
   }
-  void AddPicture(const QImage& image, int paraStyle) { doc_.AddPicture(image, paraStyle); }
+  void AddPicture(const QImage& image, int paraStyle) {
+    BeginWriting();
+    doc_.AddPicture(image, paraStyle);
+  }
   // Numbers the hyperlinks, paginates the document, puts the caret at the start and scrolls to
-  // the first page.
+  // the first page. Ends writing.
   void Format();
+  // Writing many paragraphs or table cells into a laid-out document costs a layout pass per
+  // change (a table is laid out whole each time), so between BeginWriting and the end of writing
+  // the document has no layout and the view shows nothing of it. Writing ends at Format(), at
+  // any use of the editor (caret, input, painting of the text) and at the next turn of the event
+  // loop, whichever comes first. Clear() begins writing by itself.
+  void BeginWriting();
+  void EndWriting();
+  bool IsWriting() const { return writing_; }
   void ApplyStyleSheet() { doc_.ApplyStyleSheet(); }
 
   // ---- Pages ----
@@ -165,6 +183,7 @@ class PagedEditor : public QGraphicsView {
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void focusInEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   friend class PagedTextItem;
@@ -176,12 +195,15 @@ class PagedEditor : public QGraphicsView {
   void FollowAnchor(const QString& href);
   QString AnchorAt(const QPointF& itemPos) const;
   void EnsureRootFrame();
+  void ConnectLayout();
 
   StyleSheet styles_;
   SafeTextDocument* document_ = nullptr;
   RichDocument doc_;
   QGraphicsScene* scene_ = nullptr;
   PagedTextItem* item_ = nullptr;
+  QTextDocument* idle_ = nullptr;  // what the text item shows while the document is written
+  bool writing_ = false;
   PageSetup page_;
   PageGeometry geometry_;
   QColor paperColor_ = Qt::white;

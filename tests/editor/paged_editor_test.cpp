@@ -363,3 +363,45 @@ TEST(PagedEditorTest, PrintsEveryPageOnTheSetupsPaper) {
   // A5 landscape: 595 x 420 points.
   EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595") || pdf.contains("/MediaBox [0 0 596"));
 }
+
+TEST(PagedEditorTest, WritesWithoutALayoutUntilFormatOrTheEventLoop) {
+  PagedEditor editor;
+  auto layouts = [&] {
+    return editor.Document()->findChildren<QAbstractTextDocumentLayout*>().size();
+  };
+  editor.Clear();
+  EXPECT_TRUE(editor.IsWriting());
+  RichTable table = editor.AddTable(80, 8);
+  for (int r = 0; r < 80; ++r)
+    for (int c = 0; c < 8; ++c) table.Cell(r, c).Add(QString::number(r * 8 + c), 0);
+  // Nothing laid the document out while it was written.
+  EXPECT_EQ(layouts(), 0);
+  editor.Format();
+  EXPECT_FALSE(editor.IsWriting());
+  EXPECT_EQ(layouts(), 1);
+  EXPECT_EQ(editor.PageCount(), 2);  // 80 rows of about 20 pixels
+  EXPECT_EQ(editor.TextCursor().document(), editor.Document());
+
+  // Left writing without Format, the editor takes the document back at the next turn of the
+  // event loop, with its pages and its picture drawing from inside the document.
+  editor.AddNL(QStringLiteral("ещё"), 0, 0);
+  EXPECT_TRUE(editor.IsWriting());
+  QApplication::processEvents();
+  EXPECT_FALSE(editor.IsWriting());
+  EXPECT_EQ(layouts(), 1);
+  QTemporaryDir dir;
+  QImage red(30, 30, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  const QString file = dir.filePath(QStringLiteral("red.png"));
+  ASSERT_TRUE(red.save(file));
+  QTextImageFormat outside;
+  outside.setName(file);
+  QTextCursor cursor(editor.Document());
+  cursor.insertImage(outside);
+  editor.resize(500, 400);
+  editor.SetZoomPercent(100);
+  editor.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(HasColourNear(editor.viewport()->grab().toImage(), QColor(255, 0, 0), 40));
+  EXPECT_EQ(editor.Document()->pageSize().width(), editor.Geometry().paper.width());
+}

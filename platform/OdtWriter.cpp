@@ -413,6 +413,7 @@ class OdtBuilder {
       if (openList) body_.writeEndElement();  // text:list
       openList = nullptr;
     };
+    bool afterTable = false;
     for (; !it.atEnd(); ++it) {
       if (QTextFrame* child = it.currentFrame()) {
         closeList();
@@ -420,9 +421,16 @@ class OdtBuilder {
           WriteTable(table);
         else
           WriteFrameContent(child->begin());
+        afterTable = true;
         continue;
       }
       const QTextBlock block = it.currentBlock();
+      // The empty paragraph Qt keeps after a table takes no room on the page; not here either.
+      QTextFrame::iterator next = it;
+      ++next;
+      const bool hidden = afterTable && block.length() == 1 && !block.textList() && !next.atEnd();
+      afterTable = false;
+      if (hidden) continue;
       const QTextList* list = block.textList();
       if (list != openList) {
         closeList();

@@ -302,6 +302,36 @@ TEST(ExportTest, OdtHoldsTablesPicturesAndThePage) {
   EXPECT_EQ(odt.mid(38, 39), QByteArray("application/vnd.oasis.opendocument.text"));
 }
 
+TEST(ExportTest, OdtCellBordersAreDrawnOnce) {
+  SafeTextDocument document;
+  QTextCursor cursor(&document);
+  QTextTableFormat format;
+  format.setBorderCollapse(true);
+  format.setBorder(0);
+  format.setCellPadding(3);
+  QTextTable* table = cursor.insertTable(2, 2, format);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      QTextTableCellFormat cell;
+      cell.setBorder(1);
+      cell.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      cell.setBorderBrush(QColor(Qt::black));
+      cell.setLeftBorderBrush(QColor(Qt::red));
+      table->cellAt(r, c).setFormat(cell);
+    }
+  DocumentProperties properties;
+  const auto files = OdtPackageFiles(&document, properties, QString());
+  const QByteArray content = files[1].second;
+  // Every cell draws its top and left edge; only the outside cells draw bottom and right, so
+  // the four cells have four looks.
+  EXPECT_EQ(content.count("<table:table-cell "), 4);
+  EXPECT_EQ(content.count("fo:border-top=\"0.265mm solid #000000\""), 4);
+  EXPECT_EQ(content.count("fo:border-left=\"0.265mm solid #ff0000\""), 4);
+  EXPECT_EQ(content.count("fo:border-bottom=\"none\""), 2);
+  EXPECT_EQ(content.count("fo:border-right=\"0.265mm solid #000000\""), 2);
+  EXPECT_EQ(content.count("fo:padding-top=\"0.794mm\""), 4);
+}
+
 TEST(FileTest, SavingIsAtomicAndFailuresSaySo) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("doc.txt"));

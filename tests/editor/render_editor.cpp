@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 
 #include "DocumentFormats.h"
 #include "PagedEditor.h"
@@ -29,5 +31,17 @@ int main(int argc, char** argv) {
   SaveFromEditor(editor, out.filePath(QStringLiteral("report.odt")), DocumentFormat::Odt);
   SaveFromEditor(editor, out.filePath(QStringLiteral("report.html")), DocumentFormat::Html);
   SaveFromEditor(editor, out.filePath(QStringLiteral("report.rvd")), DocumentFormat::Native);
+  // The print preview draws the pages the printer gets.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(editor->Page().PrinterLayout());
+  QPrintPreviewWidget preview(&printer);
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, editor,
+                   [editor](QPrinter* target) { editor->Print(target); });
+  preview.resize(900, 650);
+  preview.setViewMode(QPrintPreviewWidget::FacingPagesView);
+  preview.show();
+  preview.fitInView();
+  app.processEvents();
+  preview.grab().save(out.filePath(QStringLiteral("preview.png")));
   return 0;
 }

@@ -126,7 +126,9 @@ QString WithExtension(const QString& path, DocumentFormat format) {
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-TRedact::TRedact(QWidget* mainWindow) : QMainWindow(nullptr), mainWindow_(mainWindow) {
+// A window of its own, kept above the main window and freed with it.
+TRedact::TRedact(QWidget* mainWindow)
+    : QMainWindow(mainWindow, Qt::Window), mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("Redact"));
   setWindowTitle(QStringLiteral("Текстовый редактор"));
   for (int modified = 0; modified < 2; ++modified)

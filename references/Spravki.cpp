@@ -25,13 +25,6 @@ void RunReport(TRedact& editor, Writer&& write) {
   editor.ShowModal();
 }
 
-// Paged editors that can hold back their layout while a long text is written are asked to;
-// older ones lay out as they go.
-template <class Editor>
-void BeginWriting(Editor* editor) {
-  if constexpr (requires { editor->BeginWriting(); }) editor->BeginWriting();
-}
-
 }  // namespace
 
 void RunKrugoletReport(TRedact& editor, bool withSummerNumbers) {
@@ -54,8 +47,8 @@ void RunCoupleCompatibilityReport(TRedact& editor) { RunReport(editor, WriteCoup
 
 void AppendKrugoletToReport(TRedact& editor) {
   PagedEditor* report = editor.ReportEditor();
-  // Without this every cell written would lay the whole document out again.
-  BeginWriting(report);
+  // Without this every cell written would lay the whole document out again: minutes for 65 x 19.
+  report->BeginWriting();
   WriteKrugoletTable(report->Doc(), KrugoletVariant::EditorMenu);
   report->Format();
 }

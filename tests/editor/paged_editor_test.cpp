@@ -146,6 +146,11 @@ TEST(PagedEditorTest, TypingTabUndoAndRightClickDeselect) {
   EXPECT_EQ(editor.Document()->toPlainText(), QStringLiteral("ab\tв"));
   EXPECT_TRUE(editor.IsModified());
 
+  // A double click selects the word under the mouse.
+  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, ViewportPointOf(editor, 1));
+  QApplication::processEvents();
+  EXPECT_EQ(editor.TextCursor().selectedText(), QStringLiteral("ab"));
+
   editor.SelectAll();
   ASSERT_TRUE(editor.TextCursor().hasSelection());
   QTest::mouseClick(editor.viewport(), Qt::RightButton, Qt::NoModifier,

@@ -306,7 +306,7 @@ PagedEditor::PagedEditor(QWidget* parent)
   setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                  QPainter::SmoothPixmapTransform);
   setTransformationAnchor(QGraphicsView::AnchorViewCenter);
-  setResizeAnchor(QGraphicsView::AnchorViewCenter);
+  setResizeAnchor(QGraphicsView::NoAnchor);  // a resized window keeps showing the same top-left
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -422,8 +422,16 @@ QRectF PagedEditor::PageRect(int page) const { return geometry_.PaperRect(page);
 
 void PagedEditor::ShowPage(int page) {
   page = std::clamp(page, 0, PageCount() - 1);
+  if (!isVisible()) {
+    // The scroll range is known only once the view has its size.
+    pendingPage_ = page;
+    return;
+  }
+  pendingPage_ = -1;
   const QPointF top = mapFromScene(QPointF(0, PageRect(page).top() - geometry_.gap));
   verticalScrollBar()->setValue(verticalScrollBar()->value() + int(top.y()));
+  // A sheet wider than the window shows from its left edge, where the lines begin.
+  horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 int PagedEditor::CurrentPage() const {
@@ -773,6 +781,7 @@ void PagedEditor::keyPressEvent(QKeyEvent* event) {
 
 void PagedEditor::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
+  if (pendingPage_ >= 0 && isVisible()) ShowPage(pendingPage_);
   ScheduleStatus();
 }
 
@@ -784,6 +793,7 @@ void PagedEditor::scrollContentsBy(int dx, int dy) {
 void PagedEditor::showEvent(QShowEvent* event) {
   EndWriting();
   QGraphicsView::showEvent(event);
+  if (pendingPage_ >= 0) ShowPage(pendingPage_);
 }
 
 void PagedEditor::focusInEvent(QFocusEvent* event) {

@@ -211,6 +211,7 @@ class PagedEditor : public QGraphicsView {
   bool readOnly_ = false;
   double zoom_ = 100;
   QTimer* statusTimer_ = nullptr;
+  int pendingPage_ = -1;  // page to show once the view is on screen
   int lastPageCount_ = -1;
   int lastCurrentPage_ = -1;
   int lastViewPage_ = -1;

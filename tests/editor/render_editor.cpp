@@ -26,6 +26,25 @@ int main(int argc, char** argv) {
     app.processEvents();
     window.grab().save(out.filePath(QStringLiteral("editor-%1.png").arg(int(zoom))));
   }
+  // Three tabs: the report, a saved document and a modified new one.
+  {
+    TRedact tabs;
+    tabs.ClearReport();
+    WriteSampleReport(tabs.Report(), 2);
+    tabs.FormatReport();
+    tabs.NewDocumentExecute();
+    tabs.ActiveEditor->AddNL(QStringLiteral("Заметка"), 1, 0);
+    tabs.ActiveEditor->Format();
+    tabs.DocumentFileChanged(tabs.ActiveEditor, out.filePath(QStringLiteral("заметка.rvd")),
+                             DocumentFormat::Native, false);
+    tabs.NewDocumentExecute();
+    tabs.ActiveEditor->AddNL(QStringLiteral("Черновик"), 0, 0);
+    tabs.ActiveEditor->Format();
+    tabs.ActiveEditor->SetModified(true);
+    tabs.show();
+    app.processEvents();
+    tabs.grab().save(out.filePath(QStringLiteral("editor-tabs.png")));
+  }
   PagedEditor* editor = window.ReportEditor();
   SaveFromEditor(editor, out.filePath(QStringLiteral("report.pdf")), DocumentFormat::Pdf);
   SaveFromEditor(editor, out.filePath(QStringLiteral("report.odt")), DocumentFormat::Odt);

@@ -72,7 +72,7 @@ class Writer {
   }
 
   QByteArray Write(const DocumentProperties& properties) {
-    CollectLists(document_->rootFrame());
+    CollectLists();
     stream_.writeRawData(NativeMagic().constData(), NativeMagic().size());
     stream_ << kVersion;
     WriteProperties(properties);
@@ -128,13 +128,13 @@ class Writer {
     for (const auto& [name, png] : pictures) stream_ << name << png;
   }
 
-  void CollectLists(const QTextFrame* frame) {
+  // Lists in the order their first paragraph comes, so that every paragraph can name its list.
+  void CollectLists() {
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
       if (QTextList* list = block.textList(); list && !listIndex_.count(list)) {
         listIndex_[list] = int(lists_.size());
         lists_.push_back(list);
       }
-    (void)frame;
   }
 
   void WriteValue(const QVariant& value) {

@@ -735,8 +735,6 @@ void PagedEditor::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->restore();
 }
 
-void PagedEditor::drawForeground(QPainter*, const QRectF&) {}
-
 void PagedEditor::mousePressEvent(QMouseEvent* event) {
   EndWriting();
   if (itemAt(event->position().toPoint()) == nullptr && event->button() == Qt::LeftButton) {

@@ -494,7 +494,8 @@ class OdtBuilder {
 
   QString CellStyle(QTextTable* table, const QTextTableCell& cell) {
     const QTextTableFormat tf = table->format();
-    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    // Read the properties directly: a cell format may have lost its object type mark.
+    const QTextCharFormat f = cell.format();
     StyleKey key;
     key.family = QStringLiteral("table-cell");
     Attributes& a = key.cell;

@@ -26,6 +26,7 @@
 
 #include "Guard.h"
 #include "PlatformIcons.h"
+#include "RedactPages.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ TRedact::TRedact(QWidget* mainWindow)
 
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   FormCreate();
+  Pages = new TRedactPages(this);
 }
 
 TRedact::~TRedact() = default;
@@ -281,6 +283,7 @@ void TRedact::BuildStatusBar() {
 }
 
 void TRedact::ConnectEditor(PagedEditor* editor) {
+  if (Pages) Pages->AttachEditor(editor);
   connect(editor, &PagedEditor::caretMoved, this,
           Guarded(this, [this, editor](int line, int column) {
             if (editor != ActiveEditor) return;
@@ -585,6 +588,7 @@ void TRedact::SwitchToTab(int index) {
   else
     printTitle_.clear();
   ShowStatusOf(ActiveEditor);
+  if (Pages) Pages->TabSwitched();
   RefreshTabImage(ActiveEditor);
   FocusActiveEditor();
 }
@@ -774,16 +778,7 @@ bool TRedact::ExportDocument(PagedEditor* editor) {
 }
 
 void TRedact::PrintActive() {
-  if (!ActiveEditor) return;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(printTitle_.isEmpty() ? kNewTitle : printTitle_);
-  printer.setPageLayout(ActiveEditor->Page().PrinterLayout());
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle(QStringLiteral("Печать"));
-  dialog.setMinMax(1, ActiveEditor->PageCount());
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (!ActiveEditor->Print(&printer))
-    ReportError(this, QStringLiteral("Не удалось напечатать документ: принтер не принял задание."));
+  if (Pages) Pages->mitPrintClick();
 }
 
 void TRedact::PreviewActive() {

@@ -17,6 +17,7 @@ class QLabel;
 class QPrinter;
 class QStackedWidget;
 class QTabBar;
+class TRedactPages;
 
 // What the window knows of each editor's file: the save command's document record.
 struct DocumentRecord {
@@ -55,6 +56,8 @@ class TRedact : public QMainWindow {
 
   QTabBar* SRVTabSet1 = nullptr;
   QStatusBar* stat1 = nullptr;
+  // The page side: layouts, zoom, formats, units, page setup, printing, preview.
+  TRedactPages* Pages = nullptr;
   QLabel* StatusPanel(int index) const { return panels_.at(index); }
 
   // ---- Handlers and operations ----

@@ -314,7 +314,11 @@ void SaveFromEditor(PagedEditor* editor, const QString& path, DocumentFormat for
       bytes = EncodeText(DocumentPlainText(document), format, lossy);
       break;
     case DocumentFormat::Html: bytes = WriteHtml(document, title); break;
-    case DocumentFormat::Pdf: bytes = WritePdf(document, editor->Geometry(), properties, title); break;
+    case DocumentFormat::Pdf: {
+      const PagedEditor::SheetsForPrinting sheets(editor);
+      bytes = WritePdf(document, editor->Geometry(), properties, title);
+      break;
+    }
     case DocumentFormat::Odt: bytes = WriteOdt(document, properties, title); break;
     case DocumentFormat::Rtf:
       throw DocumentError(

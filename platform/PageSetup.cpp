@@ -39,3 +39,49 @@ double LayoutDpi(const QTextDocument* document) {
     return screen->logicalDotsPerInchY();
   return 96;
 }
+
+double MmPerUnit(MeasureUnit unit) {
+  switch (unit) {
+    case MeasureUnit::Inches: return 25.4;
+    case MeasureUnit::Mm: return 1;
+    case MeasureUnit::Cm: return 10;
+    case MeasureUnit::Picas: return 25.4 / 6;
+    case MeasureUnit::Pixels: return 25.4 / 96;
+    case MeasureUnit::Points: return 25.4 / 72;
+  }
+  return 1;
+}
+
+namespace {
+
+struct NamedFormat {
+  const char* name;
+  QPageSize::PageSizeId id;
+};
+
+constexpr NamedFormat kNamedFormats[] = {
+    {"A0", QPageSize::A0}, {"A1", QPageSize::A1},         {"A2", QPageSize::A2},
+    {"A3", QPageSize::A3}, {"A4", QPageSize::A4},         {"A5", QPageSize::A5},
+    {"A6", QPageSize::A6}, {"Letter", QPageSize::Letter}, {"Legal", QPageSize::Legal},
+};
+
+}  // namespace
+
+QStringList PageFormatNames() {
+  QStringList names;
+  for (const NamedFormat& format : kNamedFormats) names << QString::fromLatin1(format.name);
+  return names;
+}
+
+QString PageFormatName(const QPageSize& size) {
+  for (const NamedFormat& format : kNamedFormats)
+    if (size.isEquivalentTo(QPageSize(format.id))) return QString::fromLatin1(format.name);
+  return {};
+}
+
+QPageSize PageFormatOf(const QString& name) {
+  const QString trimmed = name.trimmed();
+  for (const NamedFormat& format : kNamedFormats)
+    if (trimmed == QLatin1String(format.name)) return QPageSize(format.id);
+  return {};
+}

@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 
 class QTextDocument;
 
@@ -38,3 +39,15 @@ double LayoutDpi(const QTextDocument* document);
 
 inline double MmToLayout(double mm, double dpi) { return mm * dpi / 25.4; }
 inline double LayoutToMm(double units, double dpi) { return units * 25.4 / dpi; }
+
+// Units page sizes and margins are shown and typed in; the order is that of the units list.
+enum class MeasureUnit { Inches = 0, Mm = 1, Cm = 2, Picas = 3, Pixels = 4, Points = 5 };
+// Millimetres in one `unit` (a pixel is 1/96 inch, a pica 1/6 inch, a point 1/72 inch).
+double MmPerUnit(MeasureUnit unit);
+
+// The paper formats offered by name: "A0".."A6", "Letter", "Legal".
+QStringList PageFormatNames();
+// The name of `size` among PageFormatNames(); empty for any other format.
+QString PageFormatName(const QPageSize& size);
+// The format called `name` (compared after trimming); an invalid size when no name matches.
+QPageSize PageFormatOf(const QString& name);

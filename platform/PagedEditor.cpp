@@ -32,12 +32,6 @@
 
 namespace {
 
-// Space between two sheets, in layout units (about 4 mm).
-constexpr double kPageGap = 16;
-// Space around the sheets on the desk, in screen pixels.
-constexpr double kDeskMargin = 20;
-// The desk colour of a word processor's page view.
-const QColor kDeskColor(172, 168, 153);
 
 QFont PageNumberFont(const PageGeometry& geometry, const QPaintDevice* device) {
   QFont font(QStringLiteral("Arial"));
@@ -112,7 +106,8 @@ void PageGeometry::ApplyTo(QTextDocument* document) const {
     format.setPadding(0);
     root->setFrameFormat(format);
   }
-  const QSizeF size(paper.width(), Stride());
+  // A page height of -1 lays the text out without page breaks.
+  const QSizeF size(paper.width(), endless ? -1 : Stride());
   if (document->pageSize() != size) document->setPageSize(size);
 }
 
@@ -371,8 +366,19 @@ void PagedEditor::EndWriting() {
 }
 
 void PagedEditor::Repaginate() {
-  geometry_ = PageGeometry::For(page_, LayoutDpi(document_), kPageGap);
+  const double dpi = LayoutDpi(document_);
+  geometry_ = PageGeometry::For(page_, dpi, view_.pagesAsSheets ? view_.pageGap : 0);
+  if (!view_.pagesAsSheets) {
+    // One sheet far longer than any text; the scene ends where the text does.
+    geometry_.endless = true;
+    const double edge = MmToLayout(5, dpi);
+    geometry_.margins = QMarginsF(edge, edge, edge, edge);
+    if (view_.widthFollowsWindow)
+      geometry_.paper.setWidth(std::max(MmToLayout(40, dpi), viewport()->width() * 100.0 / zoom_));
+    geometry_.paper.setHeight(1e7);
+  }
   EnsureRootFrame();
+  FitZoom();
   UpdateSceneRect();
   viewport()->update();
   ScheduleStatus();
@@ -454,17 +460,78 @@ int PagedEditor::ViewPage() const {
 
 void PagedEditor::UpdateSceneRect() {
   const double scale = zoom_ / 100.0;
-  const double side = kDeskMargin / scale;
+  const double side = view_.sideSpace / scale;
+  if (geometry_.endless) {
+    const double text = writing_ ? 0 : document_->documentLayout()->documentSize().height();
+    const double least = viewport()->height() / scale;
+    setSceneRect(-side, 0, geometry_.paper.width() + 2 * side, std::max(text, least - 1));
+    return;
+  }
   const double pages = PageCount();
   setSceneRect(-side, -geometry_.gap, geometry_.paper.width() + 2 * side,
                pages * geometry_.Stride() + geometry_.gap);
 }
 
 void PagedEditor::SetZoomPercent(double percent) {
+  zoomMode_ = ZoomMode::Custom;
+  ApplyZoom(percent);
+}
+
+void PagedEditor::SetZoomMode(ZoomMode mode) {
+  zoomMode_ = mode;
+  FitZoom();
+}
+
+// The percentage at which one sheet's width (page width), or the whole sheet (full page), fills
+// the window between the side spaces.
+void PagedEditor::FitZoom() {
+  // A sheet that follows the window always has the window's width.
+  if (zoomMode_ == ZoomMode::Custom || geometry_.paper.isEmpty() || geometry_.endless) return;
+  const QSize area = viewport()->size();
+  const double width = (area.width() - 2 * view_.sideSpace - 1) / geometry_.paper.width();
+  double scale = width;
+  if (zoomMode_ == ZoomMode::FullPage) {
+    const double height = (area.height() - 1) / (geometry_.paper.height() + 2 * geometry_.gap);
+    scale = std::min(width, height);
+  }
+  ApplyZoom(std::floor(scale * 1000) / 10);
+}
+
+QMarginsF PagedEditor::MarginsInUnits() const {
+  const double mm = MmPerUnit(units_);
+  const QMarginsF& m = page_.margins;
+  return QMarginsF(m.left() / mm, m.top() / mm, m.right() / mm, m.bottom() / mm);
+}
+
+void PagedEditor::SetView(const PageView& view) {
+  const bool regap = view.pageGap != view_.pageGap || view.pagesAsSheets != view_.pagesAsSheets ||
+                     view.widthFollowsWindow != view_.widthFollowsWindow;
+  view_ = view;
+  setAlignment(view.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+  if (regap)
+    Repaginate();
+  else {
+    FitZoom();
+    UpdateSceneRect();
+  }
+  viewport()->update();
+}
+
+void PagedEditor::SetPreview(bool on) {
+  if (on == preview_) return;
+  if (on) editableBeforePreview_ = !readOnly_;
+  preview_ = on;
+  SetReadOnly(on || !editableBeforePreview_);
+  viewport()->update();
+  emit previewChanged(on);
+}
+
+void PagedEditor::ApplyZoom(double percent) {
   percent = std::clamp(percent, kMinZoom, kMaxZoom);
   const bool changed = percent != zoom_;
   zoom_ = percent;
   setTransform(QTransform::fromScale(percent / 100.0, percent / 100.0));
+  if (changed && geometry_.endless && view_.widthFollowsWindow) Repaginate();
   UpdateSceneRect();
   ScheduleStatus();
   if (changed) emit zoomChanged(zoom_);
@@ -623,7 +690,24 @@ void PagedEditor::InsertMimeData(const QMimeData* data) {
 }
 
 bool PagedEditor::Print(QPagedPaintDevice* device) const {
+  SheetsForPrinting sheets(const_cast<PagedEditor*>(this));
   return PrintDocument(document_, geometry_, page_, paperColor_, pageNumbers_, device);
+}
+
+PagedEditor::SheetsForPrinting::SheetsForPrinting(PagedEditor* editor)
+    : editor_(editor), view_(editor->View()) {
+  if (view_.pagesAsSheets) return;
+  PageView sheets = view_;
+  sheets.pagesAsSheets = true;
+  sheets.widthFollowsWindow = false;
+  editor_->view_ = sheets;
+  editor_->Repaginate();
+}
+
+PagedEditor::SheetsForPrinting::~SheetsForPrinting() {
+  if (view_.pagesAsSheets) return;
+  editor_->view_ = view_;
+  editor_->Repaginate();
 }
 
 QString PagedEditor::AnchorAt(const QPointF& itemPos) const {
@@ -702,10 +786,14 @@ void PagedEditor::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->save();
   painter->resetTransform();
   const QRect area = viewport()->rect();
-  QLinearGradient desk(area.topLeft(), area.bottomLeft());
-  desk.setColorAt(0, kDeskColor.lighter(112));
-  desk.setColorAt(1, kDeskColor);
-  painter->fillRect(area, desk);
+  if (view_.backgroundShown) {
+    QLinearGradient desk(area.topLeft(), area.bottomLeft());
+    desk.setColorAt(0, view_.deskColor.lighter(112));
+    desk.setColorAt(1, view_.deskColor);
+    painter->fillRect(area, desk);
+  } else {
+    painter->fillRect(area, view_.deskColor);
+  }
   painter->restore();
 
   const double pixel = 100.0 / zoom_;  // one screen pixel in scene units
@@ -715,11 +803,24 @@ void PagedEditor::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->save();
   for (int page = first; page <= last; ++page) {
     const QRectF sheet = geometry_.PaperRect(page);
-    painter->fillRect(sheet.translated(3 * pixel, 3 * pixel), QColor(0, 0, 0, 70));
+    if (view_.pageBorder)
+      painter->fillRect(sheet.translated(3 * pixel, 3 * pixel), QColor(0, 0, 0, 70));
     painter->fillRect(sheet, paperColor_);
-    painter->setPen(QPen(QColor(90, 90, 90), 0));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(sheet);
+    if (view_.pageBorder) {
+      painter->setPen(QPen(QColor(90, 90, 90), 0));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(sheet);
+    }
+    if (view_.pageBreaksShown && page + 1 < pages) {
+      const double y = sheet.bottom() + geometry_.gap / 2;
+      painter->setPen(QPen(QColor(110, 110, 110), 0, Qt::DashLine));
+      painter->drawLine(QPointF(sheet.left(), y), QPointF(sheet.right(), y));
+    }
+    if (geometry_.endless) continue;
+    if (preview_) {
+      if (pageNumbers_) DrawPageNumber(painter, geometry_, page, sheet.topLeft());
+      continue;
+    }
     // Corner marks of the text area, as word processors show them.
     const QRectF text = geometry_.TextRect(page);
     const double mark = std::min(12.0, geometry_.margins.left() / 2);
@@ -779,6 +880,9 @@ void PagedEditor::keyPressEvent(QKeyEvent* event) {
 
 void PagedEditor::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
+  if (geometry_.endless && view_.widthFollowsWindow && event->size().width() != event->oldSize().width())
+    Repaginate();
+  FitZoom();
   if (pendingPage_ >= 0 && isVisible()) ShowPage(pendingPage_);
   ScheduleStatus();
 }

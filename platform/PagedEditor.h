@@ -31,6 +31,8 @@ struct PageGeometry {
   double gap = 0;         // between two sheets
   QMarginsF margins;      // left, top, right, bottom, without the gap
   double footerFromEdge = 0;
+  // One sheet as long as the text, not paginated (a web page rather than paper).
+  bool endless = false;
 
   static PageGeometry For(const PageSetup& setup, double dpi, double gap);
 
@@ -56,6 +58,23 @@ void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeo
 // the device could not be painted on.
 bool PrintDocument(QTextDocument* document, const PageGeometry& geometry, const PageSetup& setup,
                    const QColor& paperColor, bool pageNumbers, QPagedPaintDevice* device);
+
+// How the sheets are shown on the desk: the settings a layout mode of the editor window makes.
+struct PageView {
+  bool pagesAsSheets = true;        // off: the text runs on one endless sheet, no pages
+  bool widthFollowsWindow = false;  // with endless sheets: the sheet is as wide as the window
+  bool pageBreaksShown = false;  // a dashed line across the gap where one page ends
+  bool pageBorder = true;        // sheets outlined with a solid pen
+  double sideSpace = 20;         // screen pixels of desk left and right of the sheets
+  double pageGap = 16;           // layout units between two sheets
+  bool backgroundShown = true;   // the desk's gradient; off: plain desk colour
+  QColor deskColor{172, 168, 153};
+  bool centred = true;           // sheets centred in the window; off: at its top-left
+  bool operator==(const PageView&) const = default;
+};
+
+// Zoom modes: the fits follow the window's size; custom keeps its percentage.
+enum class ZoomMode { FullPage = 0, PageWidth = 1, Custom = 2 };
 
 class PagedEditor : public QGraphicsView {
   Q_OBJECT
@@ -123,7 +142,37 @@ class PagedEditor : public QGraphicsView {
 
   // ---- Zoom: a view transform, so the lines break the same at every zoom ----
   double ZoomPercent() const { return zoom_; }
-  void SetZoomPercent(double percent);  // clamped to 10..500
+  // Sets a custom percentage (the zoom mode becomes Custom), clamped to 10..500.
+  void SetZoomPercent(double percent);
+  ZoomMode Zoom() const { return zoomMode_; }
+  // Full page and page width recompute the percentage whenever the window or the page changes.
+  void SetZoomMode(ZoomMode mode);
+
+  // ---- Units margins and sizes are shown in; the setup itself stays in millimetres ----
+  MeasureUnit Units() const { return units_; }
+  void SetUnits(MeasureUnit units) { units_ = units; }
+  // Margins left, top, right, bottom in Units().
+  QMarginsF MarginsInUnits() const;
+
+  // ---- Sheets on the desk ----
+  const PageView& View() const { return view_; }
+  void SetView(const PageView& view);
+  // While it lives, the editor is laid out on sheets of its page setup, whatever its view: for
+  // printing and PDF from the web layout.
+  class SheetsForPrinting {
+   public:
+    explicit SheetsForPrinting(PagedEditor* editor);
+    ~SheetsForPrinting();
+    SheetsForPrinting(const SheetsForPrinting&) = delete;
+    SheetsForPrinting& operator=(const SheetsForPrinting&) = delete;
+
+   private:
+    PagedEditor* editor_;
+    PageView view_;
+  };
+  // Preview: the document cannot be edited and the text-area marks are hidden.
+  bool IsPreview() const { return preview_; }
+  void SetPreview(bool on);
   static constexpr double kMinZoom = 10;
   static constexpr double kMaxZoom = 500;
 
@@ -167,6 +216,7 @@ class PagedEditor : public QGraphicsView {
   void pageCountChanged(int count);
   void pageScrolled(int page);
   void zoomChanged(double percent);
+  void previewChanged(bool on);
   void modificationChanged(bool modified);
   // Any change of the document's contents.
   void documentChanged();
@@ -195,6 +245,8 @@ class PagedEditor : public QGraphicsView {
   QString AnchorAt(const QPointF& itemPos) const;
   void EnsureRootFrame();
   void ConnectLayout();
+  void ApplyZoom(double percent);
+  void FitZoom();
 
   StyleSheet styles_;
   SafeTextDocument* document_ = nullptr;
@@ -209,6 +261,11 @@ class PagedEditor : public QGraphicsView {
   bool pageNumbers_ = true;
   bool readOnly_ = false;
   double zoom_ = 100;
+  ZoomMode zoomMode_ = ZoomMode::Custom;
+  MeasureUnit units_ = MeasureUnit::Mm;
+  PageView view_;
+  bool preview_ = false;
+  bool editableBeforePreview_ = true;
   QTimer* statusTimer_ = nullptr;
   int pendingPage_ = -1;  // page to show once the view is on screen
   int lastPageCount_ = -1;

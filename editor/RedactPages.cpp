@@ -1,0 +1,456 @@
+// The page side of the editor window: layouts, zoom, paper formats, units, page setup, printing.
+#include "RedactPages.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolBar>
+#include <cmath>
+
+#include "Guard.h"
+#include "PlatformIcons.h"
+#include "Redact.h"
+#include "f_PageProperty.h"
+
+namespace {
+
+TRedactPages::PageSetupRunner& SetupRunner() {
+  static TRedactPages::PageSetupRunner runner;
+  return runner;
+}
+
+TRedactPages::PrintDialogRunner& DialogRunner() {
+  static TRedactPages::PrintDialogRunner runner;
+  return runner;
+}
+
+TRedactPages::PrinterSetup& PrinterPrep() {
+  static TRedactPages::PrinterSetup setup;
+  return setup;
+}
+
+// The editor's display stays frozen while several page settings change at once.
+class DisplayLock {
+ public:
+  explicit DisplayLock(PagedEditor* editor) : editor_(editor) { editor_->setUpdatesEnabled(false); }
+  ~DisplayLock() { Release(); }
+  void Release() {
+    if (!editor_) return;
+    editor_->setUpdatesEnabled(true);
+    editor_->viewport()->update();
+    editor_ = nullptr;
+  }
+
+ private:
+  PagedEditor* editor_;
+};
+
+const QColor kBreakPagesDesk(172, 168, 153);
+
+// The page format of `editor` changed to `size`, orientation and margins kept.
+void SetFormat(PagedEditor* editor, const QPageSize& size) {
+  PageSetup setup = editor->Page();
+  if (setup.pageSize.isEquivalentTo(size)) return;
+  setup.pageSize = size;
+  editor->SetPageSetup(setup);
+}
+
+// Restores the saved zoom: the percentage first, then the mode (a fit overrides the percentage).
+void RestoreZoom(PagedEditor* editor, bool withMode) {
+  if (TRedactPages::SavedZoomPercent > 0) editor->SetZoomPercent(TRedactPages::SavedZoomPercent);
+  if (withMode && TRedactPages::SavedZoomMode != ZoomMode::Custom)
+    editor->SetZoomMode(TRedactPages::SavedZoomMode);
+}
+
+QString MarginText(double value) {
+  // Two decimals at most, rounded half to even, in the user's notation (12,7 in Russian).
+  const double rounded = std::nearbyint(value * 100) * 0.01;
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(rounded, 'g', 15);
+}
+
+double ReadMargin(const QLineEdit* field) {
+  const QString text = field->text().trimmed();
+  bool ok = false;
+  const double value = QLocale().toDouble(text, &ok);
+  if (!ok)
+    throw std::runtime_error(
+        QStringLiteral("«%1» — не число с плавающей точкой.").arg(text).toStdString());
+  return value;
+}
+
+}  // namespace
+
+TRedactPages::TRedactPages(TRedact* window) : QObject(window), window_(window) {
+  BuildControls();
+  for (PagedEditor* editor : window_->Editors) AttachEditor(editor);
+  TabSwitched();
+}
+
+QString TRedactPages::PageWidthText() { return QStringLiteral("По ширине"); }
+QString TRedactPages::FullPageText() { return QStringLiteral("Cтраница целиком"); }
+
+PagedEditor* TRedactPages::Active() const { return window_->ActiveEditor; }
+
+void TRedactPages::BuildControls() {
+  auto guarded = [this](auto body) { return Guarded(window_, body); };
+
+  layoutGroup_ = new QActionGroup(this);
+  layoutGroup_->setExclusive(true);
+  const QString names[3] = {QStringLiteral("Normal"), QStringLiteral("Web"),
+                            QStringLiteral("Break Pages")};
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QAction(names[i], layoutGroup_);
+    button->setObjectName(QStringLiteral("HMenuButton%1").arg(i));
+    button->setCheckable(true);
+    connect(button, &QAction::triggered, this,
+            guarded([this, button] { SRichViewEdit1HMenuClickButton(button); }));
+    layoutButtons_[i] = button;
+  }
+  layoutButtons_[2]->setChecked(true);
+
+  ListZoom = new QComboBox(window_);
+  ListZoom->setObjectName(QStringLiteral("ListZoom"));
+  ListZoom->addItems({QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75"),
+                      QStringLiteral("100"), QStringLiteral("150"), QStringLiteral("200"),
+                      QStringLiteral("500"), PageWidthText(), FullPageText()});
+  ListZoom->setCurrentIndex(-1);
+  ListZoom->setToolTip(QStringLiteral("Масштаб, %"));
+  ListZoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  ListFormat = new QComboBox(window_);
+  ListFormat->setObjectName(QStringLiteral("ListFormat"));
+  ListFormat->addItems(PageFormatNames());
+  ListFormat->setCurrentIndex(-1);
+  ListFormat->setToolTip(QStringLiteral("Формат страницы"));
+  ListUnits = new QComboBox(window_);
+  ListUnits->setObjectName(QStringLiteral("ListUnits"));
+  ListUnits->addItems({QStringLiteral("Дюймы"), QStringLiteral("мм"), QStringLiteral("см"),
+                       QStringLiteral("пики"), QStringLiteral("пикселы"), QStringLiteral("точки")});
+  ListUnits->setCurrentIndex(1);
+  ListUnits->setToolTip(QStringLiteral("Единицы измерения"));
+  connect(ListZoom, &QComboBox::activated, this, guarded([this] { ListZoomChange(); }));
+  connect(ListFormat, &QComboBox::activated, this, guarded([this] { ListFormatChange(); }));
+  connect(ListUnits, &QComboBox::activated, this, guarded([this] { ListUnitsChange(); }));
+
+  mitPageSetup = new QAction(QStringLiteral("П&араметры страницы..."), window_);
+  mitPageSetup->setObjectName(QStringLiteral("mitPageSetup"));
+  connect(mitPageSetup, &QAction::triggered, this, guarded([this] { mitPageSetupClick(); }));
+  btnQuickPrint = new QAction(AppIcon(QStringLiteral("document-print")), QStringLiteral("&Печать"),
+                              window_);
+  btnQuickPrint->setObjectName(QStringLiteral("btnQuickPrint"));
+  btnQuickPrint->setToolTip(QStringLiteral("Печать"));
+  btnQuickPrint->setStatusTip(QStringLiteral("Печать документа"));
+  connect(btnQuickPrint, &QAction::triggered, this, guarded([this] { btnQuickPrintClick(); }));
+  btnPreview = new QAction(AppIcon(QStringLiteral("document-print-preview")),
+                           QStringLiteral("Preview"), window_);
+  btnPreview->setObjectName(QStringLiteral("btnPreview"));
+  btnPreview->setCheckable(true);
+  btnPreview->setToolTip(QStringLiteral("Просмотр страниц без правки"));
+  connect(btnPreview, &QAction::triggered, this, guarded([this] { btnPreviewClick(); }));
+
+  // The file menu: page setup just above printing.
+  if (auto* file = window_->menuBar()->findChild<QMenu*>(QStringLiteral("mitFile"))) {
+    QAction* before = nullptr;
+    for (QAction* action : file->actions())
+      if (action->objectName() == QLatin1String("mitPrint")) before = action;
+    file->insertAction(before, mitPageSetup);
+  }
+  if (auto* main = window_->findChild<QToolBar*>(QStringLiteral("Main"))) {
+    QAction* before = nullptr;
+    for (QAction* action : main->actions())
+      if (action->objectName() == QLatin1String("mitPrint")) before = action;
+    main->insertAction(before, btnQuickPrint);
+    if (before) main->removeAction(before);
+  }
+  // The lists and the preview button live on the "Font" tool bar when the window has one.
+  // The first row is full with the file, edit and format commands: this starts a second one.
+  QToolBar* bar = window_->findChild<QToolBar*>(QStringLiteral("Font"));
+  if (bar) {
+    window_->insertToolBarBreak(bar);
+  } else {
+    window_->addToolBarBreak();
+    bar = window_->addToolBar(QStringLiteral("Page"));
+    bar->setObjectName(QStringLiteral("Page"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(16, 16));
+  }
+  bar->addSeparator();
+  bar->addAction(btnPreview);
+  bar->addWidget(ListZoom);
+  bar->addWidget(ListFormat);
+  bar->addWidget(ListUnits);
+  // The horizontal menu of the editors: one set of layout buttons for the window.
+  QToolBar* layouts = window_->addToolBar(QStringLiteral("Layout"));
+  layouts->setObjectName(QStringLiteral("Layout"));
+  layouts->setMovable(false);
+  layouts->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  layouts->addActions(layoutGroup_->actions());
+}
+
+void TRedactPages::AttachEditor(PagedEditor* editor) {
+  if (PagedEditor* active = Active(); active && active != editor) {
+    editor->SetUnits(active->Units());
+    editor->SetView(active->View());
+  }
+  connect(editor, &PagedEditor::previewChanged, this, [this, editor](bool on) {
+    if (editor == Active()) btnPreview->setChecked(on);
+  });
+}
+
+void TRedactPages::TabSwitched() {
+  PagedEditor* editor = Active();
+  if (!editor) return;
+  btnPreview->setChecked(editor->IsPreview());
+  RVAControlPanel1MarginsChanged(editor->Document());
+}
+
+void TRedactPages::TakeSavedZoom(const PagedEditor* editor) {
+  SavedZoomMode = editor->Zoom();
+  SavedZoomPercent = float(editor->ZoomPercent());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layouts
+
+void TRedactPages::SRichViewEdit1HMenuClickButton(QAction* button) {
+  HToolButton = button;
+  PagedEditor* editor = Active();
+  if (!button || !editor) return;
+  button->setChecked(true);
+  DisplayLock lock(editor);
+  if (button == layoutButtons_[0])
+    NormalLayout(editor);
+  else if (button == layoutButtons_[1])
+    WebLayout(editor);
+  else
+    BreakPagesLayout(editor);
+}
+
+void TRedactPages::NormalLayout(PagedEditor* editor) {
+  PageView view = editor->View();
+  view.widthFollowsWindow = false;
+  view.pagesAsSheets = true;
+  view.pageBreaksShown = true;
+  view.pageBorder = false;
+  view.sideSpace = 20;
+  view.backgroundShown = false;
+  view.deskColor = Qt::white;
+  view.centred = false;
+  editor->SetView(view);
+  SetFormat(editor, QPageSize(QPageSize::A4));
+  RestoreZoom(editor, true);
+}
+
+void TRedactPages::WebLayout(PagedEditor* editor) {
+  SavedZoomPercent = float(editor->ZoomPercent());
+  SavedZoomMode = editor->Zoom();
+  PageView view = editor->View();
+  view.pagesAsSheets = false;
+  view.pageBreaksShown = false;
+  view.pageBorder = false;
+  view.sideSpace = 0;
+  view.backgroundShown = false;
+  view.deskColor = Qt::white;
+  view.centred = false;
+  view.widthFollowsWindow = true;
+  editor->SetView(view);
+  RestoreZoom(editor, false);
+}
+
+void TRedactPages::BreakPagesLayout(PagedEditor* editor) {
+  PageView view = editor->View();
+  view.widthFollowsWindow = false;
+  view.pagesAsSheets = true;
+  view.pageBreaksShown = false;
+  view.pageBorder = true;
+  view.sideSpace = 20;
+  view.pageGap = 25;
+  view.backgroundShown = true;
+  view.deskColor = kBreakPagesDesk;
+  view.centred = true;
+  editor->SetView(view);
+  SetFormat(editor, QPageSize(QPageSize::A4));
+  RestoreZoom(editor, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+
+void TRedactPages::ListZoomChange() {
+  PagedEditor* editor = Active();
+  if (!editor) return;
+  const QString text = ListZoom->currentText();
+  bool ok = false;
+  int percent = text.toInt(&ok);
+  if (!ok) percent = 0;
+  if (percent > 0)
+    editor->SetZoomPercent(percent);
+  else if (text == PageWidthText())
+    editor->SetZoomMode(ZoomMode::PageWidth);
+  else if (text == FullPageText())
+    editor->SetZoomMode(ZoomMode::FullPage);
+  TakeSavedZoom(editor);
+}
+
+void TRedactPages::ListFormatChange() {
+  PagedEditor* editor = Active();
+  if (!editor) return;
+  const QPageSize size = PageFormatOf(ListFormat->currentText());
+  if (!size.isValid()) return;
+  PageSetup setup = editor->Page();
+  setup.pageSize = size;
+  if (!setup.IsUsable()) {
+    ReportError(window_, QStringLiteral("На листе %1 поля документа не оставляют места для текста.")
+                             .arg(ListFormat->currentText().trimmed()));
+    RVAControlPanel1MarginsChanged(editor->Document());
+    return;
+  }
+  editor->SetPageSetup(setup);
+}
+
+void TRedactPages::ListUnitsChange() {
+  const int index = ListUnits->currentIndex();
+  const MeasureUnit unit = index >= 0 && index <= 5 ? MeasureUnit(index) : MeasureUnit::Inches;
+  for (PagedEditor* editor : window_->Editors) editor->SetUnits(unit);
+}
+
+void TRedactPages::RVAControlPanel1MarginsChanged(QTextDocument* document) {
+  const int index = window_->EditorIndexOf(document);
+  if (index < 0) return;
+  PagedEditor* editor = window_->Editors[index];
+  const bool modified = editor->IsModified();
+  if (editor == Active()) {
+    int zoomItem = -1;
+    switch (editor->Zoom()) {
+      case ZoomMode::FullPage: zoomItem = ListZoom->findText(FullPageText()); break;
+      case ZoomMode::PageWidth: zoomItem = ListZoom->findText(PageWidthText()); break;
+      case ZoomMode::Custom:
+        zoomItem = ListZoom->findText(QString::number(qint64(std::nearbyint(editor->ZoomPercent()))));
+        break;
+    }
+    ListZoom->setCurrentIndex(zoomItem);
+    TakeSavedZoom(editor);
+    ListFormat->setCurrentIndex(ListFormat->findText(PageFormatName(editor->Page().pageSize)));
+    ListUnits->setCurrentIndex(1);
+  }
+  editor->SetModified(modified);
+  window_->RefreshTabImage(editor);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page setup
+
+void TRedactPages::mitPageSetupClick() {
+  PagedEditor* editor = Active();
+  if (!editor) return;
+  DisplayLock lock(editor);
+  TFPageProperty dialog(window_);
+  const QMarginsF margins = editor->MarginsInUnits();
+  dialog.PageLeft->setText(MarginText(margins.left()));
+  dialog.PageRight->setText(MarginText(margins.right()));
+  dialog.PageTop->setText(MarginText(margins.top()));
+  dialog.PageBottom->setText(MarginText(margins.bottom()));
+  const PageSetup& page = editor->Page();
+  dialog.SetOrientationIndex(page.orientation == QPageLayout::Landscape ? 1 : 0);
+  dialog.ListPaper->setCurrentIndex(page.pageSize.isEquivalentTo(QPageSize(QPageSize::A5)) ? 1 : 0);
+  const int result = SetupRunner() ? SetupRunner()(&dialog) : dialog.exec();
+  if (result != QDialog::Accepted) return;
+
+  // Every field is read before anything changes: a bad one leaves the page as it was.
+  const double mm = MmPerUnit(editor->Units());
+  const double left = ReadMargin(dialog.PageLeft);
+  const double top = ReadMargin(dialog.PageTop);
+  const double right = ReadMargin(dialog.PageRight);
+  const double bottom = ReadMargin(dialog.PageBottom);
+  PageSetup setup = page;
+  setup.margins = QMarginsF(left * mm, top * mm, right * mm, bottom * mm);
+  const auto orientation = dialog.OrientationIndex() == 0 ? QPageLayout::Portrait
+                                                          : QPageLayout::Landscape;
+  if (setup.orientation != orientation) setup.orientation = orientation;
+  const QPageSize paper(dialog.ListPaper->currentIndex() == 1 ? QPageSize::A5 : QPageSize::A4);
+  if (!setup.pageSize.isEquivalentTo(paper)) setup.pageSize = paper;
+  if (!setup.IsUsable())
+    throw std::runtime_error(
+        "Поля не оставляют места для текста на странице: уменьшите их или выберите лист больше.");
+  editor->SetPageSetup(setup);
+  RVAControlPanel1MarginsChanged(editor->Document());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing and preview
+
+QString TRedactPages::PrintTitle() const {
+  const DocumentRecord* record =
+      Active() ? window_->DocumentOf(Active()->Document()) : nullptr;
+  if (record && !record->fileName.isEmpty()) return QFileInfo(record->fileName).fileName();
+  return QStringLiteral("Новый");
+}
+
+bool TRedactPages::PrintTo(PagedEditor* editor, QPrinter* printer) {
+  if (PrinterPrep()) PrinterPrep()(printer);
+  return editor->Print(printer);
+}
+
+void TRedactPages::mitPrintClick() {
+  PagedEditor* editor = Active();
+  if (!editor) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(PrintTitle());
+  printer.setPageLayout(editor->Page().PrinterLayout());
+  bool confirmed;
+  if (DialogRunner()) {
+    confirmed = DialogRunner()(&printer);
+  } else {
+    QPrintDialog dialog(&printer, window_);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    dialog.setWindowTitle(QStringLiteral("Печать"));
+    dialog.setMinMax(1, editor->PageCount());
+    confirmed = dialog.exec() == QDialog::Accepted;
+  }
+  if (confirmed) QuickPrint(&printer);
+}
+
+void TRedactPages::btnQuickPrintClick() {
+  if (!Active()) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(PrintTitle());
+  QuickPrint(&printer);
+}
+
+void TRedactPages::QuickPrint(QPrinter* printer) {
+  PagedEditor* editor = Active();
+  if (!editor) return;
+  bool printed;
+  if (!HToolButton) {
+    printed = PrintTo(editor, printer);
+  } else {
+    // Print in the "Break Pages" layout on A4, then go back to the user's layout.
+    editor->setUpdatesEnabled(false);
+    BreakPagesLayout(editor);
+    printed = PrintTo(editor, printer);
+    SRichViewEdit1HMenuClickButton(HToolButton);
+    editor->setUpdatesEnabled(true);
+  }
+  if (!printed)
+    ReportError(window_, QStringLiteral("Не удалось напечатать документ: принтер не принял задание."));
+}
+
+void TRedactPages::btnPreviewClick() {
+  PagedEditor* editor = Active();
+  if (!editor) return;
+  editor->SetPreview(!editor->IsPreview());
+  btnPreview->setChecked(editor->IsPreview());
+}
+
+void TRedactPages::SetPageSetupRunner(PageSetupRunner runner) { SetupRunner() = std::move(runner); }
+void TRedactPages::SetPrintDialogRunner(PrintDialogRunner runner) {
+  DialogRunner() = std::move(runner);
+}
+void TRedactPages::SetPrinterSetup(PrinterSetup setup) { PrinterPrep() = std::move(setup); }

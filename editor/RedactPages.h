@@ -1,0 +1,83 @@
+// The page side of the editor window: the three layouts of the horizontal menu, the zoom, format
+// and units lists, the page setup dialog, printing, quick printing and the preview toggle. Every
+// operation acts on the window's active editor, except the units list, which sets every editor.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+#include "PagedEditor.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QPrinter;
+class QTextDocument;
+class QToolBar;
+class TFPageProperty;
+class TRedact;
+
+class TRedactPages : public QObject {
+  Q_OBJECT
+ public:
+  explicit TRedactPages(TRedact* window);
+
+  // The zoom the layouts "Normal" and "Break Pages" return to; shared by all tabs for the run.
+  static inline ZoomMode SavedZoomMode = ZoomMode::FullPage;
+  static inline float SavedZoomPercent = 0;
+
+  // The horizontal menu: "Normal" (0), "Web" (1), "Break Pages" (2), one of them down.
+  QAction* LayoutButton(int index) const { return layoutButtons_[index]; }
+  QAction* HToolButton = nullptr;  // the layout button last pressed; none until one is
+  QComboBox* ListZoom = nullptr;
+  QComboBox* ListFormat = nullptr;
+  QComboBox* ListUnits = nullptr;
+  QAction* mitPageSetup = nullptr;
+  QAction* btnQuickPrint = nullptr;
+  QAction* btnPreview = nullptr;
+
+  // Called by the window for every editor it creates and after every tab switch.
+  void AttachEditor(PagedEditor* editor);
+  void TabSwitched();
+
+  void SRichViewEdit1HMenuClickButton(QAction* button);
+  static void NormalLayout(PagedEditor* editor);
+  static void WebLayout(PagedEditor* editor);
+  static void BreakPagesLayout(PagedEditor* editor);
+  void ListZoomChange();
+  void ListFormatChange();
+  void ListUnitsChange();
+  // Shows the state of `document`'s editor in the lists when it is the active one.
+  void RVAControlPanel1MarginsChanged(QTextDocument* document);
+  void mitPageSetupClick();
+  void mitPrintClick();
+  void btnQuickPrintClick();
+  void btnPreviewClick();
+
+  // The names of the two zoom fits in the zoom list (the first letter of the second is a Latin C).
+  static QString PageWidthText();
+  static QString FullPageText();
+
+  // ---- Replaceable dialogs and printer (tests answer them without a modal box) ----
+  // Runs the page setup dialog; returns QDialog::Accepted or Rejected.
+  using PageSetupRunner = std::function<int(TFPageProperty*)>;
+  // Runs the print dialog on `printer`; true when the user confirmed it.
+  using PrintDialogRunner = std::function<bool(QPrinter*)>;
+  // Prepares every printer before it prints (tests send it to a PDF file).
+  using PrinterSetup = std::function<void(QPrinter*)>;
+  static void SetPageSetupRunner(PageSetupRunner runner);
+  static void SetPrintDialogRunner(PrintDialogRunner runner);
+  static void SetPrinterSetup(PrinterSetup setup);
+
+ private:
+  void BuildControls();
+  PagedEditor* Active() const;
+  void QuickPrint(QPrinter* printer);
+  bool PrintTo(PagedEditor* editor, QPrinter* printer);
+  QString PrintTitle() const;
+  void TakeSavedZoom(const PagedEditor* editor);
+
+  TRedact* window_;
+  QAction* layoutButtons_[3] = {};
+  QActionGroup* layoutGroup_ = nullptr;
+};

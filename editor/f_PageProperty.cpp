@@ -1,0 +1,95 @@
+// The "Page Setup" dialog.
+#include "f_PageProperty.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* MarginField(const QString& name, const QString& label, QGridLayout* grid, int row,
+                       int column) {
+  auto* field = new QLineEdit(QStringLiteral("0"));
+  field->setObjectName(name);
+  auto* caption = new QLabel(label);
+  caption->setBuddy(field);
+  grid->addWidget(caption, row, column * 2);
+  grid->addWidget(field, row, column * 2 + 1);
+  return field;
+}
+
+}  // namespace
+
+TFPageProperty::TFPageProperty(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FPageProperty"));
+  setWindowTitle(QStringLiteral("Page Setup"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+
+  GroupBox1 = new QGroupBox(QStringLiteral("Margins"), this);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  auto* margins = new QGridLayout(GroupBox1);
+  margins->setHorizontalSpacing(8);
+  PageTop = MarginField(QStringLiteral("PageTop"), QStringLiteral("&Top:"), margins, 0, 0);
+  PageLeft = MarginField(QStringLiteral("PageLeft"), QStringLiteral("&Left:"), margins, 1, 0);
+  PageBottom = MarginField(QStringLiteral("PageBottom"), QStringLiteral("&Bottom:"), margins, 0, 1);
+  PageRight = MarginField(QStringLiteral("PageRight"), QStringLiteral("&Right:"), margins, 1, 1);
+
+  RadioGroup1 = new QGroupBox(QStringLiteral("Orientation"), this);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  auto* orientation = new QHBoxLayout(RadioGroup1);
+  Portrait = new QRadioButton(QStringLiteral("&Portrait"), RadioGroup1);
+  Landscape = new QRadioButton(QStringLiteral("L&andscape"), RadioGroup1);
+  orientation->addWidget(Portrait, 1);
+  orientation->addWidget(Landscape, 1);
+  Portrait->setChecked(true);
+
+  GroupBox2 = new QGroupBox(QStringLiteral("Paper"), this);
+  GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+  auto* paper = new QHBoxLayout(GroupBox2);
+  ListPaper = new QComboBox(GroupBox2);
+  ListPaper->setObjectName(QStringLiteral("ListPaper"));
+  ListPaper->addItems({QStringLiteral("A4"), QStringLiteral("A5")});
+  auto* paperLabel = new QLabel(QStringLiteral("Page &size:"), GroupBox2);
+  paperLabel->setBuddy(ListPaper);
+  paper->addWidget(paperLabel);
+  paper->addWidget(ListPaper, 1);
+
+  btn1 = new QPushButton(QStringLiteral("OK"), this);
+  btn1->setObjectName(QStringLiteral("btn1"));
+  btn1->setDefault(true);
+  btn2 = new QPushButton(QStringLiteral("Cancel"), this);
+  btn2->setObjectName(QStringLiteral("btn2"));
+  connect(btn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(btn1);
+  buttons->addWidget(btn2);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(GroupBox1);
+  layout->addWidget(RadioGroup1);
+  layout->addWidget(GroupBox2);
+  layout->addStretch(1);
+  layout->addLayout(buttons);
+  setFixedSize(346, 292);
+
+  // Centred on the desktop, whatever window opened it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+int TFPageProperty::OrientationIndex() const { return Landscape->isChecked() ? 1 : 0; }
+
+void TFPageProperty::SetOrientationIndex(int index) {
+  (index == 1 ? Landscape : Portrait)->setChecked(true);
+}

@@ -27,6 +27,7 @@
 #include "Guard.h"
 #include "PlatformIcons.h"
 #include "RedactPages.h"
+#include "dmActions.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ TRedact::TRedact(QWidget* mainWindow)
           Guarded(this, [this](int index) { SRVTabSet1Change(index); }));
 
   BuildMenus();
+  Commands = new TdmActions(this);
   BuildStatusBar();
 
   // The report document: the first tab, laid out at the report zoom.
@@ -284,6 +286,7 @@ void TRedact::BuildStatusBar() {
 
 void TRedact::ConnectEditor(PagedEditor* editor) {
   if (Pages) Pages->AttachEditor(editor);
+  if (Commands) Commands->AttachEditor(editor);
   connect(editor, &PagedEditor::caretMoved, this,
           Guarded(this, [this, editor](int line, int column) {
             if (editor != ActiveEditor) return;
@@ -589,6 +592,7 @@ void TRedact::SwitchToTab(int index) {
     printTitle_.clear();
   ShowStatusOf(ActiveEditor);
   if (Pages) Pages->TabSwitched();
+  if (Commands) Commands->SyncToCaret();
   RefreshTabImage(ActiveEditor);
   FocusActiveEditor();
 }

@@ -18,6 +18,7 @@ class QPrinter;
 class QStackedWidget;
 class QTabBar;
 class TRedactPages;
+class TdmActions;
 
 // What the window knows of each editor's file: the save command's document record.
 struct DocumentRecord {
@@ -58,6 +59,8 @@ class TRedact : public QMainWindow {
   QStatusBar* stat1 = nullptr;
   // The page side: layouts, zoom, formats, units, page setup, printing, preview.
   TRedactPages* Pages = nullptr;
+  // The command module: formatting, font combos, search, the "Круголёт" table, navigation.
+  TdmActions* Commands = nullptr;
   QLabel* StatusPanel(int index) const { return panels_.at(index); }
 
   // ---- Handlers and operations ----

@@ -1,0 +1,173 @@
+// Navigation by objects: where tables, pictures, headlines and hyperlinks start, and the
+// editor's vertical menu and object browser moving the caret between them.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextBlock>
+
+#include "FindDialog.h"
+#include "Navigation.h"
+#include "Redact.h"
+#include "ReportSample.h"
+#include "dmActions.h"
+
+namespace {
+
+// Position where `text` first occurs at or after `from`.
+int Where(QTextDocument* document, const QString& text, int from = 0) {
+  QTextCursor start(document);
+  start.setPosition(from);
+  const QTextCursor hit = document->find(text, start, QTextDocument::FindCaseSensitively);
+  return hit.isNull() ? -1 : hit.selectionStart();
+}
+
+// Two headlines, two hyperlinks next to each other, a picture and a table (with a headline and
+// a link inside a cell).
+void WriteObjects(RichDocument& doc) {
+  doc.AddNL(QStringLiteral("First head"), 1, 0);
+  doc.AddNL(QStringLiteral("Plain "), 0, 0);
+  doc.Add(QStringLiteral("linkA"), 4);
+  doc.Add(QStringLiteral("linkB"), 5);
+  doc.Add(QStringLiteral(" after"), 0);
+  doc.AddPicture(SamplePicture(), 0);
+  RichTable table = doc.AddTable(2, 2);
+  RichDocument cell = table.Cell(1, 1);
+  cell.AddNL(QStringLiteral("Cell head"), 1, 0);
+  cell.AddNL(QStringLiteral("cellLink"), 4, 0);
+  doc.AddNL(QStringLiteral("Second head"), 1, 0);
+  doc.Add(QStringLiteral(" and its tail"), 0);
+}
+
+}  // namespace
+
+TEST(NavigationTest, ObjectStartsOfEachKind) {
+  PagedEditor editor;
+  WriteObjects(editor.Doc());
+  editor.Format();
+  QTextDocument* document = editor.Document();
+  const int tableStart = ObjectStarts(document, BrowseKind::Tables).at(0);
+  const struct {
+    BrowseKind kind;
+    std::vector<int> starts;
+  } cases[] = {
+      {BrowseKind::Headlines,
+       {Where(document, "First head"), Where(document, "Cell head"), Where(document, "Second head")}},
+      {BrowseKind::Hyperlinks,
+       {Where(document, "linkA"), Where(document, "linkB"), Where(document, "cellLink")}},
+      {BrowseKind::Tables, {tableStart}},
+      {BrowseKind::Pages, {}},
+      {BrowseKind::Corrections, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ObjectStarts(document, c.kind), c.starts) << int(c.kind);
+  // The table comes after the picture, which comes after " after".
+  const std::vector<int> pictures = ObjectStarts(document, BrowseKind::Pictures);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_GT(pictures[0], Where(document, " after"));
+  EXPECT_LT(pictures[0], tableStart);
+  EXPECT_LT(tableStart, Where(document, "Cell head"));
+
+  const int first = Where(document, "First head");
+  const int second = Where(document, "Second head");
+  EXPECT_EQ(NextObjectPosition(document, first, BrowseKind::Headlines, true), Where(document, "Cell head"));
+  EXPECT_EQ(NextObjectPosition(document, second, BrowseKind::Headlines, true), -1);
+  EXPECT_EQ(NextObjectPosition(document, second + 3, BrowseKind::Headlines, false), second);
+  EXPECT_EQ(NextObjectPosition(document, first, BrowseKind::Headlines, false), -1);
+}
+
+TEST(NavigationTest, DownAndUpStepThroughTheChosenKind) {
+  TRedact window;
+  window.ClearReport();
+  WriteObjects(window.Report());
+  window.FormatReport();
+  TdmActions& commands = *window.Commands;
+  PagedEditor* editor = window.ActiveEditor;
+  QTextDocument* document = editor->Document();
+  ASSERT_EQ(commands.VToolButton, BrowseKind::None);
+
+  // Choosing a kind in the browser moves down at once.
+  commands.srvtlwndw1ClickButton(BrowseKind::Headlines);
+  EXPECT_EQ(commands.VToolButton, BrowseKind::Headlines);
+  EXPECT_EQ(editor->TextCursor().position(), Where(document, "Cell head"));
+  commands.Action(QStringLiteral("browse_next"))->trigger();
+  EXPECT_EQ(editor->TextCursor().position(), Where(document, "Second head"));
+  // Past the last one the caret stays.
+  commands.Action(QStringLiteral("browse_next"))->trigger();
+  EXPECT_EQ(editor->TextCursor().position(), Where(document, "Second head"));
+  commands.Action(QStringLiteral("browse_previous"))->trigger();
+  commands.Action(QStringLiteral("browse_previous"))->trigger();
+  EXPECT_EQ(editor->TextCursor().position(), Where(document, "First head"));
+
+  commands.srvtlwndw1ClickButton(BrowseKind::Hyperlinks);
+  EXPECT_EQ(editor->TextCursor().position(), Where(document, "linkA"));
+  commands.Action(QStringLiteral("browse_next"))->trigger();
+  EXPECT_EQ(editor->TextCursor().position(), Where(document, "linkB"));
+
+  commands.srvtlwndw1ClickButton(BrowseKind::Tables);
+  EXPECT_EQ(editor->TextCursor().position(), ObjectStarts(document, BrowseKind::Tables).at(0));
+  commands.Action(QStringLiteral("browse_previous"))->trigger();  // no table before it
+  EXPECT_EQ(editor->TextCursor().position(), ObjectStarts(document, BrowseKind::Tables).at(0));
+  editor->SetTextCursor(QTextCursor(document));
+  commands.srvtlwndw1ClickButton(BrowseKind::Pictures);
+  EXPECT_EQ(editor->TextCursor().position(), ObjectStarts(document, BrowseKind::Pictures).at(0));
+
+  // "Corrections" and "Go to" move nothing.
+  const int before = editor->TextCursor().position();
+  for (BrowseKind kind : {BrowseKind::Corrections, BrowseKind::GoTo}) {
+    commands.srvtlwndw1ClickButton(kind);
+    EXPECT_EQ(editor->TextCursor().position(), before);
+  }
+}
+
+TEST(NavigationTest, PagesStepFromSheetToSheet) {
+  TRedact window;
+  window.ClearReport();
+  WriteSampleReport(window.Report(), 8);
+  window.FormatReport();
+  PagedEditor* editor = window.ActiveEditor;
+  ASSERT_GE(editor->PageCount(), 3);
+  // With no kind chosen, Down goes by pages.
+  window.Commands->Action(QStringLiteral("browse_next"))->trigger();
+  EXPECT_EQ(editor->CurrentPage(), 2);
+  window.Commands->Action(QStringLiteral("browse_next"))->trigger();
+  EXPECT_EQ(editor->CurrentPage(), 3);
+  window.Commands->Action(QStringLiteral("browse_previous"))->trigger();
+  EXPECT_EQ(editor->CurrentPage(), 2);
+}
+
+TEST(NavigationTest, FindInTheBrowserOpensTheDialogAndUpSearchesBackwards) {
+  std::vector<QString> notices;
+  TdmActions::SetNotice([&](QWidget*, const QString&, const QString& text) { notices.push_back(text); });
+  TRedact window;
+  PagedEditor* editor = window.ActiveEditor;
+  editor->Clear();
+  QTextCursor writer(editor->Document());
+  writer.insertText(QStringLiteral("key one\nkey two\nkey three"));
+  editor->Format();
+  QTextDocument* document = editor->Document();
+  // A two-line selection: the dialog gets its first line.
+  QTextCursor selection(document);
+  selection.setPosition(0);
+  selection.setPosition(Where(document, "two"), QTextCursor::KeepAnchor);
+  editor->SetTextCursor(selection);
+  window.Commands->srvtlwndw1ClickButton(BrowseKind::Find);
+  TFindDialog* dialog = window.Commands->FindDialog();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->findEdit->text(), QStringLiteral("key one"));
+
+  dialog->findEdit->setText(QStringLiteral("key"));
+  QTextCursor end(document);
+  end.movePosition(QTextCursor::End);
+  editor->SetTextCursor(end);
+  window.Commands->Action(QStringLiteral("browse_previous"))->trigger();
+  EXPECT_EQ(editor->TextCursor().selectionStart(), Where(document, "key three"));
+  window.Commands->Action(QStringLiteral("browse_previous"))->trigger();
+  EXPECT_EQ(editor->TextCursor().selectionStart(), Where(document, "key two"));
+  window.Commands->Action(QStringLiteral("browse_next"))->trigger();
+  EXPECT_EQ(editor->TextCursor().selectionStart(), Where(document, "key three"));
+  EXPECT_TRUE(notices.empty());
+  dialog->close();
+  TdmActions::SetNotice({});
+}

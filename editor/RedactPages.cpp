@@ -4,6 +4,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QPainter>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -90,6 +94,8 @@ double ReadMargin(const QLineEdit* field) {
 
 TRedactPages::TRedactPages(TRedact* window) : QObject(window), window_(window) {
   BuildControls();
+  BuildThumbnailPane();
+  ShowThumbnails(false);
   for (PagedEditor* editor : window_->Editors) AttachEditor(editor);
   TabSwitched();
 }
@@ -202,12 +208,18 @@ void TRedactPages::AttachEditor(PagedEditor* editor) {
   connect(editor, &PagedEditor::previewChanged, this, [this, editor](bool on) {
     if (editor == Active()) btnPreview->setChecked(on);
   });
+  auto pagesChanged = [this, editor] {
+    if (editor == Active() && thumbnailsOn_) thumbnailTimer_->start();
+  };
+  connect(editor, &PagedEditor::pageCountChanged, this, pagesChanged);
+  connect(editor, &PagedEditor::documentChanged, this, pagesChanged);
 }
 
 void TRedactPages::TabSwitched() {
   PagedEditor* editor = Active();
   if (!editor) return;
   btnPreview->setChecked(editor->IsPreview());
+  if (thumbnailsOn_) thumbnailTimer_->start();
   RVAControlPanel1MarginsChanged(editor->Document());
 }
 
@@ -454,3 +466,86 @@ void TRedactPages::SetPrintDialogRunner(PrintDialogRunner runner) {
   DialogRunner() = std::move(runner);
 }
 void TRedactPages::SetPrinterSetup(PrinterSetup setup) { PrinterPrep() = std::move(setup); }
+
+// ---------------------------------------------------------------------------------------------
+// Thumbnails
+
+void TRedactPages::BuildThumbnailPane() {
+  btnThumbnails = new QAction(QStringLiteral("Thumbnails"), window_);
+  btnThumbnails->setObjectName(QStringLiteral("btnThumbnails"));
+  btnThumbnails->setCheckable(true);
+  btnThumbnails->setVisible(false);
+  connect(btnThumbnails, &QAction::triggered, this,
+          Guarded(window_, [this] { btnThumbnailsClick(); }));
+
+  SRVPageScroll1 = new QDockWidget(window_);
+  SRVPageScroll1->setObjectName(QStringLiteral("SRVPageScroll1"));
+  SRVPageScroll1->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  SRVPageScroll1->setTitleBarWidget(new QWidget(SRVPageScroll1));
+  SRVPageScroll1->setMinimumWidth(150);
+  thumbnails_ = new QListWidget(SRVPageScroll1);
+  thumbnails_->setObjectName(QStringLiteral("PageThumbnails"));
+  thumbnails_->setViewMode(QListView::IconMode);
+  thumbnails_->setFlow(QListView::TopToBottom);
+  thumbnails_->setWrapping(false);
+  thumbnails_->setMovement(QListView::Static);
+  thumbnails_->setIconSize(QSize(150, 212));
+  thumbnails_->setSpacing(6);
+  // White sheets on the desk colour, as in the editor.
+  QPalette palette = thumbnails_->palette();
+  palette.setColor(QPalette::Base, kBreakPagesDesk);
+  thumbnails_->setPalette(palette);
+  SRVPageScroll1->setWidget(thumbnails_);
+  window_->addDockWidget(Qt::LeftDockWidgetArea, SRVPageScroll1);
+  window_->resizeDocks({SRVPageScroll1}, {207}, Qt::Horizontal);
+  connect(thumbnails_, &QListWidget::itemClicked, this,
+          Guarded(window_, [this](QListWidgetItem* item) {
+            if (PagedEditor* editor = Active()) editor->ShowPage(thumbnails_->row(item));
+          }));
+  thumbnailTimer_ = new QTimer(this);
+  thumbnailTimer_->setSingleShot(true);
+  thumbnailTimer_->setInterval(300);
+  connect(thumbnailTimer_, &QTimer::timeout, this, Guarded(window_, [this] { RefreshThumbnails(); }));
+}
+
+void TRedactPages::btnThumbnailsClick() { ShowThumbnails(btnThumbnails->isChecked()); }
+
+void TRedactPages::ShowThumbnails(bool on) {
+  thumbnailsOn_ = on;
+  btnThumbnails->setChecked(on);
+  SRVPageScroll1->setVisible(on);
+  if (on) {
+    RefreshThumbnails();
+  } else {
+    thumbnailTimer_->stop();
+    thumbnails_->clear();
+  }
+}
+
+void TRedactPages::RefreshThumbnails() {
+  PagedEditor* editor = Active();
+  thumbnails_->clear();
+  if (!editor || !thumbnailsOn_) return;
+  if (editor->IsWriting()) {
+    thumbnailTimer_->start();
+    return;
+  }
+  const PageGeometry& geometry = editor->Geometry();
+  // A web page has no sheets to show.
+  if (geometry.endless || geometry.paper.isEmpty()) return;
+  const double scale = thumbnails_->iconSize().width() / geometry.paper.width();
+  const QSize size(thumbnails_->iconSize().width(), int(geometry.paper.height() * scale));
+  for (int page = 0; page < editor->PageCount(); ++page) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    PaintDocumentPage(&painter, editor->Document(), geometry, page, editor->PaperColor(),
+                      editor->PageNumbersShown());
+    painter.end();
+    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(image)), QString::number(page + 1));
+    item->setTextAlignment(Qt::AlignHCenter);
+    thumbnails_->addItem(item);
+  }
+}

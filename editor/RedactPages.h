@@ -11,6 +11,9 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QDockWidget;
+class QListWidget;
+class QTimer;
 class QPrinter;
 class QTextDocument;
 class QToolBar;
@@ -35,6 +38,10 @@ class TRedactPages : public QObject {
   QAction* mitPageSetup = nullptr;
   QAction* btnQuickPrint = nullptr;
   QAction* btnPreview = nullptr;
+  QAction* btnThumbnails = nullptr;  // not on any tool bar
+  // The page thumbnail pane at the left of the documents, hidden at start.
+  QDockWidget* SRVPageScroll1 = nullptr;
+  QListWidget* Thumbnails() const { return thumbnails_; }
 
   // Called by the window for every editor it creates and after every tab switch.
   void AttachEditor(PagedEditor* editor);
@@ -53,6 +60,9 @@ class TRedactPages : public QObject {
   void mitPrintClick();
   void btnQuickPrintClick();
   void btnPreviewClick();
+  void btnThumbnailsClick();
+  // Shows the active editor's pages in the thumbnail pane, or detaches and hides the pane.
+  void ShowThumbnails(bool on);
 
   // The names of the two zoom fits in the zoom list (the first letter of the second is a Latin C).
   static QString PageWidthText();
@@ -76,8 +86,13 @@ class TRedactPages : public QObject {
   bool PrintTo(PagedEditor* editor, QPrinter* printer);
   QString PrintTitle() const;
   void TakeSavedZoom(const PagedEditor* editor);
+  void BuildThumbnailPane();
+  void RefreshThumbnails();
 
   TRedact* window_;
   QAction* layoutButtons_[3] = {};
   QActionGroup* layoutGroup_ = nullptr;
+  QListWidget* thumbnails_ = nullptr;
+  QTimer* thumbnailTimer_ = nullptr;
+  bool thumbnailsOn_ = false;
 };

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QListWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -361,4 +363,34 @@ TEST_F(PagesFixture, PreviewStopsEditingAndFollowsTheTab) {
   pages->btnPreview->trigger();
   EXPECT_FALSE(Active()->IsPreview());
   EXPECT_FALSE(Active()->IsReadOnly());
+}
+
+TEST_F(PagesFixture, ThumbnailsShowThePagesAndScrollToTheOneClicked) {
+  EXPECT_FALSE(pages->SRVPageScroll1->isVisible());
+  EXPECT_FALSE(pages->btnThumbnails->isVisible());
+  Choose(pages->ListZoom, QStringLiteral("100"));
+  pages->btnThumbnails->trigger();
+  EXPECT_TRUE(pages->SRVPageScroll1->isVisible());
+  ASSERT_GT(Active()->PageCount(), 1);
+  ASSERT_EQ(pages->Thumbnails()->count(), Active()->PageCount());
+  // A thumbnail is a small sheet with text on it: dark pixels inside, white at the edge.
+  const QImage first = pages->Thumbnails()->item(0)->icon().pixmap(150, 212).toImage();
+  int dark = 0;
+  for (int y = 0; y < first.height(); ++y)
+    for (int x = 0; x < first.width(); ++x) dark += qGray(first.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 50);
+  EXPECT_EQ(first.pixelColor(2, 2), QColor(Qt::white));
+
+  emit pages->Thumbnails()->itemClicked(pages->Thumbnails()->item(1));
+  QApplication::processEvents();
+  EXPECT_EQ(Active()->ViewPage(), 2);
+
+  // A new empty tab shows its one page.
+  window->NewDocumentExecute();
+  QTest::qWait(400);
+  EXPECT_EQ(pages->Thumbnails()->count(), 1);
+
+  pages->btnThumbnails->trigger();
+  EXPECT_FALSE(pages->SRVPageScroll1->isVisible());
+  EXPECT_EQ(pages->Thumbnails()->count(), 0);
 }

@@ -1,6 +1,6 @@
 // Renders the page side of the editor window for looking at it: the three layouts, the zoom fits,
-// preview, the page setup dialog, and the krugolet table on portrait and landscape sheets (PNG and
-// PDF): render_pages <folder>.
+// preview, the page thumbnails, the page setup dialog, and the krugolet table on portrait and
+// landscape sheets (PNG and PDF): render_pages <folder>.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
   Choose(pages->ListZoom, QStringLiteral("50"));
   save(&window, QStringLiteral("pages-preview"));
   pages->btnPreview->trigger();
+  pages->ShowThumbnails(true);
+  save(&window, QStringLiteral("pages-thumbnails"));
+  pages->ShowThumbnails(false);
 
   // The dialog as page setup fills it.
   TRedactPages::SetPageSetupRunner([&](TFPageProperty* dialog) {

@@ -5,6 +5,8 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGridLayout>
+#include <QStackedWidget>
 #include <QListWidget>
 #include <QPainter>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include <cmath>
 
 #include "Guard.h"
+#include "PageRulers.h"
 #include "PlatformIcons.h"
 #include "Redact.h"
 #include "f_PageProperty.h"
@@ -95,6 +98,7 @@ double ReadMargin(const QLineEdit* field) {
 TRedactPages::TRedactPages(TRedact* window) : QObject(window), window_(window) {
   BuildControls();
   BuildThumbnailPane();
+  BuildRulers();
   ShowThumbnails(false);
   for (PagedEditor* editor : window_->Editors) AttachEditor(editor);
   TabSwitched();
@@ -220,6 +224,8 @@ void TRedactPages::TabSwitched() {
   if (!editor) return;
   btnPreview->setChecked(editor->IsPreview());
   if (thumbnailsOn_) thumbnailTimer_->start();
+  SclRVRuler1->SetEditor(editor);
+  SclRVRuler2->SetEditor(editor);
   RVAControlPanel1MarginsChanged(editor->Document());
 }
 
@@ -325,12 +331,14 @@ void TRedactPages::ListFormatChange() {
     return;
   }
   editor->SetPageSetup(setup);
+  UpdateRulers();
 }
 
 void TRedactPages::ListUnitsChange() {
   const int index = ListUnits->currentIndex();
   const MeasureUnit unit = index >= 0 && index <= 5 ? MeasureUnit(index) : MeasureUnit::Inches;
   for (PagedEditor* editor : window_->Editors) editor->SetUnits(unit);
+  UpdateRulers();
 }
 
 void TRedactPages::RVAControlPanel1MarginsChanged(QTextDocument* document) {
@@ -351,6 +359,7 @@ void TRedactPages::RVAControlPanel1MarginsChanged(QTextDocument* document) {
     TakeSavedZoom(editor);
     ListFormat->setCurrentIndex(ListFormat->findText(PageFormatName(editor->Page().pageSize)));
     ListUnits->setCurrentIndex(1);
+    UpdateRulers();
   }
   editor->SetModified(modified);
   window_->RefreshTabImage(editor);
@@ -548,4 +557,48 @@ void TRedactPages::RefreshThumbnails() {
     item->setTextAlignment(Qt::AlignHCenter);
     thumbnails_->addItem(item);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rulers
+
+// The rulers go above and left of the documents: the documents' area becomes a grid of a corner,
+// the two rulers and the documents.
+void TRedactPages::BuildRulers() {
+  SclRVRuler1 = new PageRuler(Qt::Horizontal);
+  SclRVRuler2 = new PageRuler(Qt::Vertical);
+  for (PageRuler* ruler : {SclRVRuler1, SclRVRuler2})
+    ruler->SetMarginDoubleClick(Guarded(window_, [this] { mitPageSetupClick(); }));
+  QWidget* central = window_->centralWidget();
+  auto* layout = central ? qobject_cast<QBoxLayout*>(central->layout()) : nullptr;
+  QStackedWidget* documents = nullptr;
+  if (central)
+    documents = central->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  const int index = layout && documents ? layout->indexOf(documents) : -1;
+  if (index < 0) {
+    // No documents' area to frame: the rulers stay out of sight.
+    SclRVRuler1->setParent(window_);
+    SclRVRuler2->setParent(window_);
+    SclRVRuler1->hide();
+    SclRVRuler2->hide();
+    return;
+  }
+  auto* area = new QWidget(central);
+  area->setObjectName(QStringLiteral("RulersAndDocuments"));
+  auto* grid = new QGridLayout(area);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  layout->insertWidget(index, area, 1);
+  layout->removeWidget(documents);
+  auto* corner = new QWidget(area);
+  corner->setFixedSize(18, 25);
+  grid->addWidget(corner, 0, 0);
+  grid->addWidget(SclRVRuler1, 0, 1);
+  grid->addWidget(SclRVRuler2, 1, 0);
+  grid->addWidget(documents, 1, 1);
+}
+
+void TRedactPages::UpdateRulers() {
+  SclRVRuler1->update();
+  SclRVRuler2->update();
 }

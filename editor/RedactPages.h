@@ -14,6 +14,7 @@ class QComboBox;
 class QDockWidget;
 class QListWidget;
 class QTimer;
+class PageRuler;
 class QPrinter;
 class QTextDocument;
 class QToolBar;
@@ -42,6 +43,9 @@ class TRedactPages : public QObject {
   // The page thumbnail pane at the left of the documents, hidden at start.
   QDockWidget* SRVPageScroll1 = nullptr;
   QListWidget* Thumbnails() const { return thumbnails_; }
+  // The horizontal and the vertical ruler; they follow the active editor.
+  PageRuler* SclRVRuler1 = nullptr;
+  PageRuler* SclRVRuler2 = nullptr;
 
   // Called by the window for every editor it creates and after every tab switch.
   void AttachEditor(PagedEditor* editor);
@@ -87,6 +91,8 @@ class TRedactPages : public QObject {
   QString PrintTitle() const;
   void TakeSavedZoom(const PagedEditor* editor);
   void BuildThumbnailPane();
+  void BuildRulers();
+  void UpdateRulers();
   void RefreshThumbnails();
 
   TRedact* window_;

@@ -17,6 +17,7 @@
 #include "DocumentFormats.h"
 #include "Guard.h"
 #include "Redact.h"
+#include "PageRulers.h"
 #include "RedactPages.h"
 #include "ReportSample.h"
 #include "f_PageProperty.h"
@@ -393,4 +394,32 @@ TEST_F(PagesFixture, ThumbnailsShowThePagesAndScrollToTheOneClicked) {
   pages->btnThumbnails->trigger();
   EXPECT_FALSE(pages->SRVPageScroll1->isVisible());
   EXPECT_EQ(pages->Thumbnails()->count(), 0);
+}
+
+TEST_F(PagesFixture, RulersFollowTheActiveEditorAndOpenPageSetupFromAMargin) {
+  EXPECT_TRUE(pages->SclRVRuler1->isVisible());
+  EXPECT_TRUE(pages->SclRVRuler2->isVisible());
+  EXPECT_EQ(pages->SclRVRuler1->Editor(), Active());
+  Choose(pages->ListZoom, QStringLiteral("100"));
+  QApplication::processEvents();
+  // The text area on the ruler is as wide as the sheet's text area on screen.
+  const PageRuler::Span span = pages->SclRVRuler1->Measure();
+  const double text = Active()->Geometry().TextRect(0).width();
+  EXPECT_NEAR(span.textEnd - span.textStart, text, 1.5);
+  EXPECT_LT(span.paperStart, span.textStart);
+
+  int opened = 0;
+  answer = [&opened](TFPageProperty*) { ++opened; };
+  accept = false;
+  auto doubleClick = [](PageRuler* ruler, double at) {
+    QTest::mouseDClick(ruler, Qt::LeftButton, {}, QPoint(int(at), ruler->height() / 2));
+  };
+  doubleClick(pages->SclRVRuler1, (span.textStart + span.textEnd) / 2);
+  EXPECT_EQ(opened, 0);
+  doubleClick(pages->SclRVRuler1, (span.paperStart + span.textStart) / 2);
+  EXPECT_EQ(opened, 1);
+
+  window->NewDocumentExecute();
+  EXPECT_EQ(pages->SclRVRuler1->Editor(), Active());
+  EXPECT_EQ(pages->SclRVRuler2->Editor(), Active());
 }

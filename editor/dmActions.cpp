@@ -2,6 +2,8 @@
 // menus and tool bars built from them.
 #include "dmActions.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -69,6 +71,13 @@ void TdmActions::BuildActions() {
       {"format_text_italic", "&Курсив", "format-text-italic", QKeySequence::Italic, true},
       {"format_text_underline", "&Подчёркнутый", "format-text-underline", QKeySequence::Underline,
        true},
+      {"format_text_strikeout", "&Зачёркнутый", "", QKeySequence(), true},
+      {"format_text_subscript", "&Нижний индекс", "", QKeySequence(), true},
+      {"format_text_superscript", "&Верхний индекс", "", QKeySequence(), true},
+      {"format_font_size_shrink", "&Уменьшить на 1 пт", "", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
+       false},
+      {"format_font_size_grow", "У&величить на 1 пт", "", QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
+       false},
       {"format_align_left", "По &левому краю", "format-justify-left", QKeySequence(Qt::CTRL | Qt::Key_L),
        true},
       {"format_align_center", "По &центру", "format-justify-center", QKeySequence(Qt::CTRL | Qt::Key_E),
@@ -97,6 +106,19 @@ void TdmActions::BuildActions() {
   on("format_text_bold", [this](bool checked) { SetBold(checked); });
   on("format_text_italic", [this](bool checked) { SetItalic(checked); });
   on("format_text_underline", [this](bool checked) { SetUnderline(checked); });
+  on("format_text_strikeout", [this](bool checked) {
+    QTextCharFormat format;
+    format.setFontStrikeOut(checked);
+    MergeCharFormat(format);
+  });
+  on("format_text_subscript", [this](bool checked) {
+    SetVerticalAlignment(checked ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal);
+  });
+  on("format_text_superscript", [this](bool checked) {
+    SetVerticalAlignment(checked ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
+  });
+  on("format_font_size_shrink", [this] { GrowFont(-1); });
+  on("format_font_size_grow", [this] { GrowFont(1); });
   on("format_align_left", [this] { SetAlignment(Qt::AlignLeft); });
   on("format_align_center", [this] { SetAlignment(Qt::AlignHCenter); });
   on("format_align_right", [this] { SetAlignment(Qt::AlignRight); });
@@ -156,7 +178,11 @@ void TdmActions::BuildMenus() {
   font->setObjectName(QStringLiteral("mitFont"));
   QMenu* style = font->addMenu(QStringLiteral("Начертание"));
   style->setObjectName(QStringLiteral("mitFontStyle"));
-  add(style, {"format_text_bold", "format_text_italic", "format_text_underline"});
+  add(style, {"format_text_bold", "format_text_italic", "format_text_underline",
+              "format_text_strikeout", "-", "format_text_subscript", "format_text_superscript"});
+  QMenu* size = font->addMenu(QStringLiteral("Размер"));
+  size->setObjectName(QStringLiteral("mitFontSize"));
+  add(size, {"format_font_size_shrink", "format_font_size_grow"});
 
   QMenu* para = bar->addMenu(QStringLiteral("&Абзац"));
   para->setObjectName(QStringLiteral("mitPara"));
@@ -200,6 +226,20 @@ void TdmActions::BuildToolBars() {
 
 void TdmActions::AttachEditor(PagedEditor* editor) {
   editor->installEventFilter(this);
+  // The context menu holds the same formatting and search commands as the menus and tool bars.
+  auto* separator = new QAction(editor);
+  separator->setSeparator(true);
+  QList<QAction*> context;
+  for (const char* name : {"format_text_bold", "format_text_italic", "format_text_underline"})
+    context.push_back(Action(QString::fromLatin1(name)));
+  context.push_back(separator);
+  context.append(alignGroup_->actions());
+  auto* second = new QAction(editor);
+  second->setSeparator(true);
+  context.push_back(second);
+  context.push_back(Action(QStringLiteral("edit_find")));
+  context.push_back(Action(QStringLiteral("edit_replace")));
+  editor->SetContextActions(context);
   connect(editor, &PagedEditor::caretMoved, this, Guarded(window_, [this, editor] {
             if (editor == Active()) SyncToCaret();
           }));
@@ -223,6 +263,11 @@ void TdmActions::CharFormatChanged(const QTextCharFormat& format) {
   Action(QStringLiteral("format_text_bold"))->setChecked(format.fontWeight() >= QFont::Bold);
   Action(QStringLiteral("format_text_italic"))->setChecked(format.fontItalic());
   Action(QStringLiteral("format_text_underline"))->setChecked(format.fontUnderline());
+  Action(QStringLiteral("format_text_strikeout"))->setChecked(format.fontStrikeOut());
+  Action(QStringLiteral("format_text_subscript"))
+      ->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSubScript);
+  Action(QStringLiteral("format_text_superscript"))
+      ->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSuperScript);
   const QStringList families = format.fontFamilies().toStringList();
   const QString family = families.isEmpty() ? format.font().family() : families.first();
   UpdatingCombos = true;
@@ -288,6 +333,51 @@ void TdmActions::SetUnderline(bool on) {
   QTextCharFormat format;
   format.setFontUnderline(on);
   MergeCharFormat(format);
+}
+
+void TdmActions::SetVerticalAlignment(QTextCharFormat::VerticalAlignment alignment) {
+  QTextCharFormat format;
+  format.setVerticalAlignment(alignment);
+  MergeCharFormat(format);
+}
+
+void TdmActions::GrowFont(int points) {
+  PagedEditor* editor = Active();
+  if (!editor || editor->IsReadOnly()) return;
+  QTextCursor cursor = editor->TextCursor();
+  const double base = editor->Document()->defaultFont().pointSizeF();
+  auto sizeOf = [base](const QTextCharFormat& format) {
+    return format.fontPointSize() > 0 ? format.fontPointSize() : base;
+  };
+  auto grown = [points](double size) { return std::clamp(size + points, 1.0, 1638.0); };
+  if (!cursor.hasSelection()) {
+    QTextCharFormat format;
+    format.setFontPointSize(grown(sizeOf(cursor.charFormat())));
+    MergeCharFormat(format);
+    return;
+  }
+  // Each run of the selection grows from its own size, so mixed sizes keep their differences.
+  const int start = cursor.selectionStart();
+  const int end = cursor.selectionEnd();
+  cursor.beginEditBlock();
+  for (QTextBlock block = editor->Document()->findBlock(start); block.isValid() && block.position() <= end;
+       block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const int from = std::max(start, fragment.position());
+      const int to = std::min(end, fragment.position() + fragment.length());
+      if (from >= to) continue;
+      QTextCursor run(editor->Document());
+      run.setPosition(from);
+      run.setPosition(to, QTextCursor::KeepAnchor);
+      QTextCharFormat format;
+      format.setFontPointSize(grown(sizeOf(fragment.charFormat())));
+      run.mergeCharFormat(format);
+    }
+  }
+  cursor.endEditBlock();
+  editor->SetTextCursor(cursor);
+  SyncToCaret();
 }
 
 void TdmActions::SetAlignment(Qt::Alignment alignment) {

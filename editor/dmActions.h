@@ -51,6 +51,9 @@ class TdmActions : public QObject {
   void SetItalic(bool on);
   void SetUnderline(bool on);
   void SetAlignment(Qt::Alignment alignment);
+  void SetVerticalAlignment(QTextCharFormat::VerticalAlignment alignment);
+  // Grows (or, negative, shrinks) every run of the selection, or the caret's word, by `points`.
+  void GrowFont(int points);
   void cmbFontClick();
   void cmbFontSizeClick();
   // Fills cmbFontSize with the sizes of font `family`.

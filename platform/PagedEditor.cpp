@@ -744,7 +744,19 @@ void PagedEditor::ShowContextMenu(const QPoint& screenPos) {
       ->setEnabled(editable && selection);
   menu.addSeparator();
   menu.addAction(QStringLiteral("Выделить всё"), this, &PagedEditor::SelectAll);
+  bool separated = false;
+  for (const QPointer<QAction>& action : contextActions_) {
+    if (!action) continue;
+    if (!separated) menu.addSeparator();
+    separated = true;
+    menu.addAction(action);
+  }
   menu.exec(screenPos);
+}
+
+void PagedEditor::SetContextActions(const QList<QAction*>& actions) {
+  contextActions_.clear();
+  for (QAction* action : actions) contextActions_.push_back(action);
 }
 
 void PagedEditor::ScheduleStatus() {

@@ -15,6 +15,7 @@
 #include "SafeDocument.h"
 
 class PagedTextItem;
+class QAction;
 class QGraphicsScene;
 class QMenu;
 class QMimeData;
@@ -207,6 +208,10 @@ class PagedEditor : public QGraphicsView {
   // Prints the document as laid out here (see PrintDocument).
   bool Print(QPagedPaintDevice* device) const;
 
+  // Commands the owner adds below the editing items of the context menu (formatting, search),
+  // the same actions its menus and tool bars hold.
+  void SetContextActions(const QList<QAction*>& actions);
+
   // The MIME type of fragments copied between our editors.
   static QString FragmentMimeType();
 
@@ -273,4 +278,5 @@ class PagedEditor : public QGraphicsView {
   int lastViewPage_ = -1;
   int lastLine_ = -1;
   int lastColumn_ = -1;
+  QList<QPointer<QAction>> contextActions_;
 };

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
 #include <QTest>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextTable>
 #include <QToolBar>
@@ -67,6 +70,7 @@ TEST_F(CommandsFixture, MenusCarryTheirRussianCaptionsAndShareTheActions) {
   const std::pair<const char*, const char*> menus[] = {
       {"mitFile", "&Файл"},   {"mitEdit", "&Правка"},      {"mitFont", "&Шрифт"},
       {"mitPara", "&Абзац"},  {"mitTable", "&Таблица"},    {"mitFontStyle", "Начертание"},
+      {"mitFontSize", "Размер"},
   };
   for (const auto& [name, title] : menus) {
     const auto* menu = window.findChild<QMenu*>(QString::fromLatin1(name));
@@ -95,6 +99,34 @@ TEST_F(CommandsFixture, MenusCarryTheirRussianCaptionsAndShareTheActions) {
   EXPECT_TRUE(fonts->isAncestorOf(window.Commands->cmbFontSize));
 }
 
+TEST_F(CommandsFixture, ContextMenuOffersTheSameActionsInEveryTab) {
+  window.resize(800, 600);
+  window.show();
+  QApplication::processEvents();
+  for (PagedEditor* editor : {window.ActiveEditor, window.OpenNewTab()}) {
+    Fill(editor, QStringLiteral("some text"));
+    editor->ShowPage(0);
+    QApplication::processEvents();
+    QList<QAction*> shown;
+    QTimer::singleShot(0, [&shown] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        shown = menu->actions();
+        menu->close();
+      }
+    });
+    // On the text: the first line's start, as the layout puts it into the scene.
+    const QRectF line =
+        editor->Document()->documentLayout()->blockBoundingRect(editor->Document()->begin());
+    const QPoint at = editor->mapFromScene(line.topLeft() + QPointF(4, 4));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(editor->viewport(), &event);
+    for (const char* name : {"format_text_bold", "format_text_italic", "format_text_underline",
+                             "format_align_center", "edit_find", "edit_replace"})
+      EXPECT_TRUE(shown.contains(Act(name))) << name;
+  }
+  window.hide();
+}
+
 // ---- Formatting and the caret ---------------------------------------------------------------
 
 TEST_F(CommandsFixture, CharacterCommandsApplyToTheSelectionAndFollowTheCaret) {
@@ -106,6 +138,11 @@ TEST_F(CommandsFixture, CharacterCommandsApplyToTheSelectionAndFollowTheCaret) {
       {"format_text_bold", [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; }},
       {"format_text_italic", [](const QTextCharFormat& f) { return f.fontItalic(); }},
       {"format_text_underline", [](const QTextCharFormat& f) { return f.fontUnderline(); }},
+      {"format_text_strikeout", [](const QTextCharFormat& f) { return f.fontStrikeOut(); }},
+      {"format_text_subscript",
+       [](const QTextCharFormat& f) { return f.verticalAlignment() == QTextCharFormat::AlignSubScript; }},
+      {"format_text_superscript",
+       [](const QTextCharFormat& f) { return f.verticalAlignment() == QTextCharFormat::AlignSuperScript; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
@@ -132,6 +169,26 @@ TEST_F(CommandsFixture, CharacterCommandsApplyToTheSelectionAndFollowTheCaret) {
     Act(c.action)->trigger();
     EXPECT_FALSE(c.applied(FormatAt(Editor()->Document(), 7)));
   }
+}
+
+TEST_F(CommandsFixture, GrowAndShrinkKeepTheDifferencesOfMixedSizes) {
+  window.ClearReport();
+  window.Report().AddNL(QStringLiteral("small "), 0, 0);
+  window.Report().Add(QStringLiteral("big"), 1);
+  window.FormatReport();
+  PagedEditor* editor = window.ReportEditor();
+  QTextCharFormat big;
+  big.setFontPointSize(20);
+  QTextCursor bigRun = Selecting(editor, 6, 9);
+  bigRun.mergeCharFormat(big);
+  editor->SetTextCursor(Selecting(editor, 0, 9));
+  Act("format_font_size_grow")->trigger();
+  Act("format_font_size_grow")->trigger();
+  EXPECT_EQ(FormatAt(editor->Document(), 1).fontPointSize(), 12);
+  EXPECT_EQ(FormatAt(editor->Document(), 7).fontPointSize(), 22);
+  for (int i = 0; i < 15; ++i) Act("format_font_size_shrink")->trigger();
+  EXPECT_EQ(FormatAt(editor->Document(), 1).fontPointSize(), 1);  // never below one point
+  EXPECT_EQ(FormatAt(editor->Document(), 7).fontPointSize(), 7);
 }
 
 TEST_F(CommandsFixture, WithoutSelectionACommandFormatsTheWordUnderTheCaret) {

@@ -34,7 +34,7 @@ TdmActions::Notice& NoticeHook() {
   return notice;
 }
 
-struct ActionSpec {
+struct ActionEntry {
   const char* name;
   const char* caption;
   const char* icon;
@@ -66,7 +66,7 @@ QAction* TdmActions::Action(const QString& name) const {
 }
 
 void TdmActions::BuildActions() {
-  const ActionSpec specs[] = {
+  const ActionEntry entries[] = {
       {"format_text_bold", "&Полужирный", "format-text-bold", QKeySequence::Bold, true},
       {"format_text_italic", "&Курсив", "format-text-italic", QKeySequence::Italic, true},
       {"format_text_underline", "&Подчёркнутый", "format-text-underline", QKeySequence::Underline,
@@ -91,14 +91,14 @@ void TdmActions::BuildActions() {
       {"edit_replace", "&Заменить...", "edit-find-replace", QKeySequence(Qt::CTRL | Qt::Key_H), false},
       {"table_krugolet", "Круголёт", "krugolet-table", QKeySequence(), false},
   };
-  for (const ActionSpec& spec : specs) {
-    const QString icon = QString::fromLatin1(spec.icon);
-    auto* action = new QAction(QString::fromUtf8(spec.caption), this);
+  for (const ActionEntry& entry : entries) {
+    const QString icon = QString::fromLatin1(entry.icon);
+    auto* action = new QAction(QString::fromUtf8(entry.caption), this);
     if (!icon.isEmpty()) action->setIcon(AppIcon(icon));
-    action->setObjectName(QString::fromLatin1(spec.name));
-    action->setShortcut(spec.key);
+    action->setObjectName(QString::fromLatin1(entry.name));
+    action->setShortcut(entry.key);
     action->setShortcutContext(Qt::WindowShortcut);
-    action->setCheckable(spec.checkable);
+    action->setCheckable(entry.checkable);
   }
   auto on = [this](const char* name, auto slot) {
     connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, Guarded(window_, slot));

@@ -6,8 +6,12 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QFontComboBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,7 +28,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "EditorFiles.h"
 #include "Guard.h"
+#include "PageRulers.h"
 #include "PlatformIcons.h"
 #include "RedactPages.h"
 #include "dmActions.h"
@@ -141,6 +147,10 @@ TRedact::TRedact(QWidget* mainWindow)
       tabImages_.push_back(icon);
     }
 
+  // The command module and the page side exist before the first editor, which they hook.
+  Commands = new TdmActions(this);
+  Pages = new TRedactPages(this);
+
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -153,15 +163,15 @@ TRedact::TRedact(QWidget* mainWindow)
   SRVTabSet1->setUsesScrollButtons(true);
   SRVTabSet1->setIconSize(QSize(16, 16));
   SRVTabSet1->setFixedHeight(25);
-  stack_ = new QStackedWidget(central);
   layout->addWidget(SRVTabSet1);
-  layout->addWidget(stack_, 1);
+  layout->addWidget(LayOutDocumentArea(central), 1);
   setCentralWidget(central);
   connect(SRVTabSet1, &QTabBar::currentChanged, this,
           Guarded(this, [this](int index) { SRVTabSet1Change(index); }));
 
-  BuildMenus();
-  Commands = new TdmActions(this);
+  LayOutMenus();
+  LayOutToolBars();
+  LayOutNavigation();
   BuildStatusBar();
 
   // The report document: the first tab, laid out at the report zoom.
@@ -182,7 +192,6 @@ TRedact::TRedact(QWidget* mainWindow)
 
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   FormCreate();
-  Pages = new TRedactPages(this);
 }
 
 TRedact::~TRedact() = default;
@@ -194,80 +203,143 @@ void TRedact::FormCreate() {
   RefreshTabImage(ActiveEditor);
 }
 
-void TRedact::BuildMenus() {
-  auto action = [this](const QString& text, const QString& icon, QKeySequence key, auto slot) {
-    auto* a = new QAction(AppIcon(icon), text, this);
-    if (!key.isEmpty()) a->setShortcut(key);
-    connect(a, &QAction::triggered, this, Guarded(this, slot));
-    return a;
+// ---------------------------------------------------------------------------------------------
+// Menus, tool bars and the document area
+
+namespace {
+
+// Adds `items` to `menu`; a null item is a separator.
+void Fill(QMenu* menu, std::initializer_list<QAction*> items) {
+  for (QAction* item : items) {
+    if (item)
+      menu->addAction(item);
+    else
+      menu->addSeparator();
+  }
+}
+
+void Fill(QToolBar* bar, std::initializer_list<QAction*> items) {
+  for (QAction* item : items) {
+    if (item)
+      bar->addAction(item);
+    else
+      bar->addSeparator();
+  }
+}
+
+QMenu* AddMenu(QWidget* parent, QMenuBar* bar, const char* name, const char* title) {
+  QMenu* menu = bar ? bar->addMenu(QString::fromUtf8(title)) : new QMenu(QString::fromUtf8(title), parent);
+  menu->setObjectName(QString::fromLatin1(name));
+  menu->setToolTipsVisible(true);
+  return menu;
+}
+
+QMenu* AddSubmenu(QMenu* parent, const char* name, const char* title) {
+  QMenu* menu = parent->addMenu(QString::fromUtf8(title));
+  menu->setObjectName(QString::fromLatin1(name));
+  return menu;
+}
+
+}  // namespace
+
+void TRedact::LayOutMenus() {
+  const TdmActions& c = *Commands;
+  QMenuBar* bar = menuBar();
+  Fill(AddMenu(this, bar, "mitFile", "&Файл"),
+       {c.File.New, c.File.Open, c.File.Save, c.File.SaveAs, c.File.Export, nullptr,
+        Pages->mitPageSetup, c.File.Print, c.File.PrintPreview, nullptr, c.File.Exit});
+  Fill(AddMenu(this, bar, "mitEdit", "&Правка"),
+       {c.Edit.Undo, c.Edit.Redo, nullptr, c.Edit.Cut, c.Edit.Copy, c.Edit.Paste, nullptr,
+        c.Search.Find, c.Search.FindNext, c.Search.Replace, nullptr, c.Edit.SelectAll});
+  QMenu* font = AddMenu(this, bar, "mitFont", "&Шрифт");
+  Fill(AddSubmenu(font, "mitFontStyle", "Начертание"),
+       {c.Font.Bold, c.Font.Italic, c.Font.Underline, c.Font.StrikeOut, nullptr, c.Font.Subscript,
+        c.Font.Superscript});
+  Fill(AddSubmenu(font, "mitFontSize", "Размер"), {c.Font.ShrinkOnePoint, c.Font.GrowOnePoint});
+  Fill(AddMenu(this, bar, "mitPara", "&Абзац"),
+       {c.Paragraph.AlignLeft, c.Paragraph.AlignCenter, c.Paragraph.AlignRight,
+        c.Paragraph.AlignJustify});
+  Fill(AddMenu(this, bar, "mitTable", "&Таблица"), {c.Table.Krugolet});
+  Fill(AddMenu(this, bar, "mitView", "&Вид"),
+       {c.View.ZoomIn, c.View.ZoomOut, c.View.ActualSize});
+}
+
+void TRedact::LayOutToolBars() {
+  const TdmActions& c = *Commands;
+  auto addBar = [this](const char* name) {
+    QToolBar* bar = addToolBar(QString::fromLatin1(name));
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(16, 16));
+    return bar;
   };
-  QAction* aNew = action(QStringLiteral("&Новый"), QStringLiteral("document-new"),
-                         QKeySequence::New, [this] { NewDocumentExecute(); });
-  QAction* aOpen = action(QStringLiteral("&Открыть..."), QStringLiteral("document-open"),
-                          QKeySequence::Open, [this] { OpenDocumentExecute(); });
-  QAction* aSave = action(QStringLiteral("&Сохранить"), QStringLiteral("document-save"),
-                          QKeySequence::Save, [this] { SaveDocument(ActiveEditor); });
-  QAction* aSaveAs = action(QStringLiteral("Сохранить &как..."),
-                            QStringLiteral("document-save-as"), QKeySequence::SaveAs,
-                            [this] { SaveDocumentAs(ActiveEditor); });
-  QAction* aExport = action(QStringLiteral("&Экспорт..."), QString(), QKeySequence(),
-                            [this] { ExportDocument(ActiveEditor); });
-  QAction* aPrint = action(QStringLiteral("&Печать..."), QStringLiteral("document-print"),
-                           QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintActive(); });
-  aPrint->setObjectName(QStringLiteral("mitPrint"));
-  QAction* aPreview = action(QStringLiteral("Пред&варительный просмотр..."),
-                             QStringLiteral("document-print-preview"), QKeySequence(),
-                             [this] { PreviewActive(); });
-  QAction* aExit = action(QStringLiteral("Вы&ход"), QString(), QKeySequence(),
-                          [this] { mitExitClick(); });
-  aExit->setObjectName(QStringLiteral("mitExit"));
+  Fill(addBar("Main"), {c.File.New, c.File.Open, c.File.Save, Pages->btnQuickPrint, nullptr,
+                        c.Search.Find, c.Search.Replace, nullptr, c.Edit.Cut, c.Edit.Copy,
+                        c.Edit.Paste, nullptr, c.Edit.Undo, c.Edit.Redo, nullptr, c.View.ZoomOut,
+                        c.View.ZoomIn});
+  Fill(addBar("Formatting"),
+       {c.Font.Bold, c.Font.Italic, c.Font.Underline, nullptr, c.Paragraph.AlignLeft,
+        c.Paragraph.AlignCenter, c.Paragraph.AlignRight, c.Paragraph.AlignJustify});
+  // The first row is full with the file, edit and format commands: the fonts and the page lists
+  // start a second one.
+  addToolBarBreak();
+  QToolBar* fonts = addBar("Font");
+  fonts->setIconSize(QSize(16, 16));
+  fonts->addAction(Pages->btnPreview);
+  fonts->addWidget(c.cmbFont);
+  fonts->addWidget(c.cmbFontSize);
+  fonts->addWidget(Pages->ListZoom);
+  fonts->addWidget(Pages->ListFormat);
+  fonts->addWidget(Pages->ListUnits);
+  fonts->addAction(Pages->btnThumbnails);
+  // The horizontal menu of the editors: one set of layout buttons for the window.
+  QToolBar* layouts = addBar("Layout");
+  layouts->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (int i = 0; i < 3; ++i) layouts->addAction(Pages->LayoutButton(i));
+}
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
-  file->setObjectName(QStringLiteral("mitFile"));
-  file->addActions({aNew, aOpen, aSave, aSaveAs, aExport});
-  file->addSeparator();
-  file->addActions({aPrint, aPreview});
-  file->addSeparator();
-  file->addAction(aExit);
+void TRedact::LayOutNavigation() {
+  const BrowseActions& browse = Commands->Browse;
+  // The vertical menu stands at the right of the pages, as the scroll bar's buttons would.
+  VMenu = new QToolBar(QStringLiteral("Переход"), this);
+  VMenu->setObjectName(QStringLiteral("vmenu"));
+  VMenu->setOrientation(Qt::Vertical);
+  VMenu->setMovable(false);
+  addToolBar(Qt::RightToolBarArea, VMenu);
+  VMenu->addActions({browse.Previous, browse.Select, browse.Next});
+  srvtlwndw1 = new QMenu(this);
+  srvtlwndw1->setObjectName(QStringLiteral("srvtlwndw1"));
+  srvtlwndw1->setToolTipsVisible(true);
+  for (QAction* kind : browse.Kinds) srvtlwndw1->addAction(kind);
+}
 
-  QAction* aUndo = action(QStringLiteral("&Отменить"), QStringLiteral("edit-undo"),
-                          QKeySequence::Undo, [this] { ActiveEditor->Undo(); });
-  QAction* aRedo = action(QStringLiteral("&Повторить"), QStringLiteral("edit-redo"),
-                          QKeySequence::Redo, [this] { ActiveEditor->Redo(); });
-  QAction* aCut = action(QStringLiteral("Вы&резать"), QStringLiteral("edit-cut"),
-                         QKeySequence::Cut, [this] { ActiveEditor->Cut(); });
-  QAction* aCopy = action(QStringLiteral("&Копировать"), QStringLiteral("edit-copy"),
-                          QKeySequence::Copy, [this] { ActiveEditor->Copy(); });
-  QAction* aPaste = action(QStringLiteral("Вст&авить"), QStringLiteral("edit-paste"),
-                           QKeySequence::Paste, [this] { ActiveEditor->Paste(); });
-  QAction* aSelectAll = action(QStringLiteral("Выделить &всё"), QString(),
-                               QKeySequence::SelectAll, [this] { ActiveEditor->SelectAll(); });
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
-  edit->setObjectName(QStringLiteral("mitEdit"));
-  edit->addActions({aUndo, aRedo});
-  edit->addSeparator();
-  edit->addActions({aCut, aCopy, aPaste});
-  edit->addSeparator();
-  edit->addAction(aSelectAll);
+QWidget* TRedact::LayOutDocumentArea(QWidget* parent) {
+  auto* area = new QWidget(parent);
+  area->setObjectName(QStringLiteral("RulersAndDocuments"));
+  auto* grid = new QGridLayout(area);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  auto* corner = new QWidget(area);
+  corner->setFixedSize(18, 25);
+  stack_ = new QStackedWidget(area);
+  grid->addWidget(corner, 0, 0);
+  grid->addWidget(Pages->SclRVRuler1, 0, 1);
+  grid->addWidget(Pages->SclRVRuler2, 1, 0);
+  grid->addWidget(stack_, 1, 1);
+  return area;
+}
 
-  QAction* aZoomIn = action(QStringLiteral("&Крупнее"), QStringLiteral("zoom-in"),
-                            QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomActive(1.25); });
-  QAction* aZoomOut = action(QStringLiteral("&Мельче"), QStringLiteral("zoom-out"),
-                             QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { ZoomActive(0.8); });
-  QAction* aZoom100 = action(QStringLiteral("&Натуральная величина"), QString(),
-                             QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomActive(0); });
-  QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
-  view->addActions({aZoomIn, aZoomOut, aZoom100});
-
-  QToolBar* main = addToolBar(QStringLiteral("Main"));
-  main->setObjectName(QStringLiteral("Main"));
-  main->setMovable(false);
-  main->setIconSize(QSize(16, 16));
-  main->addActions({aNew, aOpen, aSave, aPrint, aPreview});
-  main->addSeparator();
-  main->addActions({aCut, aCopy, aPaste, aUndo, aRedo});
-  main->addSeparator();
-  main->addActions({aZoomOut, aZoomIn});
+QList<QAction*> TRedact::ContextActions(PagedEditor* editor) const {
+  // The context menu holds the same formatting and search commands as the menus and tool bars.
+  const TdmActions& c = *Commands;
+  auto separator = [editor] {
+    auto* action = new QAction(editor);
+    action->setSeparator(true);
+    return action;
+  };
+  return {c.Font.Bold, c.Font.Italic, c.Font.Underline, separator(), c.Paragraph.AlignLeft,
+          c.Paragraph.AlignCenter, c.Paragraph.AlignRight, c.Paragraph.AlignJustify, separator(),
+          c.Search.Find, c.Search.Replace};
 }
 
 void TRedact::BuildStatusBar() {
@@ -285,8 +357,9 @@ void TRedact::BuildStatusBar() {
 }
 
 void TRedact::ConnectEditor(PagedEditor* editor) {
-  if (Pages) Pages->AttachEditor(editor);
-  if (Commands) Commands->AttachEditor(editor);
+  Pages->AttachEditor(editor);
+  Commands->AttachEditor(editor);
+  editor->SetContextActions(ContextActions(editor));
   connect(editor, &PagedEditor::caretMoved, this,
           Guarded(this, [this, editor](int line, int column) {
             if (editor != ActiveEditor) return;
@@ -361,6 +434,30 @@ void TRedact::FormatReport() {
   report->Document()->clearUndoRedoStacks();
   report->SetModified(false);
   RefreshTabImage(report);
+}
+
+void TRedact::ShowReport(const ReportWriter& write) {
+  ClearReport();
+  write(Report());
+  FormatReport();
+  ShowModal();
+}
+
+void TRedact::AppendToReport(const ReportWriter& write) {
+  PagedEditor* report = ReportEditor();
+  // Without this every table cell written would lay the whole document out again.
+  report->BeginWriting();
+  write(report->Doc());
+  report->Format();
+}
+
+void TRedact::SetKrugoletWriter(ReportWriter write) {
+  krugolet_ = std::move(write);
+  Commands->Table.Krugolet->setEnabled(bool(krugolet_));
+}
+
+void TRedact::AppendKrugolet() {
+  if (krugolet_) AppendToReport(krugolet_);
 }
 
 void TRedact::ShowModal() {
@@ -591,8 +688,8 @@ void TRedact::SwitchToTab(int index) {
   else
     printTitle_.clear();
   ShowStatusOf(ActiveEditor);
-  if (Pages) Pages->TabSwitched();
-  if (Commands) Commands->SyncToCaret();
+  Pages->TabSwitched();
+  Commands->SyncToCaret();
   RefreshTabImage(ActiveEditor);
   FocusActiveEditor();
 }
@@ -782,7 +879,7 @@ bool TRedact::ExportDocument(PagedEditor* editor) {
 }
 
 void TRedact::PrintActive() {
-  if (Pages) Pages->mitPrintClick();
+  Pages->mitPrintClick();
 }
 
 void TRedact::PreviewActive() {

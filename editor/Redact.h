@@ -12,11 +12,14 @@
 #include "DocumentFormats.h"
 #include "PagedEditor.h"
 
+class RichDocument;
 class QAction;
 class QLabel;
 class QPrinter;
+class QMenu;
 class QStackedWidget;
 class QTabBar;
+class QToolBar;
 class TRedactPages;
 class TdmActions;
 
@@ -50,6 +53,19 @@ class TRedact : public QMainWindow {
   // Shows the window modally on the selected tab; returns when the user has closed it.
   void ShowModal();
 
+  // Writes a report into the report document.
+  using ReportWriter = std::function<void(RichDocument&)>;
+  // A new report: clears the report document, writes it with `write`, lays it out and shows the
+  // window modally until the user closes it.
+  void ShowReport(const ReportWriter& write);
+  // Appends what `write` writes to the end of the report document and lays it out again,
+  // whichever tab is selected; the window is not shown.
+  void AppendToReport(const ReportWriter& write);
+  // The writer of the "Круголёт" table command; the command is disabled until one is handed in.
+  void SetKrugoletWriter(ReportWriter write);
+  // "Круголёт": appends the krugolet table to the report document.
+  void AppendKrugolet();
+
   // ---- Window state ----
   std::vector<PagedEditor*> Editors;    // one per tab, in tab order
   PagedEditor* ActiveEditor = nullptr;  // the selected tab's editor; none while one is dropped
@@ -62,6 +78,10 @@ class TRedact : public QMainWindow {
   // The command module: formatting, font combos, search, the "Круголёт" table, navigation.
   TdmActions* Commands = nullptr;
   QLabel* StatusPanel(int index) const { return panels_.at(index); }
+  // The vertical menu ("Up", "Select", "Down") at the right of the pages, and the object browser
+  // its "Select" button opens.
+  QToolBar* VMenu = nullptr;
+  QMenu* srvtlwndw1 = nullptr;
 
   // ---- Handlers and operations ----
   void FocusActiveEditor();
@@ -93,6 +113,8 @@ class TRedact : public QMainWindow {
   bool ExportDocument(PagedEditor* editor);
   void PrintActive();
   void PreviewActive();
+  // Multiplies the active editor's zoom by `factor`; 0 sets 100 %.
+  void ZoomActive(double factor);
   // Loads `path` into a new tab; on failure the tab is removed again and the message shown.
   bool OpenFile(const QString& path, DocumentFormat hint);
 
@@ -118,7 +140,13 @@ class TRedact : public QMainWindow {
 
  private:
   void FormCreate();
-  void BuildMenus();
+  // Every menu, tool bar and the editors' context menu, laid out from the commands' actions.
+  void LayOutMenus();
+  void LayOutToolBars();
+  void LayOutNavigation();
+  // The document area: the rulers above and left of the stacked documents.
+  QWidget* LayOutDocumentArea(QWidget* parent);
+  QList<QAction*> ContextActions(PagedEditor* editor) const;
   void BuildStatusBar();
   void ConnectEditor(PagedEditor* editor);
   void ShowStatusOf(PagedEditor* editor);
@@ -127,7 +155,6 @@ class TRedact : public QMainWindow {
   QString DocumentTitle(PagedEditor* editor) const;
   QString ChooseFile(FileDialogKind kind, const QString& filters, QString* filter);
   void SetTabText(PagedEditor* editor, const QString& text);
-  void ZoomActive(double factor);
 
   QWidget* mainWindow_ = nullptr;
   QStackedWidget* stack_ = nullptr;
@@ -138,4 +165,5 @@ class TRedact : public QMainWindow {
   QString printTitle_;
   bool centred_ = false;
   bool switching_ = false;
+  ReportWriter krugolet_;
 };

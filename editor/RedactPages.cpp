@@ -5,18 +5,14 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QGridLayout>
-#include <QStackedWidget>
 #include <QListWidget>
 #include <QPainter>
 #include <QTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QToolBar>
 #include <cmath>
 
 #include "Guard.h"
@@ -163,45 +159,9 @@ void TRedactPages::BuildControls() {
   btnPreview->setObjectName(QStringLiteral("btnPreview"));
   btnPreview->setCheckable(true);
   btnPreview->setToolTip(QStringLiteral("Просмотр страниц без правки"));
+  btnPreview->setStatusTip(QStringLiteral("Показать страницы без правки: текст нельзя изменить"));
   connect(btnPreview, &QAction::triggered, this, guarded([this] { btnPreviewClick(); }));
 
-  // The file menu: page setup just above printing.
-  if (auto* file = window_->menuBar()->findChild<QMenu*>(QStringLiteral("mitFile"))) {
-    QAction* before = nullptr;
-    for (QAction* action : file->actions())
-      if (action->objectName() == QLatin1String("mitPrint")) before = action;
-    file->insertAction(before, mitPageSetup);
-  }
-  if (auto* main = window_->findChild<QToolBar*>(QStringLiteral("Main"))) {
-    QAction* before = nullptr;
-    for (QAction* action : main->actions())
-      if (action->objectName() == QLatin1String("mitPrint")) before = action;
-    main->insertAction(before, btnQuickPrint);
-    if (before) main->removeAction(before);
-  }
-  // The lists and the preview button live on the "Font" tool bar when the window has one.
-  // The first row is full with the file, edit and format commands: this starts a second one.
-  QToolBar* bar = window_->findChild<QToolBar*>(QStringLiteral("Font"));
-  if (bar) {
-    window_->insertToolBarBreak(bar);
-  } else {
-    window_->addToolBarBreak();
-    bar = window_->addToolBar(QStringLiteral("Page"));
-    bar->setObjectName(QStringLiteral("Page"));
-    bar->setMovable(false);
-    bar->setIconSize(QSize(16, 16));
-  }
-  bar->addSeparator();
-  bar->addAction(btnPreview);
-  bar->addWidget(ListZoom);
-  bar->addWidget(ListFormat);
-  bar->addWidget(ListUnits);
-  // The horizontal menu of the editors: one set of layout buttons for the window.
-  QToolBar* layouts = window_->addToolBar(QStringLiteral("Layout"));
-  layouts->setObjectName(QStringLiteral("Layout"));
-  layouts->setMovable(false);
-  layouts->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  layouts->addActions(layoutGroup_->actions());
 }
 
 void TRedactPages::AttachEditor(PagedEditor* editor) {
@@ -562,40 +522,12 @@ void TRedactPages::RefreshThumbnails() {
 // ---------------------------------------------------------------------------------------------
 // Rulers
 
-// The rulers go above and left of the documents: the documents' area becomes a grid of a corner,
-// the two rulers and the documents.
+// The window places the rulers above and left of its documents.
 void TRedactPages::BuildRulers() {
-  SclRVRuler1 = new PageRuler(Qt::Horizontal);
-  SclRVRuler2 = new PageRuler(Qt::Vertical);
+  SclRVRuler1 = new PageRuler(Qt::Horizontal, window_);
+  SclRVRuler2 = new PageRuler(Qt::Vertical, window_);
   for (PageRuler* ruler : {SclRVRuler1, SclRVRuler2})
     ruler->SetMarginDoubleClick(Guarded(window_, [this] { mitPageSetupClick(); }));
-  QWidget* central = window_->centralWidget();
-  auto* layout = central ? qobject_cast<QBoxLayout*>(central->layout()) : nullptr;
-  QStackedWidget* documents = nullptr;
-  if (central)
-    documents = central->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  const int index = layout && documents ? layout->indexOf(documents) : -1;
-  if (index < 0) {
-    // No documents' area to frame: the rulers stay out of sight.
-    SclRVRuler1->setParent(window_);
-    SclRVRuler2->setParent(window_);
-    SclRVRuler1->hide();
-    SclRVRuler2->hide();
-    return;
-  }
-  auto* area = new QWidget(central);
-  area->setObjectName(QStringLiteral("RulersAndDocuments"));
-  auto* grid = new QGridLayout(area);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(0);
-  layout->insertWidget(index, area, 1);
-  layout->removeWidget(documents);
-  auto* corner = new QWidget(area);
-  corner->setFixedSize(18, 25);
-  grid->addWidget(corner, 0, 0);
-  grid->addWidget(SclRVRuler1, 0, 1);
-  grid->addWidget(SclRVRuler2, 1, 0);
-  grid->addWidget(documents, 1, 1);
 }
 
 void TRedactPages::UpdateRulers() {

@@ -1,6 +1,7 @@
 // The page side of the editor window: the three layouts of the horizontal menu, the zoom, format
 // and units lists, the page setup dialog, printing, quick printing and the preview toggle. Every
 // operation acts on the window's active editor, except the units list, which sets every editor.
+// Its actions, lists and rulers are laid out by the window.
 #pragma once
 
 #include <QObject>

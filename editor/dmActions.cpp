@@ -1,9 +1,10 @@
-// TdmActions: the editor's formatting, search and table commands, its font combos, and the
-// menus and tool bars built from them.
+// TdmActions: the editor's commands, created once and connected to the operations of the active
+// paged editor or of the window; the font combos; search and navigation.
 #include "dmActions.h"
 
 #include <algorithm>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -13,9 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
@@ -25,7 +24,6 @@
 #include "PagedEditor.h"
 #include "PlatformIcons.h"
 #include "Redact.h"
-#include "SpravkiDocs.h"
 
 namespace {
 
@@ -33,14 +31,6 @@ TdmActions::Notice& NoticeHook() {
   static TdmActions::Notice notice;
   return notice;
 }
-
-struct ActionEntry {
-  const char* name;
-  const char* caption;
-  const char* icon;
-  QKeySequence key;
-  bool checkable;
-};
 
 // Qt's own size list when the font database has none for the family (scalable fonts).
 QList<int> SizesOf(const QString& family) {
@@ -53,94 +43,192 @@ QList<int> SizesOf(const QString& family) {
 
 TdmActions::TdmActions(TRedact* window) : QObject(window), window_(window) {
   setObjectName(QStringLiteral("dmActions"));
-  BuildActions();
-  BuildMenus();
-  BuildToolBars();
-  BuildBrowser();
+  CreateFileActions();
+  CreateEditActions();
+  CreateFontActions();
+  CreateParagraphActions();
+  CreateBrowseActions();
+  CreateFontCombos();
 }
 
 PagedEditor* TdmActions::Active() const { return window_->ActiveEditor; }
 
-QAction* TdmActions::Action(const QString& name) const {
-  return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+QAction* TdmActions::Make(const char* name, const char* caption, const char* hint,
+                          const char* icon, const QKeySequence& key, bool checkable) {
+  auto* action = new QAction(QString::fromUtf8(caption), this);
+  action->setObjectName(QString::fromLatin1(name));
+  if (*icon) action->setIcon(AppIcon(QString::fromLatin1(icon)));
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::WindowShortcut);
+  action->setCheckable(checkable);
+  const QString text = QString::fromUtf8(hint);
+  const QString shortHint = text.section(QLatin1Char('|'), 0, 0);
+  const QString longHint = text.contains(QLatin1Char('|')) ? text.section(QLatin1Char('|'), 1) : shortHint;
+  if (!shortHint.isEmpty()) action->setToolTip(shortHint);
+  action->setStatusTip(longHint);
+  return action;
 }
 
-void TdmActions::BuildActions() {
-  const ActionEntry entries[] = {
-      {"format_text_bold", "&Полужирный", "format-text-bold", QKeySequence::Bold, true},
-      {"format_text_italic", "&Курсив", "format-text-italic", QKeySequence::Italic, true},
-      {"format_text_underline", "&Подчёркнутый", "format-text-underline", QKeySequence::Underline,
-       true},
-      {"format_text_strikeout", "&Зачёркнутый", "", QKeySequence(), true},
-      {"format_text_subscript", "&Нижний индекс", "", QKeySequence(), true},
-      {"format_text_superscript", "&Верхний индекс", "", QKeySequence(), true},
-      {"format_font_size_shrink", "&Уменьшить на 1 пт", "", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
-       false},
-      {"format_font_size_grow", "У&величить на 1 пт", "", QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
-       false},
-      {"format_align_left", "По &левому краю", "format-justify-left", QKeySequence(Qt::CTRL | Qt::Key_L),
-       true},
-      {"format_align_center", "По &центру", "format-justify-center", QKeySequence(Qt::CTRL | Qt::Key_E),
-       true},
-      {"format_align_right", "По &правому краю", "format-justify-right",
-       QKeySequence(Qt::CTRL | Qt::Key_R), true},
-      {"format_align_justify", "По &ширине", "format-justify-fill", QKeySequence(Qt::CTRL | Qt::Key_J),
-       true},
-      {"edit_find", "&Найти...", "edit-find", QKeySequence::Find, false},
-      {"edit_find_next", "Найти &далее", "", QKeySequence::FindNext, false},
-      {"edit_replace", "&Заменить...", "edit-find-replace", QKeySequence(Qt::CTRL | Qt::Key_H), false},
-      {"table_krugolet", "Круголёт", "krugolet-table", QKeySequence(), false},
-  };
-  for (const ActionEntry& entry : entries) {
-    const QString icon = QString::fromLatin1(entry.icon);
-    auto* action = new QAction(QString::fromUtf8(entry.caption), this);
-    if (!icon.isEmpty()) action->setIcon(AppIcon(icon));
-    action->setObjectName(QString::fromLatin1(entry.name));
-    action->setShortcut(entry.key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setCheckable(entry.checkable);
+void TdmActions::OnEditor(QAction* action, std::function<void(PagedEditor*, bool)> operation) {
+  connect(action, &QAction::triggered, this,
+          Guarded(window_, [this, operation = std::move(operation)](bool checked) {
+            PagedEditor* editor = Active();
+            if (!editor) return;
+            operation(editor, checked);
+            SyncToCaret();
+          }));
+}
+
+void TdmActions::OnWindow(QAction* action, std::function<void()> handler) {
+  connect(action, &QAction::triggered, this, Guarded(window_, std::move(handler)));
+}
+
+void TdmActions::CreateFileActions() {
+  File.New = Make("file_new", "&Новый", "Новый|Создать новый документ", "document-new",
+                  QKeySequence::New);
+  File.Open = Make("file_open", "&Открыть...", "Открыть|Открыть документ из файла",
+                   "document-open", QKeySequence::Open);
+  File.Save = Make("file_save", "&Сохранить", "Сохранить|Сохранить документ", "document-save",
+                   QKeySequence::Save);
+  File.SaveAs = Make("file_save_as", "Сохранить &как...",
+                     "Сохранить как|Сохранить документ в другом файле или формате",
+                     "document-save-as", QKeySequence::SaveAs);
+  File.Export = Make("file_export", "&Экспорт...",
+                     "Экспорт|Записать документ в PDF, HTML или ODT");
+  File.Print = Make("mitPrint", "&Печать...", "Печать|Напечатать документ, выбрав принтер",
+                    "document-print", QKeySequence(Qt::CTRL | Qt::Key_P));
+  File.PrintPreview = Make("file_print_preview", "Пред&варительный просмотр...",
+                           "Предварительный просмотр|Показать страницы так, как они будут напечатаны",
+                           "document-print-preview");
+  File.Exit = Make("mitExit", "Вы&ход", "Выход|Закрыть окно редактора");
+  OnWindow(File.New, [this] { window_->NewDocumentExecute(); });
+  OnWindow(File.Open, [this] { window_->OpenDocumentExecute(); });
+  OnWindow(File.Save, [this] { window_->SaveDocument(window_->ActiveEditor); });
+  OnWindow(File.SaveAs, [this] { window_->SaveDocumentAs(window_->ActiveEditor); });
+  OnWindow(File.Export, [this] { window_->ExportDocument(window_->ActiveEditor); });
+  OnWindow(File.Print, [this] { window_->PrintActive(); });
+  OnWindow(File.PrintPreview, [this] { window_->PreviewActive(); });
+  OnWindow(File.Exit, [this] { window_->mitExitClick(); });
+
+  View.ZoomIn = Make("view_zoom_in", "&Крупнее", "Крупнее|Увеличить масштаб", "zoom-in",
+                     QKeySequence(Qt::CTRL | Qt::Key_Equal));
+  View.ZoomOut = Make("view_zoom_out", "&Мельче", "Мельче|Уменьшить масштаб", "zoom-out",
+                      QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  View.ActualSize = Make("view_actual_size", "&Натуральная величина",
+                         "Натуральная величина|Масштаб 100 %", "", QKeySequence(Qt::CTRL | Qt::Key_0));
+  OnWindow(View.ZoomIn, [this] { window_->ZoomActive(1.25); });
+  OnWindow(View.ZoomOut, [this] { window_->ZoomActive(0.8); });
+  OnWindow(View.ActualSize, [this] { window_->ZoomActive(0); });
+}
+
+void TdmActions::CreateEditActions() {
+  Edit.Undo = Make("edit_undo", "&Отменить", "Отменить|Отменить последнее действие", "edit-undo",
+                   QKeySequence::Undo);
+  Edit.Redo = Make("edit_redo", "&Повторить", "Повторить|Повторить отменённое действие",
+                   "edit-redo");
+  Edit.Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  Edit.Cut = Make("edit_cut", "Вы&резать", "Вырезать|Вырезать выделенное в буфер обмена",
+                  "edit-cut", QKeySequence::Cut);
+  Edit.Copy = Make("edit_copy", "&Копировать", "Копировать|Копировать выделенное в буфер обмена",
+                   "edit-copy", QKeySequence::Copy);
+  Edit.Paste = Make("edit_paste", "Вст&авить", "Вставить|Вставить из буфера обмена",
+                    "edit-paste", QKeySequence::Paste);
+  Edit.SelectAll = Make("edit_select_all", "Выделить &всё", "Выделить всё|Выделить весь документ",
+                        "", QKeySequence::SelectAll);
+  OnEditor(Edit.Undo, [](PagedEditor* e, bool) { e->Undo(); });
+  OnEditor(Edit.Redo, [](PagedEditor* e, bool) { e->Redo(); });
+  OnEditor(Edit.Cut, [](PagedEditor* e, bool) { e->Cut(); });
+  OnEditor(Edit.Copy, [](PagedEditor* e, bool) { e->Copy(); });
+  OnEditor(Edit.Paste, [](PagedEditor* e, bool) { e->Paste(); });
+  OnEditor(Edit.SelectAll, [](PagedEditor* e, bool) { e->SelectAll(); });
+
+  Search.Find = Make("edit_find", "&Найти...", "Найти|Найти текст в документе", "edit-find",
+                     QKeySequence::Find);
+  Search.FindNext = Make("edit_find_next", "Найти &далее", "Найти далее|Найти следующее вхождение",
+                         "", QKeySequence::FindNext);
+  Search.Replace = Make("edit_replace", "&Заменить...", "Заменить|Найти и заменить текст",
+                        "edit-find-replace", QKeySequence(Qt::CTRL | Qt::Key_H));
+  OnWindow(Search.Find, [this] { ShowFind(); });
+  OnWindow(Search.FindNext, [this] { fdFind(); });
+  OnWindow(Search.Replace, [this] { ShowReplace(); });
+
+  Table.Krugolet = Make("table_krugolet", "Круголёт",
+                        "Круголёт|Добавить таблицу круголета в конец документа отчёта",
+                        "krugolet-table");
+  Table.Krugolet->setEnabled(false);
+  OnWindow(Table.Krugolet, [this] { window_->AppendKrugolet(); });
+}
+
+void TdmActions::CreateFontActions() {
+  Font.Bold = Make("format_text_bold", "&Полужирный", "Полужирный|Сделать текст полужирным",
+                   "format-text-bold", QKeySequence::Bold, true);
+  Font.Italic = Make("format_text_italic", "&Курсив", "Курсив|Сделать текст курсивным",
+                     "format-text-italic", QKeySequence::Italic, true);
+  Font.Underline = Make("format_text_underline", "&Подчёркнутый",
+                        "Подчёркнутый|Подчеркнуть текст", "format-text-underline",
+                        QKeySequence::Underline, true);
+  Font.StrikeOut = Make("format_text_strikeout", "&Зачёркнутый", "Зачёркнутый|Зачеркнуть текст",
+                        "", {}, true);
+  Font.Subscript = Make("format_text_subscript", "&Нижний индекс",
+                        "Нижний индекс|Опустить текст ниже строки уменьшенным шрифтом", "", {}, true);
+  Font.Superscript = Make("format_text_superscript", "&Верхний индекс",
+                          "Верхний индекс|Поднять текст над строкой уменьшенным шрифтом", "", {},
+                          true);
+  Font.ShrinkOnePoint = Make("format_font_size_shrink", "&Уменьшить на 1 пт",
+                             "Уменьшить на 1 пт|Уменьшить размер шрифта на один пункт", "",
+                             QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+  Font.GrowOnePoint = Make("format_font_size_grow", "У&величить на 1 пт",
+                           "Увеличить на 1 пт|Увеличить размер шрифта на один пункт", "",
+                           QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
+  OnEditor(Font.Bold, [](PagedEditor* e, bool on) { e->SetBold(on); });
+  OnEditor(Font.Italic, [](PagedEditor* e, bool on) { e->SetItalic(on); });
+  OnEditor(Font.Underline, [](PagedEditor* e, bool on) { e->SetUnderline(on); });
+  OnEditor(Font.StrikeOut, [](PagedEditor* e, bool on) { e->SetStrikeOut(on); });
+  OnEditor(Font.Subscript, [](PagedEditor* e, bool on) {
+    e->SetVerticalAlignment(on ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal);
+  });
+  OnEditor(Font.Superscript, [](PagedEditor* e, bool on) {
+    e->SetVerticalAlignment(on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
+  });
+  OnEditor(Font.ShrinkOnePoint, [](PagedEditor* e, bool) { e->GrowFont(-1); });
+  OnEditor(Font.GrowOnePoint, [](PagedEditor* e, bool) { e->GrowFont(1); });
+}
+
+void TdmActions::CreateParagraphActions() {
+  ParagraphActions& p = Paragraph;
+  p.AlignLeft = Make("format_align_left", "По &левому краю",
+                     "По левому краю|Выровнять абзац по левому краю", "format-justify-left",
+                     QKeySequence(Qt::CTRL | Qt::Key_L), true);
+  p.AlignCenter = Make("format_align_center", "По &центру", "По центру|Выровнять абзац по центру",
+                       "format-justify-center", QKeySequence(Qt::CTRL | Qt::Key_E), true);
+  p.AlignRight = Make("format_align_right", "По &правому краю",
+                      "По правому краю|Выровнять абзац по правому краю", "format-justify-right",
+                      QKeySequence(Qt::CTRL | Qt::Key_R), true);
+  p.AlignJustify = Make("format_align_justify", "По &ширине",
+                        "По ширине|Выровнять абзац по обоим краям", "format-justify-fill",
+                        QKeySequence(Qt::CTRL | Qt::Key_J), true);
+  p.Alignment = new QActionGroup(this);
+  const std::pair<QAction*, Qt::Alignment> alignments[] = {
+      {p.AlignLeft, Qt::AlignLeft}, {p.AlignCenter, Qt::AlignHCenter},
+      {p.AlignRight, Qt::AlignRight}, {p.AlignJustify, Qt::AlignJustify}};
+  for (const auto& [action, alignment] : alignments) {
+    p.Alignment->addAction(action);
+    OnEditor(action, [alignment](PagedEditor* e, bool) { e->SetAlignment(alignment); });
   }
-  auto on = [this](const char* name, auto slot) {
-    connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, Guarded(window_, slot));
-  };
-  on("format_text_bold", [this](bool checked) { SetBold(checked); });
-  on("format_text_italic", [this](bool checked) { SetItalic(checked); });
-  on("format_text_underline", [this](bool checked) { SetUnderline(checked); });
-  on("format_text_strikeout", [this](bool checked) {
-    QTextCharFormat format;
-    format.setFontStrikeOut(checked);
-    MergeCharFormat(format);
-  });
-  on("format_text_subscript", [this](bool checked) {
-    SetVerticalAlignment(checked ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal);
-  });
-  on("format_text_superscript", [this](bool checked) {
-    SetVerticalAlignment(checked ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
-  });
-  on("format_font_size_shrink", [this] { GrowFont(-1); });
-  on("format_font_size_grow", [this] { GrowFont(1); });
-  on("format_align_left", [this] { SetAlignment(Qt::AlignLeft); });
-  on("format_align_center", [this] { SetAlignment(Qt::AlignHCenter); });
-  on("format_align_right", [this] { SetAlignment(Qt::AlignRight); });
-  on("format_align_justify", [this] { SetAlignment(Qt::AlignJustify); });
-  on("edit_find", [this] { ShowFind(); });
-  on("edit_find_next", [this] { fdFind(); });
-  on("edit_replace", [this] { ShowReplace(); });
-  on("table_krugolet", [this] { N28Click(); });
+}
 
-  alignGroup_ = new QActionGroup(this);
-  for (const char* name : {"format_align_left", "format_align_center", "format_align_right",
-                           "format_align_justify"})
-    alignGroup_->addAction(Action(QString::fromLatin1(name)));
-
+void TdmActions::CreateFontCombos() {
   cmbFont = new QFontComboBox(window_);
   cmbFont->setObjectName(QStringLiteral("cmbFont"));
   cmbFont->setToolTip(QStringLiteral("Шрифт"));
+  cmbFont->setStatusTip(QStringLiteral("Название шрифта выделенного текста"));
   cmbFont->setMinimumContentsLength(12);
   cmbFont->setInsertPolicy(QComboBox::NoInsert);
   cmbFontSize = new QComboBox(window_);
   cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
   cmbFontSize->setToolTip(QStringLiteral("Размер шрифта"));
+  cmbFontSize->setStatusTip(QStringLiteral("Размер шрифта выделенного текста в пунктах"));
   cmbFontSize->setEditable(true);
   cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
   cmbFontSize->setMinimumContentsLength(3);
@@ -153,93 +241,11 @@ void TdmActions::BuildActions() {
   ListFontSizes(cmbFont->currentFont().family());
 }
 
-void TdmActions::BuildMenus() {
-  QMenuBar* bar = window_->menuBar();
-  auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      if (*name == '-')
-        menu->addSeparator();
-      else
-        menu->addAction(Action(QString::fromLatin1(name)));
-    }
-  };
-  // Find, Find Next and Replace go into the window's Edit menu before its last group.
-  if (auto* edit = window_->findChild<QMenu*>(QStringLiteral("mitEdit"))) {
-    QAction* before = nullptr;
-    for (QAction* action : edit->actions())
-      if (action->isSeparator()) before = action;
-    edit->insertActions(before, {Action(QStringLiteral("edit_find")),
-                                 Action(QStringLiteral("edit_find_next")),
-                                 Action(QStringLiteral("edit_replace"))});
-    edit->insertSeparator(Action(QStringLiteral("edit_find")));
-  }
-
-  QMenu* font = bar->addMenu(QStringLiteral("&Шрифт"));
-  font->setObjectName(QStringLiteral("mitFont"));
-  QMenu* style = font->addMenu(QStringLiteral("Начертание"));
-  style->setObjectName(QStringLiteral("mitFontStyle"));
-  add(style, {"format_text_bold", "format_text_italic", "format_text_underline",
-              "format_text_strikeout", "-", "format_text_subscript", "format_text_superscript"});
-  QMenu* size = font->addMenu(QStringLiteral("Размер"));
-  size->setObjectName(QStringLiteral("mitFontSize"));
-  add(size, {"format_font_size_shrink", "format_font_size_grow"});
-
-  QMenu* para = bar->addMenu(QStringLiteral("&Абзац"));
-  para->setObjectName(QStringLiteral("mitPara"));
-  add(para, {"format_align_left", "format_align_center", "format_align_right",
-             "format_align_justify"});
-
-  QMenu* table = bar->addMenu(QStringLiteral("&Таблица"));
-  table->setObjectName(QStringLiteral("mitTable"));
-  add(table, {"table_krugolet"});
-}
-
-void TdmActions::BuildToolBars() {
-  if (auto* main = window_->findChild<QToolBar*>(QStringLiteral("Main"))) {
-    // Find and Replace stand after the file and print buttons, before the clipboard group.
-    QAction* before = nullptr;
-    for (QAction* action : main->actions())
-      if (action->isSeparator()) {
-        before = action;
-        break;
-      }
-    main->insertActions(before, {Action(QStringLiteral("edit_find")),
-                                 Action(QStringLiteral("edit_replace"))});
-  }
-  QToolBar* formatting = window_->addToolBar(QStringLiteral("Formatting"));
-  formatting->setObjectName(QStringLiteral("Formatting"));
-  formatting->setIconSize(QSize(16, 16));
-  formatting->addActions({Action(QStringLiteral("format_text_bold")),
-                          Action(QStringLiteral("format_text_italic")),
-                          Action(QStringLiteral("format_text_underline"))});
-  formatting->addSeparator();
-  formatting->addActions(alignGroup_->actions());
-
-  QToolBar* fonts = window_->addToolBar(QStringLiteral("Font"));
-  fonts->setObjectName(QStringLiteral("Font"));
-  fonts->addWidget(cmbFont);
-  fonts->addWidget(cmbFontSize);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Editors and the caret
 
 void TdmActions::AttachEditor(PagedEditor* editor) {
   editor->installEventFilter(this);
-  // The context menu holds the same formatting and search commands as the menus and tool bars.
-  auto* separator = new QAction(editor);
-  separator->setSeparator(true);
-  QList<QAction*> context;
-  for (const char* name : {"format_text_bold", "format_text_italic", "format_text_underline"})
-    context.push_back(Action(QString::fromLatin1(name)));
-  context.push_back(separator);
-  context.append(alignGroup_->actions());
-  auto* second = new QAction(editor);
-  second->setSeparator(true);
-  context.push_back(second);
-  context.push_back(Action(QStringLiteral("edit_find")));
-  context.push_back(Action(QStringLiteral("edit_replace")));
-  editor->SetContextActions(context);
   connect(editor, &PagedEditor::caretMoved, this, Guarded(window_, [this, editor] {
             if (editor == Active()) SyncToCaret();
           }));
@@ -248,26 +254,17 @@ void TdmActions::AttachEditor(PagedEditor* editor) {
 void TdmActions::SyncToCaret() {
   PagedEditor* editor = Active();
   if (!editor) return;
-  const QTextCursor cursor = editor->TextCursor();
-  QTextCharFormat format = cursor.charFormat();
-  // Text without its own font shows in the document's font.
-  const QFont base = editor->Document()->defaultFont();
-  if (!format.hasProperty(QTextFormat::FontFamilies) && !format.hasProperty(QTextFormat::FontFamily))
-    format.setFontFamilies({base.family()});
-  if (format.fontPointSize() <= 0) format.setFontPointSize(base.pointSizeF());
-  CharFormatChanged(format);
-  ParagraphChanged(cursor.blockFormat().alignment());
+  CharFormatChanged(editor->CaretCharFormat());
+  ParagraphChanged(editor->TextCursor().blockFormat());
 }
 
 void TdmActions::CharFormatChanged(const QTextCharFormat& format) {
-  Action(QStringLiteral("format_text_bold"))->setChecked(format.fontWeight() >= QFont::Bold);
-  Action(QStringLiteral("format_text_italic"))->setChecked(format.fontItalic());
-  Action(QStringLiteral("format_text_underline"))->setChecked(format.fontUnderline());
-  Action(QStringLiteral("format_text_strikeout"))->setChecked(format.fontStrikeOut());
-  Action(QStringLiteral("format_text_subscript"))
-      ->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSubScript);
-  Action(QStringLiteral("format_text_superscript"))
-      ->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSuperScript);
+  Font.Bold->setChecked(format.fontWeight() >= QFont::Bold);
+  Font.Italic->setChecked(format.fontItalic());
+  Font.Underline->setChecked(format.fontUnderline());
+  Font.StrikeOut->setChecked(format.fontStrikeOut());
+  Font.Subscript->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSubScript);
+  Font.Superscript->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSuperScript);
   const QStringList families = format.fontFamilies().toStringList();
   const QString family = families.isEmpty() ? format.font().family() : families.first();
   UpdatingCombos = true;
@@ -279,15 +276,16 @@ void TdmActions::CharFormatChanged(const QTextCharFormat& format) {
   UpdatingCombos = false;
 }
 
-void TdmActions::ParagraphChanged(Qt::Alignment alignment) {
-  const char* name = "format_align_left";
+void TdmActions::ParagraphChanged(const QTextBlockFormat& format) {
+  const Qt::Alignment alignment = format.alignment();
+  QAction* checked = Paragraph.AlignLeft;
   if (alignment & Qt::AlignHCenter)
-    name = "format_align_center";
+    checked = Paragraph.AlignCenter;
   else if (alignment & Qt::AlignRight)
-    name = "format_align_right";
+    checked = Paragraph.AlignRight;
   else if (alignment & Qt::AlignJustify)
-    name = "format_align_justify";
-  Action(QString::fromLatin1(name))->setChecked(true);
+    checked = Paragraph.AlignJustify;
+  checked->setChecked(true);
 }
 
 void TdmActions::ListFontSizes(const QString& family) {
@@ -301,97 +299,7 @@ void TdmActions::ListFontSizes(const QString& family) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Formatting
-
-void TdmActions::MergeCharFormat(const QTextCharFormat& format) {
-  PagedEditor* editor = Active();
-  if (!editor || editor->IsReadOnly()) return;
-  QTextCursor cursor = editor->TextCursor();
-  // Without a selection the command acts on the word under the caret, as word processors do,
-  // and on what is typed next.
-  QTextCursor target = cursor;
-  if (!target.hasSelection()) target.select(QTextCursor::WordUnderCursor);
-  if (target.hasSelection()) target.mergeCharFormat(format);
-  cursor.mergeCharFormat(format);
-  editor->SetTextCursor(cursor);
-  SyncToCaret();
-}
-
-void TdmActions::SetBold(bool on) {
-  QTextCharFormat format;
-  format.setFontWeight(on ? QFont::Bold : QFont::Normal);
-  MergeCharFormat(format);
-}
-
-void TdmActions::SetItalic(bool on) {
-  QTextCharFormat format;
-  format.setFontItalic(on);
-  MergeCharFormat(format);
-}
-
-void TdmActions::SetUnderline(bool on) {
-  QTextCharFormat format;
-  format.setFontUnderline(on);
-  MergeCharFormat(format);
-}
-
-void TdmActions::SetVerticalAlignment(QTextCharFormat::VerticalAlignment alignment) {
-  QTextCharFormat format;
-  format.setVerticalAlignment(alignment);
-  MergeCharFormat(format);
-}
-
-void TdmActions::GrowFont(int points) {
-  PagedEditor* editor = Active();
-  if (!editor || editor->IsReadOnly()) return;
-  QTextCursor cursor = editor->TextCursor();
-  const double base = editor->Document()->defaultFont().pointSizeF();
-  auto sizeOf = [base](const QTextCharFormat& format) {
-    return format.fontPointSize() > 0 ? format.fontPointSize() : base;
-  };
-  auto grown = [points](double size) { return std::clamp(size + points, 1.0, 1638.0); };
-  if (!cursor.hasSelection()) {
-    QTextCharFormat format;
-    format.setFontPointSize(grown(sizeOf(cursor.charFormat())));
-    MergeCharFormat(format);
-    return;
-  }
-  // Each run of the selection grows from its own size, so mixed sizes keep their differences.
-  const int start = cursor.selectionStart();
-  const int end = cursor.selectionEnd();
-  cursor.beginEditBlock();
-  for (QTextBlock block = editor->Document()->findBlock(start); block.isValid() && block.position() <= end;
-       block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      const int from = std::max(start, fragment.position());
-      const int to = std::min(end, fragment.position() + fragment.length());
-      if (from >= to) continue;
-      QTextCursor run(editor->Document());
-      run.setPosition(from);
-      run.setPosition(to, QTextCursor::KeepAnchor);
-      QTextCharFormat format;
-      format.setFontPointSize(grown(sizeOf(fragment.charFormat())));
-      run.mergeCharFormat(format);
-    }
-  }
-  cursor.endEditBlock();
-  editor->SetTextCursor(cursor);
-  SyncToCaret();
-}
-
-void TdmActions::SetAlignment(Qt::Alignment alignment) {
-  PagedEditor* editor = Active();
-  if (!editor || editor->IsReadOnly()) return;
-  QTextCursor cursor = editor->TextCursor();
-  QTextBlockFormat format;
-  format.setAlignment(alignment);
-  cursor.mergeBlockFormat(format);  // every paragraph the selection touches
-  editor->SetTextCursor(cursor);
-  SyncToCaret();
-}
-
-void TdmActions::ApplyFontWithoutDialog(const QTextCharFormat& format) { MergeCharFormat(format); }
+// The font combos
 
 void TdmActions::Beep() {
   if (window_->isVisible()) QApplication::beep();
@@ -409,9 +317,8 @@ void TdmActions::cmbFontClick() {
   if (index >= 0) cmbFont->setCurrentIndex(index);
   UpdatingCombos = false;
   if (index >= 0) {
-    QTextCharFormat format;
-    format.setFontFamilies({cmbFont->itemText(index)});
-    ApplyFontWithoutDialog(format);
+    if (PagedEditor* editor = Active()) editor->SetFontFamily(cmbFont->itemText(index));
+    SyncToCaret();
   } else {
     Beep();
   }
@@ -425,10 +332,9 @@ void TdmActions::cmbFontSizeClick() {
   bool ok = false;
   const int size = text.toInt(&ok);
   // Qt draws nothing below 1 point and refuses sizes past its own limit.
-  if (ok && size >= 1 && size <= 1638) {
-    QTextCharFormat format;
-    format.setFontPointSize(size);
-    ApplyFontWithoutDialog(format);
+  if (ok && size >= PagedEditor::kMinFontSize && size <= PagedEditor::kMaxFontSize) {
+    if (PagedEditor* editor = Active()) editor->SetFontSize(size);
+    SyncToCaret();
   } else {
     Beep();
   }
@@ -462,17 +368,6 @@ bool TdmActions::eventFilter(QObject* watched, QEvent* event) {
     });
   }
   return false;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Table
-
-void TdmActions::N28Click() {
-  PagedEditor* report = window_->ReportEditor();
-  // Every cell written into a laid-out document would lay the whole document out again.
-  report->BeginWriting();
-  WriteKrugoletTable(report->Doc(), KrugoletVariant::EditorMenu);
-  report->Format();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -562,35 +457,23 @@ void TdmActions::SetNotice(Notice notice) { NoticeHook() = std::move(notice); }
 // ---------------------------------------------------------------------------------------------
 // Navigation
 
-void TdmActions::BuildBrowser() {
-  // The vertical menu stands at the right of the pages, as the scroll bar's buttons would.
-  vmenu_ = new QToolBar(QStringLiteral("Переход"), window_);
-  vmenu_->setObjectName(QStringLiteral("vmenu"));
-  vmenu_->setOrientation(Qt::Vertical);
-  vmenu_->setMovable(false);
-  window_->addToolBar(Qt::RightToolBarArea, vmenu_);
+void TdmActions::CreateBrowseActions() {
   const struct {
+    QAction** action;
     const char* name;
     const char* caption;
     const char* hint;
     VMenuButton button;
   } buttons[] = {
-      {"browse_previous", "Up", "К предыдущему объекту", VMenuButton::Up},
-      {"browse_select", "Select", "Выбрать объекты для перехода", VMenuButton::Select},
-      {"browse_next", "Down", "К следующему объекту", VMenuButton::Down},
+      {&Browse.Previous, "browse_previous", "Up", "К предыдущему объекту", VMenuButton::Up},
+      {&Browse.Select, "browse_select", "Select", "Выбрать объекты для перехода", VMenuButton::Select},
+      {&Browse.Next, "browse_next", "Down", "К следующему объекту", VMenuButton::Down},
   };
   for (const auto& b : buttons) {
-    auto* action = new QAction(QString::fromLatin1(b.caption), this);
-    action->setObjectName(QString::fromLatin1(b.name));
-    action->setToolTip(QString::fromUtf8(b.hint));
+    *b.action = Make(b.name, b.caption, b.hint);
     const VMenuButton button = b.button;
-    connect(action, &QAction::triggered, this,
-            Guarded(window_, [this, button] { SRichViewEdit1VMenuClickButton(button); }));
-    vmenu_->addAction(action);
+    OnWindow(*b.action, [this, button] { SRichViewEdit1VMenuClickButton(button); });
   }
-
-  srvtlwndw1 = new QMenu(window_);
-  srvtlwndw1->setObjectName(QStringLiteral("srvtlwndw1"));
   const struct {
     const char* name;
     const char* caption;
@@ -606,24 +489,21 @@ void TdmActions::BuildBrowser() {
       {"browse_find", "Find", "Поиск", BrowseKind::Find},
       {"browse_goto", "Go to", "Перейти", BrowseKind::GoTo},
   };
-  srvtlwndw1->setToolTipsVisible(true);
-  for (const auto& k : kinds) {
-    auto* action = new QAction(QString::fromLatin1(k.caption), this);
-    action->setObjectName(QString::fromLatin1(k.name));
-    action->setToolTip(QString::fromUtf8(k.hint));
-    const BrowseKind kind = k.kind;
-    connect(action, &QAction::triggered, this,
-            Guarded(window_, [this, kind] { srvtlwndw1ClickButton(kind); }));
-    srvtlwndw1->addAction(action);
+  static_assert(std::size(kinds) == std::tuple_size_v<decltype(Browse.Kinds)>);
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    Browse.Kinds[i] = Make(kinds[i].name, kinds[i].caption, kinds[i].hint);
+    const BrowseKind kind = kinds[i].kind;
+    OnWindow(Browse.Kinds[i], [this, kind] { srvtlwndw1ClickButton(kind); });
   }
 }
 
 void TdmActions::SRichViewEdit1VMenuClickButton(VMenuButton button) {
   if (button == VMenuButton::Select) {
     // Just below the top third of the bar, as wide as the bar and a third of its height high.
-    const QPoint at = vmenu_->mapToGlobal(QPoint(0, vmenu_->height() / 3));
-    srvtlwndw1->setMinimumWidth(vmenu_->width());
-    srvtlwndw1->popup(at);
+    QToolBar* bar = window_->VMenu;
+    const QPoint at = bar->mapToGlobal(QPoint(0, bar->height() / 3));
+    window_->srvtlwndw1->setMinimumWidth(bar->width());
+    window_->srvtlwndw1->popup(at);
     return;
   }
   const bool forward = button == VMenuButton::Down;

@@ -1,13 +1,18 @@
-// TdmActions, the editor's command module: it owns every formatting, search and table command
-// of the editor window once, as a QAction with a stable snake_case object name, and builds the
-// window's menus and tool bars from those same actions. The font combos cmbFont and cmbFontSize
-// live here too; the commands' checked states and the combos follow the caret through exactly
-// two functions, CharFormatChanged and ParagraphChanged.
+// TdmActions, the editor's command module: it creates every command of the editor window once,
+// as a QAction with a stable snake_case object name, a Russian caption, a shortcut, a hint
+// ("short|long": the tool tip and the status bar's text) and an icon, grouped by capability in
+// typed members. Each action only calls an operation of the active paged editor or of the
+// window; the window lays the actions out in its menus and tool bars. The font combos cmbFont
+// and cmbFontSize live here too; the commands' checked states and the combos follow the caret
+// through exactly two functions, CharFormatChanged and ParagraphChanged.
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <array>
 #include <functional>
 
 #include "Navigation.h"
@@ -18,19 +23,86 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QFontComboBox;
-class QMenu;
-class QToolBar;
 class TFindDialog;
 class TRedact;
+
+struct FileActions {
+  QAction* New = nullptr;
+  QAction* Open = nullptr;
+  QAction* Save = nullptr;
+  QAction* SaveAs = nullptr;
+  QAction* Export = nullptr;
+  QAction* Print = nullptr;  // mitPrint
+  QAction* PrintPreview = nullptr;
+  QAction* Exit = nullptr;  // mitExit
+};
+
+struct EditActions {
+  QAction* Undo = nullptr;
+  QAction* Redo = nullptr;
+  QAction* Cut = nullptr;
+  QAction* Copy = nullptr;
+  QAction* Paste = nullptr;
+  QAction* SelectAll = nullptr;
+};
+
+struct SearchActions {
+  QAction* Find = nullptr;
+  QAction* FindNext = nullptr;
+  QAction* Replace = nullptr;
+};
+
+struct ViewActions {
+  QAction* ZoomIn = nullptr;
+  QAction* ZoomOut = nullptr;
+  QAction* ActualSize = nullptr;
+};
+
+struct FontActions {
+  QAction* Bold = nullptr;
+  QAction* Italic = nullptr;
+  QAction* Underline = nullptr;
+  QAction* StrikeOut = nullptr;
+  QAction* Subscript = nullptr;
+  QAction* Superscript = nullptr;
+  QAction* ShrinkOnePoint = nullptr;
+  QAction* GrowOnePoint = nullptr;
+};
+
+struct ParagraphActions {
+  QAction* AlignLeft = nullptr;
+  QAction* AlignCenter = nullptr;
+  QAction* AlignRight = nullptr;
+  QAction* AlignJustify = nullptr;
+  QActionGroup* Alignment = nullptr;  // the four alignments, one of them checked
+};
+
+struct TableActions {
+  QAction* Krugolet = nullptr;  // "Круголёт", enabled once the window has a writer for it
+};
+
+// The vertical menu ("Up", "Select", "Down") and the object browser's kinds.
+struct BrowseActions {
+  QAction* Previous = nullptr;
+  QAction* Select = nullptr;
+  QAction* Next = nullptr;
+  std::array<QAction*, 8> Kinds{};  // "Pages" .. "Go to", in the browser's order
+};
 
 class TdmActions : public QObject {
   Q_OBJECT
  public:
-  // Builds the commands and adds them to `window`'s menus and tool bars.
+  // Creates the commands; `window` lays them out and owns the editors they act on.
   explicit TdmActions(TRedact* window);
 
-  // The command with object name `name` ("format_text_bold"), or null.
-  QAction* Action(const QString& name) const;
+  FileActions File;
+  EditActions Edit;
+  SearchActions Search;
+  ViewActions View;
+  FontActions Font;
+  ParagraphActions Paragraph;
+  TableActions Table;
+  BrowseActions Browse;
 
   QFontComboBox* cmbFont = nullptr;
   QComboBox* cmbFontSize = nullptr;
@@ -43,26 +115,13 @@ class TdmActions : public QObject {
   // ---- Following the caret ----
   // Reads the active editor's caret and runs the two functions below.
   void SyncToCaret();
-  void CharFormatChanged(const QTextCharFormat& format);  // bold/italic/underline, combos
-  void ParagraphChanged(Qt::Alignment alignment);         // the alignment group
+  void CharFormatChanged(const QTextCharFormat& format);  // font commands, combos
+  void ParagraphChanged(const QTextBlockFormat& format);  // paragraph commands
 
-  // ---- Formatting (on the selection, or on the word under the caret and what is typed next) --
-  void SetBold(bool on);
-  void SetItalic(bool on);
-  void SetUnderline(bool on);
-  void SetAlignment(Qt::Alignment alignment);
-  void SetVerticalAlignment(QTextCharFormat::VerticalAlignment alignment);
-  // Grows (or, negative, shrinks) every run of the selection, or the caret's word, by `points`.
-  void GrowFont(int points);
   void cmbFontClick();
   void cmbFontSizeClick();
   // Fills cmbFontSize with the sizes of font `family`.
   void ListFontSizes(const QString& family);
-
-  // ---- Table ----
-  // "Круголёт": appends the krugolet table to the end of the report document and lays it out
-  // again, whichever tab is selected and wherever the caret is.
-  void N28Click();
 
   // ---- Search ----
   TFindDialog* FindDialog();
@@ -74,12 +133,10 @@ class TdmActions : public QObject {
   void ReplaceOnce();
   int ReplaceAllInEditor();
 
-  // ---- Navigation: the vertical menu ("Up", "Select", "Down") and the object browser ----
+  // ---- Navigation: the vertical menu and the object browser ----
   enum class VMenuButton { Up, Select, Down };
   // The object kind last chosen in the object browser; none at start.
   BrowseKind VToolButton = BrowseKind::None;
-  QToolBar* VMenu() const { return vmenu_; }
-  QMenu* srvtlwndw1 = nullptr;
   void SRichViewEdit1VMenuClickButton(VMenuButton button);
   void srvtlwndw1ClickButton(BrowseKind kind);
   // Moves the active editor's caret to the next or previous object of VToolButton's kind;
@@ -95,19 +152,22 @@ class TdmActions : public QObject {
 
  private:
   PagedEditor* Active() const;
-  // Merges `format` into the selection, or into the word under the caret and the caret's format.
-  void MergeCharFormat(const QTextCharFormat& format);
-  void ApplyFontWithoutDialog(const QTextCharFormat& format);
+  // A new action; `hint` is "short|long" (either part may be missing).
+  QAction* Make(const char* name, const char* caption, const char* hint, const char* icon = "",
+                const QKeySequence& key = {}, bool checkable = false);
+  // Connects `action` to `operation` on the active editor, then follows the caret.
+  void OnEditor(QAction* action, std::function<void(PagedEditor*, bool checked)> operation);
+  void OnWindow(QAction* action, std::function<void()> handler);
+  void CreateFileActions();
+  void CreateEditActions();
+  void CreateFontActions();
+  void CreateParagraphActions();
+  void CreateBrowseActions();
+  void CreateFontCombos();
   void Notify(const QString& title, const QString& text);
   void Beep();
-  void BuildActions();
-  void BuildMenus();
-  void BuildToolBars();
-  void BuildBrowser();
   void ShowCaret(PagedEditor* editor, int position);
 
   TRedact* window_ = nullptr;
-  QActionGroup* alignGroup_ = nullptr;
   QPointer<TFindDialog> find_;
-  QToolBar* vmenu_ = nullptr;
 };

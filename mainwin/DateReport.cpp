@@ -48,8 +48,5 @@ void WriteDateReport(const TForm1& form, RichDocument& document) {
 }
 
 void Action20Execute(const TForm1& form, TRedact& editor) {
-    editor.ClearReport();
-    WriteDateReport(form, editor.Report());
-    editor.FormatReport();
-    editor.ShowModal();
+    editor.ShowReport([&form](RichDocument& d) { WriteDateReport(form, d); });
 }

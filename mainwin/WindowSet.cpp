@@ -10,6 +10,7 @@
 #include "Kvadrat.h"
 #include "RichView.h"
 #include "Spravki.h"
+#include "SpravkiDocs.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "helper.h"
@@ -46,6 +47,8 @@ void CreateWindowSet(const QString& savedDatesPath) {
     w.TitloFrm = new TTitloFrm(w.Form1);
     // Sections that carry a heading give it to the information window as its caption.
     w.Redact = new TRedact(w.Form1);
+    // The editor's "Круголёт" command appends the table to the report document.
+    w.Redact->SetKrugoletWriter([](RichDocument& d) { WriteKrugoletTable(d, KrugoletVariant::EditorMenu); });
     SetSectionCaptionSink([info = w.Form4](const QString& heading) { info->setWindowTitle(heading); });
 
     TForm1* main = w.Form1;

@@ -14,7 +14,6 @@
 #include "PageSetup.h"
 #include "RichStyles.h"
 
-class PagedEditor;
 class QTextDocument;
 struct PageGeometry;
 
@@ -110,13 +109,3 @@ std::vector<std::pair<QString, QByteArray>> OdtPackageFiles(const QTextDocument*
 QByteArray ReadFileBytes(const QString& path);
 // Writes `data` to `path` so that the old file stays intact unless the new one is complete.
 void SaveFileAtomically(const QString& path, const QByteArray& data);
-
-// ---- The editor and files ----
-DocumentProperties PropertiesOf(const PagedEditor& editor);
-// Loads `path` into `editor` (whose previous contents are replaced). Native files are recognised
-// by their first bytes whatever the hint; other files are read as text. Returns the format read.
-DocumentFormat LoadIntoEditor(PagedEditor* editor, const QString& path, DocumentFormat hint);
-// Writes the editor's document to `path` in `format`. `lossy` (may be null) tells whether the
-// format could not hold every character (Windows-1251 text).
-void SaveFromEditor(PagedEditor* editor, const QString& path, DocumentFormat format,
-                    bool* lossy = nullptr);

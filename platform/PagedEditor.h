@@ -7,9 +7,11 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPointer>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextCursor>
 
-#include "PageSetup.h"
+#include "PageGeometry.h"
 #include "RichDocument.h"
 #include "RichStyles.h"
 #include "SafeDocument.h"
@@ -21,44 +23,6 @@ class QMenu;
 class QMimeData;
 class QPagedPaintDevice;
 class QTimer;
-
-// Where the pages of a paged document lie, in layout units of its QTextDocument. Pages are laid
-// out one below the other with a gap between them: the document is paginated with a page height
-// of paper + gap and a bottom margin of margin + gap, so every page's text stays inside its
-// margins and the gap is just more bottom margin that the editor paints over.
-struct PageGeometry {
-  double dpi = 96;
-  QSizeF paper;           // one sheet
-  double gap = 0;         // between two sheets
-  QMarginsF margins;      // left, top, right, bottom, without the gap
-  double footerFromEdge = 0;
-  // One sheet as long as the text, not paginated (a web page rather than paper).
-  bool endless = false;
-
-  static PageGeometry For(const PageSetup& setup, double dpi, double gap);
-
-  double Stride() const { return paper.height() + gap; }
-  QRectF PaperRect(int page) const;  // page counts from 0
-  QRectF TextRect(int page) const;   // the part of the sheet text may occupy
-  // Sheet under layout y (clamped to >= 0).
-  int PageAt(double y) const;
-
-  // Paginates `document` for this geometry (page size, root-frame margins).
-  void ApplyTo(QTextDocument* document) const;
-};
-
-// Paints page `page` of `document` (laid out for `geometry`) onto `painter`, whose coordinates
-// are those of the page's sheet (0,0 = its top-left corner): the paper colour, the text clipped
-// to the sheet's text area and the page number. Used for printing and PDF.
-void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeometry& geometry,
-                       int page, const QColor& paperColor, bool pageNumbers);
-
-// Prints every page of `document`, laid out for `geometry` of `setup`, to `device` (a QPrinter or a QPdfWriter):
-// the device gets the paper of the setup with no printer margins, and each sheet is scaled onto
-// one device page. The document keeps its layout; nothing is re-paginated. Returns false when
-// the device could not be painted on.
-bool PrintDocument(QTextDocument* document, const PageGeometry& geometry, const PageSetup& setup,
-                   const QColor& paperColor, bool pageNumbers, QPagedPaintDevice* device);
 
 // How the sheets are shown on the desk: the settings a layout mode of the editor window makes.
 struct PageView {
@@ -204,6 +168,28 @@ class PagedEditor : public QGraphicsView {
   // The selection as clipboard data: plain text, HTML, the picture when the selection holds one,
   // and our own fragment format that keeps styles, tables and pictures. Null without selection.
   QMimeData* SelectionMimeData() const;
+
+  // ---- Formatting operations (EditorOperations.cpp) ----
+  // Each is one undo step and does nothing while the editor is read-only. Character formats go
+  // to the selection, or without one to the word under the caret and to what is typed next;
+  // paragraph formats go to every paragraph the selection touches.
+  void MergeCharFormat(const QTextCharFormat& format);
+  void SetBold(bool on);
+  void SetItalic(bool on);
+  void SetUnderline(bool on);
+  void SetStrikeOut(bool on);
+  void SetVerticalAlignment(QTextCharFormat::VerticalAlignment alignment);
+  void SetFontFamily(const QString& family);
+  void SetFontSize(double points);
+  // Grows (negative: shrinks) every run of the selection, or the caret's word, by `points`;
+  // mixed sizes keep their differences. Sizes stay within 1..1638 points.
+  void GrowFont(double points);
+  void MergeBlockFormat(const QTextBlockFormat& format);
+  void SetAlignment(Qt::Alignment alignment);
+  // The caret's character format with the document's font filled in where the text has none.
+  QTextCharFormat CaretCharFormat() const;
+  static constexpr double kMinFontSize = 1;
+  static constexpr double kMaxFontSize = 1638;
 
   // Prints the document as laid out here (see PrintDocument).
   bool Print(QPagedPaintDevice* device) const;

@@ -17,13 +17,7 @@
 namespace {
 
 // Every report command: a new report document, written, laid out and shown until closed.
-template <class Writer>
-void RunReport(TRedact& editor, Writer&& write) {
-  editor.ClearReport();
-  write(editor.Report());
-  editor.FormatReport();
-  editor.ShowModal();
-}
+void RunReport(TRedact& editor, const TRedact::ReportWriter& write) { editor.ShowReport(write); }
 
 }  // namespace
 
@@ -44,14 +38,6 @@ void RunLifeDigitsReport(TRedact& editor) { RunReport(editor, WriteLifeDigitsRef
 void RunPriestSquareReport(TRedact& editor) { RunReport(editor, WritePriestSquareReference); }
 void RunLifeChartsReport(TRedact& editor) { RunReport(editor, WriteLifeChartsReference); }
 void RunCoupleCompatibilityReport(TRedact& editor) { RunReport(editor, WriteCoupleCompatibility); }
-
-void AppendKrugoletToReport(TRedact& editor) {
-  PagedEditor* report = editor.ReportEditor();
-  // Without this every cell written would lay the whole document out again: minutes for 65 x 19.
-  report->BeginWriting();
-  WriteKrugoletTable(report->Doc(), KrugoletVariant::EditorMenu);
-  report->Format();
-}
 
 // ---- TSpravki_frm ---------------------------------------------------------------------------
 

@@ -18,10 +18,6 @@ void RunPriestSquareReport(TRedact& editor);     // "Жреческий квад
 void RunLifeChartsReport(TRedact& editor);       // "Графики жизненой активности"
 void RunCoupleCompatibilityReport(TRedact& editor);  // "Совместимость пар"
 
-// The editor's "Круголёт" menu item: appends the table to the end of the report document, keeping
-// what it holds, and lays the document out again without showing anything.
-void AppendKrugoletToReport(TRedact& editor);
-
 class TSpravki_frm : public QDialog {
   Q_OBJECT
  public:

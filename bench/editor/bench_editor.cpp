@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include "EditorFiles.h"
 #include "DocumentFormats.h"
 #include "PagedEditor.h"
 #include "ReportSample.h"

@@ -19,7 +19,6 @@
 
 #include "FindDialog.h"
 #include "Redact.h"
-#include "SpravkiDocs.h"
 #include "TextCommands.h"
 #include "dmActions.h"
 
@@ -55,7 +54,9 @@ class CommandsFixture : public ::testing::Test {
   }
   void TearDown() override { TdmActions::SetNotice({}); }
 
-  QAction* Act(const char* name) { return window.Commands->Action(QString::fromLatin1(name)); }
+  QAction* Act(const char* name) {
+    return window.Commands->findChild<QAction*>(QString::fromLatin1(name));
+  }
   PagedEditor* Editor() { return window.ActiveEditor; }
 
   TRedact window;
@@ -283,6 +284,13 @@ TEST_F(CommandsFixture, FontCombosShowTheCaretsFontAndApplyOnlyValidChoices) {
 // ---- "Круголёт" ------------------------------------------------------------------------------
 
 TEST_F(CommandsFixture, KrugoletIsAppendedToTheReportWhicheverTabIsSelected) {
+  // Without a writer handed in by the window set, the command cannot run.
+  EXPECT_FALSE(Act("table_krugolet")->isEnabled());
+  window.SetKrugoletWriter([](RichDocument& d) {
+    RichTable table = d.AddTable(2, 3);
+    table.Cell(1, 1).Add(QStringLiteral("1580-81"), 0);
+  });
+  ASSERT_TRUE(Act("table_krugolet")->isEnabled());
   window.ClearReport();
   window.Report().AddNL(QStringLiteral("Отчёт"), 1, 0);
   window.FormatReport();
@@ -301,10 +309,8 @@ TEST_F(CommandsFixture, KrugoletIsAppendedToTheReportWhicheverTabIsSelected) {
   EXPECT_EQ(report.Paragraphs()[0].text, QStringLiteral("Отчёт"));
   const std::vector<RichTable> tables = report.Tables();
   ASSERT_EQ(tables.size(), 1u);
-  EXPECT_EQ(tables[0].Rows(), kKrugoletRows);
-  EXPECT_EQ(tables[0].Columns(), kKrugoletColumns);
-  // The editor's variant keeps each written cell's empty first line above its text.
-  EXPECT_EQ(tables[0].CellText(1, 1), QStringLiteral("\n1\n1580-81"));
+  EXPECT_EQ(tables[0].Rows(), 2);
+  EXPECT_EQ(tables[0].CellText(1, 1), QStringLiteral("1580-81"));
   // The table stands after the text already there.
   QTextCursor first(window.ReportEditor()->Document());
   EXPECT_EQ(first.block().text(), QStringLiteral("Отчёт"));

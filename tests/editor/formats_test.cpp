@@ -12,6 +12,7 @@
 #include <QTextTable>
 #include <QXmlStreamReader>
 
+#include "EditorFiles.h"
 #include "DocumentFormats.h"
 #include "PagedEditor.h"
 #include "ReportSample.h"

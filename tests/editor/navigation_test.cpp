@@ -91,23 +91,23 @@ TEST(NavigationTest, DownAndUpStepThroughTheChosenKind) {
   commands.srvtlwndw1ClickButton(BrowseKind::Headlines);
   EXPECT_EQ(commands.VToolButton, BrowseKind::Headlines);
   EXPECT_EQ(editor->TextCursor().position(), Where(document, "Cell head"));
-  commands.Action(QStringLiteral("browse_next"))->trigger();
+  commands.Browse.Next->trigger();
   EXPECT_EQ(editor->TextCursor().position(), Where(document, "Second head"));
   // Past the last one the caret stays.
-  commands.Action(QStringLiteral("browse_next"))->trigger();
+  commands.Browse.Next->trigger();
   EXPECT_EQ(editor->TextCursor().position(), Where(document, "Second head"));
-  commands.Action(QStringLiteral("browse_previous"))->trigger();
-  commands.Action(QStringLiteral("browse_previous"))->trigger();
+  commands.Browse.Previous->trigger();
+  commands.Browse.Previous->trigger();
   EXPECT_EQ(editor->TextCursor().position(), Where(document, "First head"));
 
   commands.srvtlwndw1ClickButton(BrowseKind::Hyperlinks);
   EXPECT_EQ(editor->TextCursor().position(), Where(document, "linkA"));
-  commands.Action(QStringLiteral("browse_next"))->trigger();
+  commands.Browse.Next->trigger();
   EXPECT_EQ(editor->TextCursor().position(), Where(document, "linkB"));
 
   commands.srvtlwndw1ClickButton(BrowseKind::Tables);
   EXPECT_EQ(editor->TextCursor().position(), ObjectStarts(document, BrowseKind::Tables).at(0));
-  commands.Action(QStringLiteral("browse_previous"))->trigger();  // no table before it
+  commands.Browse.Previous->trigger();  // no table before it
   EXPECT_EQ(editor->TextCursor().position(), ObjectStarts(document, BrowseKind::Tables).at(0));
   editor->SetTextCursor(QTextCursor(document));
   commands.srvtlwndw1ClickButton(BrowseKind::Pictures);
@@ -129,11 +129,11 @@ TEST(NavigationTest, PagesStepFromSheetToSheet) {
   PagedEditor* editor = window.ActiveEditor;
   ASSERT_GE(editor->PageCount(), 3);
   // With no kind chosen, Down goes by pages.
-  window.Commands->Action(QStringLiteral("browse_next"))->trigger();
+  window.Commands->Browse.Next->trigger();
   EXPECT_EQ(editor->CurrentPage(), 2);
-  window.Commands->Action(QStringLiteral("browse_next"))->trigger();
+  window.Commands->Browse.Next->trigger();
   EXPECT_EQ(editor->CurrentPage(), 3);
-  window.Commands->Action(QStringLiteral("browse_previous"))->trigger();
+  window.Commands->Browse.Previous->trigger();
   EXPECT_EQ(editor->CurrentPage(), 2);
 }
 
@@ -161,11 +161,11 @@ TEST(NavigationTest, FindInTheBrowserOpensTheDialogAndUpSearchesBackwards) {
   QTextCursor end(document);
   end.movePosition(QTextCursor::End);
   editor->SetTextCursor(end);
-  window.Commands->Action(QStringLiteral("browse_previous"))->trigger();
+  window.Commands->Browse.Previous->trigger();
   EXPECT_EQ(editor->TextCursor().selectionStart(), Where(document, "key three"));
-  window.Commands->Action(QStringLiteral("browse_previous"))->trigger();
+  window.Commands->Browse.Previous->trigger();
   EXPECT_EQ(editor->TextCursor().selectionStart(), Where(document, "key two"));
-  window.Commands->Action(QStringLiteral("browse_next"))->trigger();
+  window.Commands->Browse.Next->trigger();
   EXPECT_EQ(editor->TextCursor().selectionStart(), Where(document, "key three"));
   EXPECT_TRUE(notices.empty());
   dialog->close();

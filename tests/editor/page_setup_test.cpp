@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "EditorFiles.h"
 #include "DocumentFormats.h"
 #include "Guard.h"
 #include "Redact.h"

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "EditorFiles.h"
 #include "Guard.h"
 #include "Redact.h"
 #include "ReportSample.h"

@@ -29,13 +29,16 @@ int main(int argc, char** argv) {
   QTextCursor cursor(editor->Document());
   cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
   editor->SetTextCursor(cursor);
-  window.Commands->Action(QStringLiteral("format_text_underline"))->trigger();
+  window.Commands->Font.Underline->trigger();
   cursor.movePosition(QTextCursor::End);
   editor->SetTextCursor(cursor);
   editor->setFocus();
   QTest::keyClick(editor, Qt::Key_Return);
   QTest::keyClicks(editor, QStringLiteral("see www.example.org and more"));
-  window.Commands->Action(QStringLiteral("table_krugolet"))->trigger();
+  window.AppendToReport([](RichDocument& d) {
+    RichTable table = d.AddTable(3, 4);
+    table.Cell(1, 1).Add(QStringLiteral("1580-81"), 0);
+  });
   app.processEvents();
   QTextCursor title(editor->Document());
   title.setPosition(3);

@@ -6,6 +6,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include "EditorFiles.h"
 #include "DocumentFormats.h"
 #include "PagedEditor.h"
 #include "Redact.h"

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "EditorFiles.h"
 #include "DocumentFormats.h"
 #include "Redact.h"
 #include "RedactPages.h"

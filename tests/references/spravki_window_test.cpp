@@ -140,20 +140,6 @@ TEST_F(SpravkiWindow, EssencesPutKrugoletBack) {
   EXPECT_EQ(editor_.Report().Paragraphs().back().text, SummerEssenceText(144));
 }
 
-// The editor's "Круголёт" item: appended after what the report holds, nothing shown.
-TEST_F(SpravkiWindow, AppendKeepsTheReport) {
-  editor_.ClearReport();
-  editor_.Report().AddNL(QStringLiteral("Мои заметки"), 0, 0);
-  editor_.FormatReport();
-  AppendKrugoletToReport(editor_);
-  EXPECT_FALSE(editor_.isVisible());
-  ASSERT_EQ(editor_.Report().Paragraphs().size(), 1u);
-  EXPECT_EQ(editor_.Report().Paragraphs()[0].text, QStringLiteral("Мои заметки"));
-  const std::vector<RichTable> tables = editor_.Report().Tables();
-  ASSERT_EQ(tables.size(), 1u);
-  EXPECT_EQ(tables[0].CellText(1, 1), QStringLiteral("\n1\n1580-81"));
-}
-
 TEST_F(SpravkiWindow, WithoutAnEditorTheUserIsTold) {
   TSpravki_frm orphan{[] { return static_cast<TRedact*>(nullptr); }};
   orphan.SRVButton9->click();

@@ -1,0 +1,16 @@
+// Loading a file into a paged editor and saving the editor's document, in the formats of
+// DocumentFormats.h.
+#pragma once
+
+#include "DocumentFormats.h"
+
+class PagedEditor;
+
+DocumentProperties PropertiesOf(const PagedEditor& editor);
+// Loads `path` into `editor` (whose previous contents are replaced). Native files are recognised
+// by their first bytes whatever the hint; other files are read as text. Returns the format read.
+DocumentFormat LoadIntoEditor(PagedEditor* editor, const QString& path, DocumentFormat hint);
+// Writes the editor's document to `path` in `format`. `lossy` (may be null) tells whether the
+// format could not hold every character (Windows-1251 text).
+void SaveFromEditor(PagedEditor* editor, const QString& path, DocumentFormat format,
+                    bool* lossy = nullptr);

@@ -1,0 +1,59 @@
+// Where the pages of a paged document lie in its layout, and painting and printing those pages.
+#pragma once
+
+#include <QColor>
+#include <QMarginsF>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include "PageSetup.h"
+
+class QPagedPaintDevice;
+class QPainter;
+class QTextDocument;
+
+// Where the pages of a paged document lie, in layout units of its QTextDocument. Pages are laid
+// out one below the other with a gap between them: the document is paginated with a page height
+// of paper + gap and a bottom margin of margin + gap, so every page's text stays inside its
+// margins and the gap is just more bottom margin that the editor paints over.
+struct PageGeometry {
+  double dpi = 96;
+  QSizeF paper;           // one sheet
+  double gap = 0;         // between two sheets
+  QMarginsF margins;      // left, top, right, bottom, without the gap
+  double footerFromEdge = 0;
+  // One sheet as long as the text, not paginated (a web page rather than paper).
+  bool endless = false;
+
+  static PageGeometry For(const PageSetup& setup, double dpi, double gap);
+
+  double Stride() const { return paper.height() + gap; }
+  QRectF PaperRect(int page) const;  // page counts from 0
+  QRectF TextRect(int page) const;   // the part of the sheet text may occupy
+  // Sheet under layout y (clamped to >= 0).
+  int PageAt(double y) const;
+
+  // Paginates `document` for this geometry (page size, root-frame margins).
+  void ApplyTo(QTextDocument* document) const;
+};
+
+// Paints page `page` of `document` (laid out for `geometry`) onto `painter`, whose coordinates
+// are those of the page's sheet (0,0 = its top-left corner): the paper colour, the text clipped
+// to the sheet's text area and the page number. Used for printing and PDF.
+void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeometry& geometry,
+                       int page, const QColor& paperColor, bool pageNumbers);
+
+// Prints every page of `document`, laid out for `geometry` of `setup`, to `device` (a QPrinter or a QPdfWriter):
+// the device gets the paper of the setup with no printer margins, and each sheet is scaled onto
+// one device page. The document keeps its layout; nothing is re-paginated. Returns false when
+// the device could not be painted on.
+bool PrintDocument(QTextDocument* document, const PageGeometry& geometry, const PageSetup& setup,
+                   const QColor& paperColor, bool pageNumbers, QPagedPaintDevice* device);
+
+// Sheets `document` fills when laid out for `geometry` (at least 1).
+int LaidOutPages(QTextDocument* document, const PageGeometry& geometry);
+
+// Draws the number of sheet `page` (from 0) centred on the footer line; `origin` is the sheet's
+// top-left corner in the painter's coordinates.
+void DrawPageNumber(QPainter* painter, const PageGeometry& geometry, int page, QPointF origin);

@@ -4,6 +4,10 @@
 #include <QHash>
 #include <QList>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -227,5 +231,111 @@ QStringList CheckContent(QByteArrayView utf8, const ContentRules& rules) {
 
   for (const QString& key : rules.keys)
     if (!firstLine.contains(key)) problems << QStringLiteral("%1: нет записи [%2]").arg(file, key);
+  return problems;
+}
+
+QStringList ContentSentences(const QString& text) {
+  static const QString kEnds = QStringLiteral(".!?…");
+  static const QString kClosers = QStringLiteral("»)");
+  QStringList sentences;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!kEnds.contains(text.at(i))) continue;
+    qsizetype end = i + 1;
+    while (end < text.size() && kClosers.contains(text.at(end))) ++end;
+    qsizetype next = end;
+    while (next < text.size() && text.at(next).isSpace()) ++next;
+    if (next == end || next == text.size()) continue;
+    const QChar c = text.at(next);
+    if (!c.isUpper() && c != u'«' && c != u'—') continue;
+    sentences << text.mid(start, end - start).trimmed();
+    start = next;
+    i = next - 1;
+  }
+  const QString last = text.mid(start).trimmed();
+  if (!last.isEmpty()) sentences << last;
+  return sentences;
+}
+
+namespace {
+
+// The fewest entries of `total` that make up `share` of them, and the most that stay within it.
+int AtLeast(double share, qsizetype total) { return static_cast<int>(std::ceil(share * double(total) - 1e-9)); }
+int AtMost(double share, qsizetype total) { return static_cast<int>(std::floor(share * double(total) + 1e-9)); }
+
+QStringList CheckSentenceCounts(const std::vector<ShapedText>& entries, const std::vector<int>& counts,
+                                const ContentShapeRules& rules) {
+  QStringList problems;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const int n = counts[i];
+    if ((rules.minSentences > 0 && n < rules.minSentences) || (rules.maxSentences > 0 && n > rules.maxSentences))
+      problems << QStringLiteral("%1: предложений %2, а нужно от %3 до %4")
+                      .arg(entries[i].place)
+                      .arg(n)
+                      .arg(rules.minSentences)
+                      .arg(rules.maxSentences);
+  }
+  const qsizetype total = qsizetype(entries.size());
+  if (rules.maxSameCount > 0) {
+    std::map<int, int> byCount;
+    for (int n : counts) ++byCount[n];
+    for (const auto& [n, howMany] : byCount)
+      if (howMany > AtMost(rules.maxSameCount, total))
+        problems << QStringLiteral("%1: записей ровно из %2 предложений — %3 из %4, а с одним числом "
+                                   "предложений их может быть не больше %5: записи слишком похожи по строению")
+                        .arg(rules.tableName)
+                        .arg(n)
+                        .arg(howMany)
+                        .arg(total)
+                        .arg(AtMost(rules.maxSameCount, total));
+  }
+  return problems;
+}
+
+// One message when fewer than `share` of the entries pass `pick`.
+void RequireShare(QStringList& problems, const ContentShapeRules& rules, const std::vector<int>& values,
+                  double share, const std::function<bool(int)>& pick, const QString& what) {
+  if (share <= 0) return;
+  const int need = AtLeast(share, qsizetype(values.size()));
+  const auto have = std::count_if(values.begin(), values.end(), pick);
+  if (have < need)
+    problems << QStringLiteral("%1: записей %2 — %3 из %4, а нужно не меньше %5")
+                    .arg(rules.tableName, what)
+                    .arg(have)
+                    .arg(values.size())
+                    .arg(need);
+}
+
+}  // namespace
+
+QStringList CheckShape(const std::vector<ShapedText>& entries, const ContentShapeRules& rules) {
+  std::vector<int> lengths, counts;
+  for (const ShapedText& entry : entries) {
+    lengths.push_back(ContentLength(entry.text));
+    counts.push_back(int(ContentSentences(entry.text).size()));
+  }
+  QStringList problems = CheckSentenceCounts(entries, counts, rules);
+  RequireShare(problems, rules, lengths, rules.shortShare, [&](int n) { return n < rules.shortBelow; },
+               QStringLiteral("короче %1 знаков").arg(rules.shortBelow));
+  RequireShare(problems, rules, lengths, rules.longShare, [&](int n) { return n >= rules.longFrom; },
+               QStringLiteral("в %1 знаков и длиннее").arg(rules.longFrom));
+  RequireShare(problems, rules, counts, rules.fewShare, [&](int n) { return n <= rules.fewSentences; },
+               QStringLiteral("не больше чем в %1 предложения").arg(rules.fewSentences));
+  RequireShare(problems, rules, counts, rules.manyShare, [&](int n) { return n >= rules.manySentences; },
+               QStringLiteral("в %1 предложений и больше").arg(rules.manySentences));
+
+  for (const ContentTurn& turn : rules.turns) {
+    QStringList users;
+    for (const ShapedText& entry : entries)
+      if (turn.pattern.match(entry.text).hasMatch()) users << entry.place;
+    const int limit = AtMost(turn.maxShare, qsizetype(entries.size()));
+    if (users.size() > limit)
+      problems << QStringLiteral("%1: оборот %2 стоит в %3 записях из %4, а может быть не больше чем в %5: %6")
+                      .arg(rules.tableName, turn.name)
+                      .arg(users.size())
+                      .arg(entries.size())
+                      .arg(limit)
+                      .arg(users.join(QStringLiteral("; ")));
+  }
   return problems;
 }

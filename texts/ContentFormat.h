@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QHash>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -47,3 +48,41 @@ QString ContentTextAfterLabel(const ContentEntry& entry, const ContentRules& rul
 
 // Length in characters (code points), not in UTF-16 units.
 int ContentLength(const QString& text);
+
+// The sentences of a text: it is cut after ".", "!", "?" or "…" (a closing quote or bracket may
+// follow) where a space and then a capital letter, an opening quote or a dash begin the next one.
+QStringList ContentSentences(const QString& text);
+
+// A turn of phrase that is good once and tiresome when many entries of a table lean on it.
+struct ContentTurn {
+  QString name;                // how the editor knows it, e.g. "«не X, а Y»"
+  QRegularExpression pattern;  // an entry uses the turn when the pattern matches its text anywhere
+  double maxShare = 1.0;       // of the entries of the table
+};
+
+// How the entries of a whole table must differ from one another in shape, so that they read as
+// written one by one. Shares are of the number of entries; a zero share checks nothing.
+struct ContentShapeRules {
+  QString tableName;       // shown in every message about the table as a whole
+  int minSentences = 0;    // per entry; 0: no bound
+  int maxSentences = 0;
+  int shortBelow = 0;      // at least shortShare of the entries have fewer characters than this
+  double shortShare = 0;
+  int longFrom = 0;        // at least longShare of the entries have this many characters or more
+  double longShare = 0;
+  int fewSentences = 0;    // at least fewShare of the entries have no more sentences than this
+  double fewShare = 0;
+  int manySentences = 0;   // at least manyShare of the entries have this many sentences or more
+  double manyShare = 0;
+  double maxSameCount = 0; // no one number of sentences in more than this share of the entries
+  std::vector<ContentTurn> turns;
+};
+
+// One entry as the shape check sees it: where it stands (for messages) and its text after the label.
+struct ShapedText {
+  QString place;  // "essences1.txt, строка 7: запись [2]"
+  QString text;
+};
+
+// Every way in which the table breaks `rules`, one Russian message each; empty when it does not.
+QStringList CheckShape(const std::vector<ShapedText>& entries, const ContentShapeRules& rules);

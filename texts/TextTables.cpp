@@ -227,6 +227,63 @@ const LoadedTables& Loaded() {
   return tables;
 }
 
+// «не X, а Y» and «…, а не …»: a good turn once, a mannerism in every other entry.
+ContentTurn NotButTurn() {
+  return {QStringLiteral("«не X, а Y»"),
+          QRegularExpression(QStringLiteral("(?<![а-яё])не\\s[^.;:!?]{1,60}?,\\s+а\\s|,\\s+а\\s+не\\s"),
+                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption),
+          1.0 / 6};
+}
+
+ContentTurn WordTurn(const QString& name, const QString& stem, double maxShare) {
+  return {name, QRegularExpression(stem, QRegularExpression::CaseInsensitiveOption), maxShare};
+}
+
+std::vector<std::pair<QStringList, ContentShapeRules>> MakeShapeRules() {
+  ContentShapeRules essences;
+  essences.tableName = QStringLiteral("сущности лет (essences1.txt и essences2.txt)");
+  essences.minSentences = 3;
+  essences.maxSentences = 9;
+  essences.shortBelow = 450;
+  essences.shortShare = 1.0 / 6;
+  essences.longFrom = 750;
+  essences.longShare = 1.0 / 6;
+  essences.fewSentences = 4;
+  essences.fewShare = 1.0 / 6;
+  essences.manySentences = 7;
+  essences.manyShare = 1.0 / 6;
+  essences.maxSameCount = 0.3;
+  essences.turns = {NotButTurn(), WordTurn(QStringLiteral("об обществе"), QStringLiteral("обществ"), 0.5),
+                    WordTurn(QStringLiteral("«Рождённые…»"), QStringLiteral("рождённ"), 0.5)};
+
+  ContentShapeRules parts;
+  parts.tableName = QStringLiteral("части часа (parts.txt)");
+  parts.minSentences = 1;
+  parts.maxSentences = 1;
+  parts.turns = {WordTurn(QStringLiteral("с минутами часа"), QStringLiteral("минут"), 1.0 / 36)};
+
+  ContentShapeRules patrons;
+  patrons.tableName = QStringLiteral("покровители (patrons.txt)");
+  patrons.turns = {NotButTurn()};
+
+  return {{{kEssences1File, kEssences2File}, essences}, {{kPartsFile}, parts}, {{kPatronsFile}, patrons}};
+}
+
+// The entries of the given files, each with its text after the label, in file order.
+std::vector<ShapedText> ShapedEntries(const QStringList& fileNames) {
+  std::vector<ShapedText> shaped;
+  for (const ContentRules& rules : BuiltInContentRules()) {
+    if (!fileNames.contains(rules.fileName)) continue;
+    const std::optional<QByteArray> bytes = BuiltInContentFile(rules.fileName);
+    if (!bytes) continue;  // reported by CheckContent
+    QStringList ignored;
+    for (const ContentEntry& entry : ParseContent(*bytes, rules.fileName, ignored))
+      shaped.push_back({QStringLiteral("%1, строка %2: запись [%3]").arg(rules.fileName).arg(entry.line).arg(entry.key),
+                        ContentTextAfterLabel(entry, rules)});
+  }
+  return shaped;
+}
+
 }  // namespace
 
 const std::vector<ContentRules>& BuiltInContentRules() {
@@ -243,6 +300,11 @@ const std::vector<ContentRules>& BuiltInContentRules() {
       ParagraphRules(kPatronsFile, PatronParagraphCounts),
       ChertogRules(),
   };
+  return rules;
+}
+
+const std::vector<std::pair<QStringList, ContentShapeRules>>& BuiltInShapeRules() {
+  static const std::vector<std::pair<QStringList, ContentShapeRules>> rules = MakeShapeRules();
   return rules;
 }
 
@@ -280,6 +342,7 @@ QStringList CheckTextContent() {
     }
     placeOfText.insert(placesHere);
   }
+  for (const auto& [fileNames, rules] : BuiltInShapeRules()) problems << CheckShape(ShapedEntries(fileNames), rules);
   return problems;
 }
 

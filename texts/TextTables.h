@@ -41,6 +41,11 @@ extern const Table1<std::string_view, 16> HourNames;
 // hours.txt, parts.txt, essences1.txt (summers 1..72), essences2.txt (73..144), bases_emotional.txt,
 // bases_spiritual.txt, halls.txt, patrons.txt, chertogi.txt.
 const std::vector<ContentRules>& BuiltInContentRules();
+// How whole tables must vary, each with the files whose entries it measures together: the essences
+// (both files as one table of 144) spread over short and long, few and many sentences and lean on
+// no one turn of phrase; every part of the hour is one sentence and counts minutes only now and
+// then; the patrons do not lean on «не X, а Y».
+const std::vector<std::pair<QStringList, ContentShapeRules>>& BuiltInShapeRules();
 // The bytes of a content file as compiled into the program, or nullopt when it holds no such file.
 std::optional<QByteArray> BuiltInContentFile(const QString& fileName);
 // Every fault of the compiled-in texts, one Russian message each; empty when all is sound.

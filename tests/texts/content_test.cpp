@@ -2,6 +2,7 @@
 // real texts compiled into the program must pass, and the table lookups must pick the right entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "TextTables.h"
@@ -398,4 +399,131 @@ TEST(TableLookup, MissingEntryThrowsNamingFileAndKey) {
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("В текстах программы нет записи [145] файла parts.txt"));
   }
+}
+
+// Sentence counting: a sentence ends at ".", "!", "?" or "…" (a closing quote or bracket may
+// follow) only where the next one starts with a capital letter, an opening quote or a dash.
+TEST(ContentShape, SentencesAreCutWhereTheNextOneBegins) {
+  const std::pair<const char*, QStringList> cases[] = {
+      {"Одно предложение.", {"Одно предложение."}},
+      {"Первое. Второе! Третье? Четвёртое… Пятое.", {"Первое.", "Второе!", "Третье?", "Четвёртое…", "Пятое."}},
+      {"Сказал «так и быть.» Потом ушёл.", {"Сказал «так и быть.»", "Потом ушёл."}},
+      {"Счёт «раз, два, три». «Четыре» — уже второе.", {"Счёт «раз, два, три».", "«Четыре» — уже второе."}},
+      {"Числа 1. 2. 3 идут подряд, т. е. одно предложение.", {"Числа 1. 2. 3 идут подряд, т. е. одно предложение."}},
+      {"Без точки в конце", {"Без точки в конце"}},
+      {"", {}},
+  };
+  for (const auto& [text, sentences] : cases)
+    EXPECT_EQ(ContentSentences(QString::fromUtf8(text)), sentences) << text;
+}
+
+namespace {
+
+// A table of entries made of `counts[i]` sentences of `words` words each ("Слово слово.").
+std::vector<ShapedText> Table(const std::vector<int>& counts, int words = 3) {
+  std::vector<ShapedText> table;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    QStringList sentences;
+    for (int s = 0; s < counts[i]; ++s)
+      sentences << QStringLiteral("Слово") + QStringLiteral(" слово").repeated(words - 1) + u'.';
+    table.push_back({QStringLiteral("t.txt, запись [%1]").arg(i + 1), sentences.join(u' ')});
+  }
+  return table;
+}
+
+}  // namespace
+
+// Each measure of a whole table, alone: a table that breaks it gets one message naming the measure
+// and the numbers; a table that keeps it gets none.
+TEST(ContentShape, EachMeasureOfATableGivesItsOwnMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(ContentShapeRules&)> rule;
+    std::vector<ShapedText> table;
+    const char* message;  // "" when the table keeps the rule
+  };
+  // A sentence of three words is 18 characters long; six of them with their spaces are 113.
+  const Case cases[] = {
+      {"sentences within bounds", [](ContentShapeRules& r) { r.minSentences = 3, r.maxSentences = 9; },
+       Table({3, 9, 5}), ""},
+      {"too few sentences", [](ContentShapeRules& r) { r.minSentences = 3, r.maxSentences = 9; },
+       Table({3, 2, 5}), "t.txt, запись [2]: предложений 2, а нужно от 3 до 9"},
+      {"too many sentences", [](ContentShapeRules& r) { r.minSentences = 1, r.maxSentences = 1; },
+       Table({1, 1, 2}), "t.txt, запись [3]: предложений 2, а нужно от 1 до 1"},
+      {"enough short entries", [](ContentShapeRules& r) { r.shortBelow = 50, r.shortShare = 1.0 / 3; },
+       Table({1, 6, 6}), ""},
+      {"too few short entries", [](ContentShapeRules& r) { r.shortBelow = 50, r.shortShare = 0.5; },
+       Table({1, 6, 6}), "т: записей короче 50 знаков — 1 из 3, а нужно не меньше 2"},
+      {"too few long entries", [](ContentShapeRules& r) { r.longFrom = 100, r.longShare = 0.5; },
+       Table({1, 1, 6}), "т: записей в 100 знаков и длиннее — 1 из 3, а нужно не меньше 2"},
+      {"too few entries of few sentences", [](ContentShapeRules& r) { r.fewSentences = 2, r.fewShare = 0.25; },
+       Table({3, 4, 5, 6}), "т: записей не больше чем в 2 предложения — 0 из 4, а нужно не меньше 1"},
+      {"too few entries of many sentences", [](ContentShapeRules& r) { r.manySentences = 7, r.manyShare = 0.25; },
+       Table({3, 4, 5, 6}), "т: записей в 7 предложений и больше — 0 из 4, а нужно не меньше 1"},
+      {"one build throughout", [](ContentShapeRules& r) { r.maxSameCount = 0.5; },
+       Table({6, 6, 6, 5}), "т: записей ровно из 6 предложений — 3 из 4, а с одним числом предложений их может быть не больше 2"},
+      {"builds varied enough", [](ContentShapeRules& r) { r.maxSameCount = 0.5; }, Table({6, 6, 5, 5}), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentShapeRules rules;
+    rules.tableName = QStringLiteral("т");
+    c.rule(rules);
+    const QStringList problems = CheckShape(c.table, rules);
+    if (!*c.message) {
+      EXPECT_TRUE(problems.isEmpty()) << Join(problems);
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1) << Join(problems);
+    EXPECT_TRUE(problems[0].startsWith(QString::fromUtf8(c.message))) << Join(problems);
+  }
+}
+
+// The «не X, а Y» turn as the essences and patrons are measured by it: both of its forms are caught,
+// near misses are not, and a table may use it in one entry in six.
+TEST(ContentShape, NotButTurnIsCaughtInBothFormsAndCountedPerEntry) {
+  const ContentShapeRules& essences = BuiltInShapeRules().front().second;
+  const auto turn = std::find_if(essences.turns.begin(), essences.turns.end(),
+                                 [](const ContentTurn& t) { return t.name.contains(QStringLiteral("не X, а Y")); });
+  ASSERT_NE(turn, essences.turns.end());
+  const std::pair<const char*, bool> texts[] = {
+      {"Путь проходят не мечтой, а ногами.", true},
+      {"Не в неведомое ведёт он, а к ближней цели.", true},
+      {"Они служат идее, а не хозяину.", true},
+      {"Не только тихий, но и устремлённый.", false},
+      {"Оно родится в огне и в воде, а потом растёт.", false},  // "не" ending a word
+      {"Не спешат. Дома, а потом в поле.", false},              // two sentences
+  };
+  for (const auto& [text, caught] : texts)
+    EXPECT_EQ(turn->pattern.match(QString::fromUtf8(text)).hasMatch(), caught) << text;
+
+  ContentShapeRules rules;
+  rules.tableName = QStringLiteral("т");
+  rules.turns = {*turn};
+  std::vector<ShapedText> table = Table({2, 2, 2, 2, 2, 2});
+  table[0].text = QStringLiteral("Светит огню, а не себе.");
+  EXPECT_TRUE(CheckShape(table, rules).isEmpty()) << Join(CheckShape(table, rules));
+  table[3].text = QStringLiteral("Ведёт не силой, а словом.");
+  const QStringList problems = CheckShape(table, rules);
+  ASSERT_EQ(problems.size(), 1) << Join(problems);
+  EXPECT_TRUE(problems[0].startsWith(
+      QStringLiteral("т: оборот «не X, а Y» стоит в 2 записях из 6, а может быть не больше чем в 1: "
+                     "t.txt, запись [1]; t.txt, запись [4]")))
+      << Join(problems);
+}
+
+// The real essences measured with their rules, and the same rules on a table where every entry has
+// one shape: the built-in texts pass, the uniform table fails every spread at once.
+TEST(ContentShape, EssenceRulesTellVariedTextsFromUniformOnes) {
+  const auto& [files, rules] = BuiltInShapeRules().front();
+  EXPECT_EQ(files, (QStringList{"essences1.txt", "essences2.txt"}));
+  EXPECT_EQ(rules.minSentences, 3);
+  EXPECT_EQ(rules.maxSentences, 9);
+  // 144 entries of six sentences of eighteen words: 653 characters each, as the texts once were.
+  const QStringList problems = CheckShape(Table(std::vector<int>(144, 6), 18), rules);
+  EXPECT_EQ(problems.size(), 5) << Join(problems);
+  for (const char* measure : {"ровно из 6 предложений — 144 из 144", "короче 450 знаков — 0 из 144",
+                              "в 750 знаков и длиннее — 0 из 144", "не больше чем в 4 предложения — 0 из 144",
+                              "в 7 предложений и больше — 0 из 144"})
+    EXPECT_TRUE(problems.join(u'\n').contains(QString::fromUtf8(measure))) << measure << '\n' << Join(problems);
 }

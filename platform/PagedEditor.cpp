@@ -28,6 +28,7 @@
 
 #include "ClipboardHook.h"
 #include "DocumentFormats.h"
+#include "PagedLayout.h"
 #include "RichFormats.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -153,6 +154,8 @@ PagedEditor::PagedEditor(QWidget* parent)
   QFont font(QStringLiteral("Arial"));
   font.setPointSizeF(10);
   document_->setDefaultFont(font);
+  InstallPagedLayout(document_);
+  InstallSafeImageHandler(document_);
 
   scene_ = new QGraphicsScene(this);
   item_ = new PagedTextItem(this);
@@ -222,6 +225,7 @@ void PagedEditor::EndWriting() {
   if (!writing_) return;
   writing_ = false;
   // A fresh layout: pictures are drawn only from the document, as before.
+  InstallPagedLayout(document_);
   InstallSafeImageHandler(document_);
   ConnectLayout();
   EnsureRootFrame();

@@ -1,16 +1,20 @@
 // The paged editor against its goals: building and laying out a 380 x 8 report table (250 ms),
-// opening and laying out a 100-page document (400 ms), typing one character at its start (16 ms)
-// and exporting it to PDF (1 s).
+// opening and laying out a 100-page document (400 ms), typing into it (16 ms a key, and above
+// tables no more than four times what plain prose costs) and exporting it to PDF (1 s).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QTemporaryDir>
 
 #include "EditorFiles.h"
 #include "DocumentFormats.h"
 #include "PagedEditor.h"
+#include "PagedLayout.h"
 #include "ReportSample.h"
 
 namespace {
@@ -70,28 +74,56 @@ void BM_Open100Pages(benchmark::State& state) {
 }
 BENCHMARK(BM_Open100Pages)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Qt lays out every table after a change anew when the document is paginated, so the cost of a
-// keystroke grows with the tables below the caret; prose alone is only moved down.
-void BM_TypeAtStartOf100Pages(benchmark::State& state) {
+// Typing into a 100-page document, with 212 report tables (Arg 1) or plain prose of the same
+// length (Arg 0), at its start (second Arg 0) or in the middle (second Arg 50, page 50). Each
+// iteration is one key of a sentence with spaces, so lines wrap now and then as they do when a
+// person types; the time is a key press, everything it causes and the repaint.
+void TypeKeys(benchmark::State& state, bool newParagraphs) {
   PagedEditor editor;
   LoadIntoEditor(&editor, HundredPageFile(state.range(0) != 0), DocumentFormat::Native);
   editor.resize(800, 600);
   editor.show();
   editor.setFocus();
+  QTextCursor cursor(editor.Document());
+  if (state.range(1) > 0) {
+    // The first paragraph of prose on the wanted page.
+    const double y = editor.Geometry().TextRect(int(state.range(1))).top();
+    cursor.setPosition(editor.Document()->documentLayout()->hitTest({100, y + 1}, Qt::FuzzyHit));
+    while (cursor.currentTable() && cursor.movePosition(QTextCursor::NextBlock)) {
+    }
+  }
+  editor.SetTextCursor(cursor);
+  editor.ShowPage(editor.CurrentPage() - 1);
   QApplication::processEvents();
+  const PagedLayoutCounts before = LayoutCounts(editor.Document());
+  static const QString sentence = QStringLiteral("Летний ветер над рекою ");
+  int k = 0;
   for (auto _ : state) {
-    // A key press on the view, and everything it causes up to the repaint.
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("а"));
+    const QString text = newParagraphs ? QStringLiteral("\r") : sentence.mid(k++ % sentence.size(), 1);
+    const int key = newParagraphs ? Qt::Key_Return : (text == QStringLiteral(" ") ? Qt::Key_Space : Qt::Key_A);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(editor.viewport(), &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("а"));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(editor.viewport(), &release);
     QApplication::processEvents();
     editor.viewport()->repaint();
   }
   state.counters["pages"] = editor.PageCount();
   state.counters["tables"] = double(editor.Doc().Tables().size());
+  const PagedLayoutCounts after = LayoutCounts(editor.Document());
+  const int inPlace = after.inPlace - before.inPlace;
+  const int full = after.full - before.full;
+  state.counters["in_place_%"] = inPlace + full ? 100.0 * inPlace / (inPlace + full) : 0;
 }
-BENCHMARK(BM_TypeAtStartOf100Pages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_Type100Pages(benchmark::State& state) { TypeKeys(state, false); }
+BENCHMARK(BM_Type100Pages)
+    ->Args({0, 0})->Args({1, 0})->Args({0, 50})->Args({1, 50})
+    ->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// A new paragraph moves everything below it: the layout after the caret is done again.
+void BM_Enter100Pages(benchmark::State& state) { TypeKeys(state, true); }
+BENCHMARK(BM_Enter100Pages)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ExportPdf100Pages(benchmark::State& state) {
   PagedEditor editor;

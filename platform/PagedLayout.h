@@ -1,0 +1,29 @@
+// The layout of a paginated document in the editor: Qt's own document layout, with a shortcut for
+// the edits typing makes, so a keystroke costs the same above a hundred tables as in plain prose.
+//
+// Why: once a QTextDocument has a page height, Qt's layout answers any change by walking the
+// root frame from the checkpoint before the change to the end of the document and laying out
+// every table it meets anew (a table may break across a page differently when it moves), even
+// when nothing after the change has moved. A key typed on page 1 of a report lays out all its
+// tables again.
+//
+// The shortcut: a change inside one paragraph of the root frame that leaves that paragraph with
+// the same lines of the same height moves nothing after it. Its lines are broken again in place
+// (same widths, same positions), and the rest of the layout is kept exactly as it was. Any other
+// change (a new line, a new paragraph, a table, a paragraph beside a table, a lazy layout still
+// running) goes to Qt's layout as before, so every page, count and position stays what a fresh
+// layout of the same document gives.
+#pragma once
+
+class QTextDocument;
+
+// Gives `document` the editor's layout (its previous layout is dropped).
+void InstallPagedLayout(QTextDocument* document);
+
+// How the changes of a document with the editor's layout were laid out so far; for tests and
+// benchmarks. All zero for any other layout.
+struct PagedLayoutCounts {
+  int inPlace = 0;  // lines broken again inside one paragraph, nothing else touched
+  int full = 0;     // handed to Qt's layout
+};
+PagedLayoutCounts LayoutCounts(const QTextDocument* document);

@@ -1,9 +1,12 @@
 // Entry of rovalesh-cli: picks the sub-command by its name.
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "commands.h"
+#include "gui_app.h"
+#include "output.h"
 
 namespace {
 struct Command {
@@ -15,7 +18,21 @@ struct Command {
 const Command kCommands[] = {
     {"moment", RunMomentCommand, "славянский момент григорианской даты и времени"},
     {"titlo", RunTitloCommand, "число буквами кириллицы с титлом и расшифровкой"},
+    {"report", RunReportCommand, "документ в файл: отчёт о дате, календарь лета, справки"},
+    {"picture", RunPictureCommand, "рисунок окна в PNG или SVG: графики, титло, квадрат"},
+    {"convert", RunConvertCommand, "документ из одного формата редактора в другой"},
 };
+
+// Standard output is buffered: a full disk shows only when the last of it is flushed. A command
+// that failed has said why already.
+int FinishOutput(int status) {
+    ReleaseGuiApplication();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        if (status == 0) std::fprintf(stderr, "rovalesh-cli: %s\n", StdoutErrorText(errno).c_str());
+        return status == 0 ? kExitFileError : status;
+    }
+    return status;
+}
 
 int Usage(std::FILE* to) {
     std::fputs("использование: rovalesh-cli КОМАНДА [ПАРАМЕТРЫ]\nкоманды:\n", to);
@@ -31,11 +48,11 @@ int main(int argc, char** argv) {
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h") {
         Usage(stdout);
-        return 0;
+        return FinishOutput(0);
     }
     std::vector<std::string_view> args(argv + 2, argv + argc);
     for (const Command& c : kCommands)
-        if (c.name == name) return c.run(args, stdin, stdout, stderr);
+        if (c.name == name) return FinishOutput(c.run(args, stdin, stdout, stderr));
     std::fprintf(stderr, "rovalesh-cli: неизвестная команда: %s\n", argv[1]);
     return Usage(stderr);
 }

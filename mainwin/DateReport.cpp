@@ -23,11 +23,20 @@ QString Through1251(const QString& line) {
 }  // namespace
 
 void WriteDateReport(const TForm1& form, RichDocument& document) {
+    WriteDateReport(form.ComboBox1->currentText() + u' ' + form.ComboBox2->currentText() + u' ' +
+                        form.ComboBox3->currentText(),
+                    form.PickerTime(), document);
+}
+
+QString DateReportDateText(QDate date) {
+    return QStringLiteral("%1 %2 %3").arg(date.day()).arg(FromUtf8(GregMonthNames[date.month()])).arg(date.year());
+}
+
+void WriteDateReport(const QString& dateText, QTime time, RichDocument& document) {
     const TSlavDateTime& m = CurrentMoment;
     const QString lines[] = {
-        QStringLiteral("Дата события: ") + form.ComboBox1->currentText() + u' ' + form.ComboBox2->currentText() + u' ' +
-            form.ComboBox3->currentText() + QStringLiteral(" года "),
-        QStringLiteral("Время события: ") + form.PickerTime().toString(kLongTimeFormat),
+        QStringLiteral("Дата события: ") + dateText + QStringLiteral(" года "),
+        QStringLiteral("Время события: ") + time.toString(kLongTimeFormat),
         QStringLiteral("Вычисленная славянская дата: %1 %2(%3) %4")
             .arg(m.SlavDen)
             .arg(FromUtf8(SlavMonthNames[m.SlavMes]))

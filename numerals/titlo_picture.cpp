@@ -24,33 +24,50 @@ void Prepare(QPainter& painter, const QPen& pen, const QBrush& brush) {
 
 void TitloCanvas::MoveTo(int x, int y) { penPos_ = QPoint(x, y); }
 
+void TitloCanvas::Paint(const std::function<void(QPainter&)>& draw) {
+    {
+        QPainter painter(&image_);
+        draw(painter);
+    }
+    if (mirror_) {
+        mirror_->save();
+        draw(*mirror_);
+        mirror_->restore();
+    }
+}
+
 void TitloCanvas::LineTo(int x, int y) {
-    QPainter painter(&image_);
-    Prepare(painter, pen, brush);
-    painter.drawLine(penPos_, QPoint(x, y));
+    const QPoint from = penPos_;
+    Paint([&](QPainter& painter) {
+        Prepare(painter, pen, brush);
+        painter.drawLine(from, QPoint(x, y));
+    });
     penPos_ = QPoint(x, y);
 }
 
 void TitloCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    QPainter painter(&image_);
-    Prepare(painter, pen, brush);
-    painter.drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
+    Paint([&](QPainter& painter) {
+        Prepare(painter, pen, brush);
+        painter.drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
+    });
 }
 
 void TitloCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    QPainter painter(&image_);
-    Prepare(painter, pen, brush);
-    painter.drawEllipse(QRect(x1, y1, x2 - x1, y2 - y1));
+    Paint([&](QPainter& painter) {
+        Prepare(painter, pen, brush);
+        painter.drawEllipse(QRect(x1, y1, x2 - x1, y2 - y1));
+    });
 }
 
 void TitloCanvas::TextOut(int x, int y, const QString& text) {
-    QPainter painter(&image_);
-    painter.setFont(font);
     const QFontMetrics metrics(font, &image_);
-    if (brush.style() != Qt::NoBrush)
-        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), brush.color());
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    Paint([&](QPainter& painter) {
+        painter.setFont(font);
+        if (brush.style() != Qt::NoBrush)
+            painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), brush.color());
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    });
 }
 
 int TitloCanvas::TextWidth(const QString& text) const {

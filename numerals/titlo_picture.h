@@ -9,6 +9,9 @@
 #include <QPen>
 #include <QPoint>
 #include <QString>
+#include <functional>
+
+class QPainter;
 
 #include "titlo.h"
 
@@ -43,9 +46,17 @@ public:
     // Height of a line of text in the current font (the same for every text, the empty one too).
     int TextHeight(const QString& text) const;
 
+    // Every later drawing step is also made on `painter` (null: none), in the picture's own
+    // coordinates: the same picture as a vector drawing or at print resolution. Text is still
+    // measured on the picture.
+    void SetMirror(QPainter* painter) { mirror_ = painter; }
+
 private:
+    void Paint(const std::function<void(QPainter&)>& draw);
+
     QImage image_;
     QPoint penPos_;
+    QPainter* mirror_ = nullptr;
 };
 
 // The font of the picture: "Slav49" at 22 points on a 96 dpi screen (29 pixels). Where the

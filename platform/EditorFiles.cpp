@@ -49,28 +49,30 @@ DocumentFormat LoadIntoEditor(PagedEditor* editor, const QString& path, Document
   return detected;
 }
 
-void SaveFromEditor(PagedEditor* editor, const QString& path, DocumentFormat format, bool* lossy) {
+QByteArray EncodeFromEditor(PagedEditor* editor, DocumentFormat format, const QString& title,
+                            bool* lossy) {
   if (lossy) *lossy = false;
   QTextDocument* document = editor->Document();
   const DocumentProperties properties = PropertiesOf(*editor);
-  const QString title = QFileInfo(path).completeBaseName();
-  QByteArray bytes;
   switch (format) {
-    case DocumentFormat::Native: bytes = WriteNative(document, properties); break;
+    case DocumentFormat::Native: return WriteNative(document, properties);
     case DocumentFormat::TextAnsi:
-    case DocumentFormat::TextUnicode:
-      bytes = EncodeText(DocumentPlainText(document), format, lossy);
-      break;
-    case DocumentFormat::Html: bytes = WriteHtml(document, title); break;
+    case DocumentFormat::TextUnicode: return EncodeText(DocumentPlainText(document), format, lossy);
+    case DocumentFormat::Html: return WriteHtml(document, title);
     case DocumentFormat::Pdf: {
       const PagedEditor::SheetsForPrinting sheets(editor);
-      bytes = WritePdf(document, editor->Geometry(), properties, title);
-      break;
+      return WritePdf(document, editor->Geometry(), properties, title);
     }
-    case DocumentFormat::Odt: bytes = WriteOdt(document, properties, title); break;
+    case DocumentFormat::Odt: return WriteOdt(document, properties, title);
     case DocumentFormat::Rtf:
       throw DocumentError(
           QStringLiteral("Запись в формате RTF в этой версии программы ещё не готова."));
   }
+  throw DocumentError(QStringLiteral("Неизвестный формат документа."));
+}
+
+void SaveFromEditor(PagedEditor* editor, const QString& path, DocumentFormat format, bool* lossy) {
+  const QByteArray bytes =
+      EncodeFromEditor(editor, format, QFileInfo(path).completeBaseName(), lossy);
   SaveFileAtomically(path, bytes);
 }

@@ -81,10 +81,14 @@ QImage NewPicture(QSize size) {
 
 void DrawLifeActivity(QImage& image, const TSlavDateTime& birth) {
     RequireCanvas(image);
-    const int W = image.width();
-    const int H = image.height();
-    const int baseline = H - 20;
     QPainter painter(&image);
+    DrawLifeActivity(painter, image.size(), birth);
+}
+
+void DrawLifeActivity(QPainter& painter, QSize size, const TSlavDateTime& birth) {
+    const int W = size.width();
+    const int H = size.height();
+    const int baseline = H - 20;
     PrepareCanvas(painter);
     DrawFrame(painter, W, H);
 
@@ -121,9 +125,14 @@ void DrawLifeActivity(QImage& image, const TSlavDateTime& birth) {
 void DrawBiorhythms(QImage& image, const TSlavDateTime& birth, QDate target, bool exact) {
     RequireCanvas(image);
     if (!target.isValid()) throw std::invalid_argument("Неверная дата для биоритмов");
-    const int W = image.width();
-    const int H = image.height();
     QPainter painter(&image);
+    DrawBiorhythms(painter, image.size(), birth, target, exact);
+}
+
+void DrawBiorhythms(QPainter& painter, QSize size, const TSlavDateTime& birth, QDate target, bool exact) {
+    if (!target.isValid()) throw std::invalid_argument("Неверная дата для биоритмов");
+    const int W = size.width();
+    const int H = size.height();
     PrepareCanvas(painter);
     DrawFrame(painter, W, H);
 

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QSize>
 
+class QPainter;
+
 #include "NumerologyMath.h"
 #include "work.h"
 
@@ -31,8 +33,11 @@ QImage NewPicture(QSize size);
 // Repaints the whole life activity chart of `birth` (Gregorian and Slavic date of birth): frame,
 // the 12-year and 16-year grids with their year labels, the level lines and the four curves.
 void DrawLifeActivity(QImage& image, const TSlavDateTime& birth);
+// The same on any painter (an SVG, a picture at print resolution), in a picture of `size`.
+void DrawLifeActivity(QPainter& painter, QSize size, const TSlavDateTime& birth);
 
 // Repaints the whole biorhythm picture of a person born on `birth`'s Gregorian date, centred on
 // `target`: frame, axes, 17 day labels and the five curves; `exact` selects the fractional
 // periods of the first three rhythms. An invalid target date throws std::invalid_argument.
 void DrawBiorhythms(QImage& image, const TSlavDateTime& birth, QDate target, bool exact);
+void DrawBiorhythms(QPainter& painter, QSize size, const TSlavDateTime& birth, QDate target, bool exact);

@@ -1,0 +1,46 @@
+// The moment options every sub-command shares (--date, --time, --winter, --name, --today) and the
+// batch line format "YYYY-MM-DD HH:MM:SS winter|summer [NAME ...]".
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "args.h"
+#include "work.h"
+
+struct MomentInput {
+    CliDate date{};
+    CliTime time{};
+    bool winter = false;
+    std::u16string name;
+    std::optional<CliDate> today;  // the day the program treats as today; the clock's when unset
+};
+
+// The current date and time of the clock, no name, summer time.
+MomentInput MomentNow();
+// The day the input treats as today.
+CliDate TodayOf(const MomentInput& input);
+
+enum class OptionParse { NotMine, Taken, Bad };
+// Looks at args[i]: when it is a moment option, takes it (and its value, advancing i) into
+// `input`. Bad sets `error` to the Russian message.
+OptionParse ParseMomentOption(std::span<const std::string_view> args, std::size_t& i, MomentInput& input,
+                              std::string& error);
+
+// Reads one batch line into `input` (date, time, flag and name; `today` is kept); returns an error
+// text or "".
+std::string ParseBatchLine(std::string_view line, MomentInput& input);
+
+// Takes the value after option args[i] (advancing i); nullopt at the end of the arguments.
+std::optional<std::string_view> OptionValue(std::span<const std::string_view> args, std::size_t& i);
+
+// The moment of the input and the reference day (today at the same time, flag and name).
+struct ComputedMoment {
+    TSlavDateTime moment;
+    TSlavDateTime today;
+};
+ComputedMoment ComputeInput(const MomentInput& input);
+// Publishes the computed moment as the main window does: CurrentMoment and TodayMoment.
+void PublishMoment(const ComputedMoment& computed);

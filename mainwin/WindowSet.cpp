@@ -1,6 +1,9 @@
 // Creation of the window set and the wiring of the main window's commands to the other windows.
 #include "WindowSet.h"
 
+#include <QFileInfo>
+#include <QStringList>
+
 #include <QApplication>
 #include <QString>
 
@@ -73,4 +76,22 @@ void CreateWindowSet(const QString& savedDatesPath) {
     report(main->Action33, RunCoupleCompatibilityReport);
     main->ConnectCommand(main->ActionTitlo, [] { Windows().TitloFrm->Open(); });
     main->SetJumpHandler(ShowPanelSection);
+}
+
+int OpenDocumentsInEditor(const QStringList& paths) {
+    TRedact* editor = Windows().Redact;
+    int opened = 0;
+    for (const QString& path : paths) {
+        const bool native = QFileInfo(path).suffix().compare(QStringLiteral("rvd"), Qt::CaseInsensitive) == 0;
+        // Native files are recognised by their first bytes; any other file is read as text.
+        if (editor->OpenFile(QFileInfo(path).absoluteFilePath(),
+                             native ? DocumentFormat::Native : DocumentFormat::TextUnicode))
+            ++opened;
+    }
+    if (opened > 0) {
+        editor->show();
+        editor->raise();
+        editor->activateWindow();
+    }
+    return opened;
 }

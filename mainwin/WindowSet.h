@@ -2,6 +2,8 @@
 // end of the run. Windows reach each other only through it.
 #pragma once
 
+#include <QStringList>
+
 class TForm1;
 class TForm2;
 class TForm22;
@@ -11,6 +13,7 @@ class TTitloFrm;
 class TRedact;
 class TSpravki_frm;
 class QString;
+
 
 struct WindowSet {
     TForm1* Form1 = nullptr;     // main window
@@ -29,6 +32,10 @@ WindowSet& Windows();
 // Creates every window in order, main window first, and connects the main window's commands and
 // hyperlinks to the windows that serve them.
 void CreateWindowSet(const QString& savedDatesPath);
+
+// `rovalesh FILE...`: opens each file in a tab of the editor window (a file that cannot be read
+// is reported and skipped) and shows the editor when one was opened. Returns how many were.
+int OpenDocumentsInEditor(const QStringList& paths);
 
 // Shows hyperlink `id` of the result panel in the information window.
 void ShowPanelSection(int id);

@@ -27,5 +27,6 @@ int main(int argc, char** argv) {
 
     CreateWindowSet(QStringLiteral("data.dats"));
     Windows().Form1->show();
+    OpenDocumentsInEditor(QApplication::arguments().mid(1));
     return app.exec();
 }

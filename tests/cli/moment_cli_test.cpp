@@ -9,32 +9,9 @@
 #include <string>
 
 #include "args.h"
+#include "run_cli.h"
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
-CliRun RunCli(const std::string& args, const std::string& input = "") {
-    // Test processes run side by side: every run gets files of its own.
-    static int serial = 0;
-    const std::string tag = std::to_string(getpid()) + "_" + std::to_string(++serial);
-    const std::string in = testing::TempDir() + "cli_in_" + tag + ".txt", err = testing::TempDir() + "cli_err_" + tag + ".txt";
-    std::ofstream(in) << input;
-    const std::string cmd = std::string(ROVALESH_CLI_PATH) + " " + args + " <" + in + " 2>" + err;
-    CliRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream e(err);
-    r.err.assign(std::istreambuf_iterator<char>(e), {});
-    return r;
-}
 
 int CountLines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 

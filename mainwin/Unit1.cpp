@@ -16,6 +16,7 @@
 #include <QTimeEdit>
 #include <QWindowStateChangeEvent>
 
+#include "Clock.h"
 #include "Guard.h"
 #include "PlatformIcons.h"
 #include "RibbonBar.h"
@@ -212,10 +213,11 @@ void TForm1::StartUp() {
     savedDates_ = datesFile_.Read();
     FillResentList();
 
-    pickerDate_ = QDate::currentDate();
+    const QDateTime now = ProgramNow();
+    pickerDate_ = now.date();
     {
         const QSignalBlocker quiet(DateTimePicker3);
-        DateTimePicker3->setTime(QTime::currentTime());
+        DateTimePicker3->setTime(now.time());
     }
     DateTimePicker1Change();
 
@@ -226,9 +228,9 @@ void TForm1::StartUp() {
     ComboBox2Change();
     SyncCombos();
 
-    pickerDate_ = QDate::currentDate();
+    pickerDate_ = now.date();
     MonthCalendar1->setSelectedDate(pickerDate_);
-    SyncCombos();
+    ShowPickerDateInLists();
     ComboBox2Change();
 
     TodayMoment = CurrentMoment;
@@ -299,6 +301,14 @@ void TForm1::SyncCombos() {
     ComboBox2->setCurrentIndex(pickerDate_.month() - 1);
     const int day = pickerDate_.day();
     ComboBox1->setCurrentIndex(day > ComboBox1->count() ? ComboBox1->count() - 1 : day - 1);
+}
+
+void TForm1::ShowPickerDateInLists() {
+    // The day list must hold the picker's month before its day is chosen: a list left with the
+    // 28 days of another month would cut the 29th, 30th and 31st to the 28th, and the month
+    // change that follows would then move the picker there.
+    FillDayList(pickerDate_.month(), pickerDate_.year());
+    SyncCombos();
 }
 
 void TForm1::FillDayList(int month, int year) {

@@ -120,6 +120,8 @@ private:
     void SetUpStyles();
     void StartUp();
     void FillDayList(int month, int year);
+    // Refills the day list for the picker's month and year, then SyncCombos.
+    void ShowPickerDateInLists();
     QString CurrentEntryString() const;
     void SaveDatesNow();
     void UpdateTimerForLeave(bool fromStatusBar);

@@ -123,7 +123,7 @@ void TForm1::LoadDateByNO(int n) {
         CheckBox1->setChecked(moment.winter);
         SetPickerDateTime(moment.date, moment.time);
         DateTimePicker1Change();
-        SyncCombos();
+        ShowPickerDateInLists();
         ComboBox2Change();
         DatesButton->setDefaultItem(DateItems[static_cast<std::size_t>(n)]);
         return;

@@ -12,9 +12,15 @@
 #include <QTimeEdit>
 #include <memory>
 
+#include "Clock.h"
 #include "Guard.h"
 #include "RichView.h"
 #include "Unit1.h"
+
+// Readable failure messages for the Qt values the tests compare.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::ISODate).toStdString(); }
+inline void PrintTo(const QTime& t, std::ostream* os) { *os << t.toString(Qt::ISODate).toStdString(); }
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -24,6 +30,12 @@ protected:
     void TearDown() override {
         form.reset();
         SetErrorReporter(previous_);
+        SetNowSource({});
+    }
+
+    // Start-up takes this moment as now.
+    static void SetNow(const QDateTime& now) {
+        SetNowSource([now] { return now; });
     }
 
     QString DatesPath() const { return dir_.filePath(QStringLiteral("data.dats")); }

@@ -119,17 +119,44 @@ TEST_F(MainWindow, CalendarClickChangesOnlyTheReferenceDay) {
 }
 
 TEST_F(MainWindow, StartsAtTheCurrentMomentWithTheSecondTabSelected) {
+    SetNow(QDateTime(QDate(2024, 5, 17), QTime(9, 41, 7)));
     TForm1& f = Open();
-    EXPECT_EQ(f.PickerDate(), QDate::currentDate());
-    EXPECT_EQ(f.ComboBox3->currentText().toInt(), QDate::currentDate().year());
-    EXPECT_EQ(f.ComboBox1->currentIndex() + 1, QDate::currentDate().day());
+    EXPECT_EQ(f.PickerDate(), QDate(2024, 5, 17));
+    EXPECT_EQ(f.PickerTime(), QTime(9, 41, 7));
     EXPECT_FALSE(f.CheckBox1->isChecked());
     EXPECT_TRUE(f.Edit1->text().isEmpty());
     EXPECT_EQ(f.Ribbon1->currentTab(), 1);
-    EXPECT_EQ(TodayMoment.SlavDen, CurrentMoment.SlavDen);
-    EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("Сегодня: ") + QDate::currentDate().toString("dd.MM.yyyy"));
     EXPECT_FALSE(f.MonthCalendar1->isVisible());
     EXPECT_EQ(f.size(), QSize(576, 499));
+}
+
+// Start-up on the last days of months, on 29 February and at the turn of a year: the first panel
+// is the moment of that day, and every control that shows the day agrees with it.
+TEST_F(MainWindow, StartsOnTheRealDayAtEveryMonthEnd) {
+    const QDate days[] = {{2023, 1, 29}, {2023, 1, 30}, {2023, 1, 31}, {2024, 2, 29}, {2000, 2, 29},
+                          {2023, 2, 28}, {2024, 3, 31}, {2024, 4, 30}, {2025, 8, 31}, {2025, 10, 31},
+                          {2026, 12, 31}, {2049, 12, 31}, {2027, 1, 1},  {2024, 12, 30}};
+    for (const QDate& day : days) {
+        SetNow(QDateTime(day, QTime(23, 59, 58)));
+        TForm1& f = Open();
+        const TSlavDateTime expected = ComputeMoment(day.year(), day.month(), day.day(), 23, 59, 58, false, u"");
+        EXPECT_EQ(f.PickerDate(), day) << day.toString().toStdString();
+        EXPECT_EQ(f.ComboBox1->count(), day.daysInMonth()) << day.toString().toStdString();
+        EXPECT_EQ(f.ComboBox1->currentText(), QString::number(day.day())) << day.toString().toStdString();
+        EXPECT_EQ(f.ComboBox2->currentIndex(), day.month() - 1);
+        EXPECT_EQ(f.ComboBox3->currentText(), QString::number(day.year()));
+        EXPECT_EQ(f.CalendarDate(), day);
+        EXPECT_EQ(CurrentMoment, expected) << day.toString().toStdString();
+        EXPECT_EQ(TodayMoment.SlavDen, expected.SlavDen) << day.toString().toStdString();
+        EXPECT_EQ(TodayMoment.SlavMes, expected.SlavMes);
+        EXPECT_EQ(TodayMoment.SlavYear, expected.SlavYear);
+        EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("Сегодня: ") + day.toString(QStringLiteral("dd.MM.yyyy")));
+        EXPECT_EQ(PanelValues().front(), QStringLiteral("Славянская дата: %1 %2(%3) %4")
+                                             .arg(expected.SlavDen)
+                                             .arg(QString::fromUtf8(SlavMonthNames[expected.SlavMes]))
+                                             .arg(expected.SlavMes)
+                                             .arg(expected.SlavYear));
+    }
 }
 
 TEST_F(MainWindow, WinterTimeMovesTheSlavicHour) {

@@ -53,6 +53,49 @@ TEST_F(SavedDates, LoadingAnEntrySetsEveryInputAndMarksIt) {
     EXPECT_EQ(CurrentMoment, ComputeMoment(1985, 5, 7, 14, 30, 15, true, u"АННА"));
 }
 
+// A saved date is loaded exactly, whatever month the lists show at that time, and "Изменить" right
+// after loading writes the entry back unchanged.
+TEST_F(SavedDates, LoadingKeepsTheDayAndChangeWritesItBackUnchanged) {
+    struct Case {
+        const char* entry;
+        QDate onScreen;  // the date in the lists before loading
+        QDate date;
+        QTime time;
+        bool winter;
+        const char16_t* name;
+    } cases[] = {
+        {"31.01.2000\\12:00:00|ИВАН", {2000, 2, 10}, {2000, 1, 31}, {12, 0, 0}, false, u"ИВАН"},
+        {"31.12.2049/23:59:59|МАРИЯ", {2049, 6, 15}, {2049, 12, 31}, {23, 59, 59}, true, u"МАРИЯ"},
+        {"29.02.2024\\0:00:00|", {2023, 2, 28}, {2024, 2, 29}, {0, 0, 0}, false, u""},
+        {"30.04.1999/7:05:00|ОЛЕГ", {2001, 2, 1}, {1999, 4, 30}, {7, 5, 0}, true, u"ОЛЕГ"},
+        {"31.03.2024\\18:30:00|ЕЛЕНА", {2024, 9, 30}, {2024, 3, 31}, {18, 30, 0}, false, u"ЕЛЕНА"},
+        {"01.01.1920\\0:00:01|", {2050, 12, 31}, {1920, 1, 1}, {0, 0, 1}, false, u""},
+    };
+    for (const Case& c : cases) {
+        const QString entry = QString::fromUtf8(c.entry);
+        WriteDates(Cp1251(entry + QStringLiteral("\r\n")));
+        TForm1& f = Open();
+        ChooseDate(c.onScreen.year(), c.onScreen.month(), c.onScreen.day());
+        ASSERT_EQ(f.PickerDate(), c.onScreen);
+        f.DateItems[0]->trigger();
+        const std::string what = entry.toStdString();
+        EXPECT_EQ(f.PickerDate(), c.date) << what;
+        EXPECT_EQ(f.PickerTime(), c.time) << what;
+        EXPECT_EQ(f.ComboBox1->count(), c.date.daysInMonth()) << what;
+        EXPECT_EQ(f.ComboBox1->currentText(), QString::number(c.date.day())) << what;
+        EXPECT_EQ(f.ComboBox2->currentIndex(), c.date.month() - 1) << what;
+        EXPECT_EQ(f.ComboBox3->currentText(), QString::number(c.date.year())) << what;
+        const std::u16string_view name(c.name);
+        EXPECT_EQ(CurrentMoment, ComputeMoment(c.date.year(), c.date.month(), c.date.day(), c.time.hour(),
+                                               c.time.minute(), c.time.second(), c.winter, name))
+            << what;
+        f.Action11->trigger();
+        EXPECT_EQ(f.SavedDates(), QStringList{entry});
+        EXPECT_EQ(ReadDates(), Cp1251(entry + QStringLiteral("\r\n"))) << what;
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(SavedDates, EntriesWithoutNameOrSeparator) {
     WriteDates(Cp1251(QStringLiteral("01.01.2000\\12:00:00\r\n01.01.2000 12:00:00|ОЛЕГ\r\n")));
     TForm1& f = Open();

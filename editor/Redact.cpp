@@ -33,6 +33,7 @@
 #include "PageRulers.h"
 #include "PlatformIcons.h"
 #include "RedactPages.h"
+#include "WindowPlacement.h"
 #include "dmActions.h"
 
 namespace {
@@ -475,12 +476,7 @@ void TRedact::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!centred_) {
     centred_ = true;
-    QRect area;
-    if (mainWindow_)
-      area = mainWindow_->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-      area = screen->availableGeometry();
-    if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
+    CentreWindow(this, mainWindow_);
   }
   FocusActiveEditor();
 }

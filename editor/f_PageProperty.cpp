@@ -4,14 +4,15 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -83,9 +84,12 @@ TFPageProperty::TFPageProperty(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   setFixedSize(346, 292);
 
+}
+
+void TFPageProperty::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
   // Centred on the desktop, whatever window opened it.
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  if (!event->spontaneous()) CentreWindow(this, nullptr);
 }
 
 int TFPageProperty::OrientationIndex() const { return Landscape->isChecked() ? 1 : 0; }

@@ -31,4 +31,7 @@ class TFPageProperty : public QDialog {
   // The orientation item selected: 0 portrait, 1 landscape.
   int OrientationIndex() const;
   void SetOrientationIndex(int index);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QClipboard>
 #include <QString>
 #include <cstdint>
 
@@ -17,8 +18,12 @@ public:
     static inline const QString kAnsiTextMime = QStringLiteral("text/plain;charset=windows-1251");
     static constexpr std::int32_t kRussianLocale = 1049;
 
-    // Installs the instance as the writer every copy of the program goes through.
+    // Installs the instance as the writer every copy of the program goes through, and tags the
+    // copies Qt's own widgets put on the clipboard directly (after the event loop's next turn).
     static void Install();
+
+    // Re-puts an untagged copy of this program on the clipboard with the tag and the 8-bit form.
+    static void TagOwnCopy(QClipboard::Mode mode);
 
     // Puts `data` on the system clipboard after attaching the locale and the 8-bit text form.
     static void Write(QMimeData* data);

@@ -1,7 +1,10 @@
 // Entry strings of saved moments and the file data.dats.
 #include "SavedDates.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -71,4 +74,20 @@ bool SavedDatesFile::Write(const QStringList& entries, QString* error) {
         return false;
     }
     return true;
+}
+
+int SavedDatesFile::RemoveStaleTemporaries(const QDateTime& olderThan) const {
+    const QFileInfo target(path_);
+    const QRegularExpression ours(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+                                      .arg(QRegularExpression::escape(target.fileName())));
+    const QDir folder = target.absoluteDir();
+    int removed = 0;
+    const QFileInfoList candidates = folder.entryInfoList({target.fileName() + QStringLiteral(".??????")},
+                                                         QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : candidates) {
+        if (!ours.match(file.fileName()).hasMatch() || file.isSymLink() || !file.isFile()) continue;
+        if (file.lastModified() >= olderThan) continue;
+        if (QFile::remove(file.absoluteFilePath())) ++removed;
+    }
+    return removed;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -44,6 +45,13 @@ public:
     // file is written as UTF-8 with a byte-order mark instead, which Read recognises.
     // Returns false and sets `error` when the file cannot be written.
     bool Write(const QStringList& entries, QString* error = nullptr);
+
+    // Deletes the temporary files a write interrupted by a kill leaves beside the file
+    // ("data.dats.Ab3xZ9": the file's name, a dot and six letters or digits), when they were
+    // last written before `olderThan` (so never a write still in progress in another copy of the
+    // program started after that time). Only regular files of exactly that pattern are touched.
+    // Returns how many were deleted.
+    int RemoveStaleTemporaries(const QDateTime& olderThan) const;
 
     const QString& Path() const { return path_; }
     // Lines after the eleventh that the last Read found; kept apart and written back unchanged.

@@ -21,6 +21,7 @@
 #include "PlatformIcons.h"
 #include "RibbonBar.h"
 #include "RichView.h"
+#include "WindowPlacement.h"
 #include "panel.h"
 
 namespace {
@@ -131,14 +132,12 @@ void TForm1::BuildControls() {
         StatusPanels[i]->setFrameShadow(QFrame::Sunken);
         StatusPanels[i]->setMouseTracking(true);
         StatusBar1->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
-        StatusPanels[i]->installEventFilter(this);
     }
     StatusPanels[1]->setText(QStringLiteral("© Ровалеш, 2026"));
     StatusPanels[1]->setToolTip(QStringLiteral("Ровалеш: расчёты по календарю «Коляды дар»"));
     StatusPanels[2]->setText(QStringLiteral("Лета 7517-7518 от СМЗХ"));
     StatusPanels[0]->setToolTip(QStringLiteral("Щёлкните, чтобы выбрать день, принятый за сегодняшний"));
     StatusPanels[0]->setCursor(Qt::PointingHandCursor);
-    StatusBar1->installEventFilter(this);
 
     MonthCalendar1 = new QCalendarWidget(client);
     MonthCalendar1->setGridVisible(false);
@@ -154,7 +153,11 @@ void TForm1::BuildControls() {
     MonthCalendar1->setPalette(cal);
     MonthCalendar1->setAutoFillBackground(true);
     MonthCalendar1->hide();
-    MonthCalendar1->installEventFilter(this);
+    // Watched only once every control the filter looks at exists.
+    for (QObject* watched : {static_cast<QObject*>(StatusBar1), static_cast<QObject*>(StatusPanels[0]),
+                             static_cast<QObject*>(StatusPanels[1]), static_cast<QObject*>(StatusPanels[2]),
+                             static_cast<QObject*>(MonthCalendar1)})
+        watched->installEventFilter(this);
 
     Timer1.setInterval(700);
     connect(&Timer1, &QTimer::timeout, this, Guarded(this, [this] { MonthCalendar1->hide(); }));
@@ -210,6 +213,8 @@ QDate TForm1::CalendarDate() const { return MonthCalendar1->selectedDate(); }
 // ---- start-up ---------------------------------------------------------------------------------
 
 void TForm1::StartUp() {
+    // A write killed half-way leaves its temporary file behind; ours from earlier runs go.
+    datesFile_.RemoveStaleTemporaries(ProcessStartTime());
     savedDates_ = datesFile_.Read();
     FillResentList();
 
@@ -360,6 +365,7 @@ void TForm1::MonthCalendar1Click(const QDate& date) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (!MonthCalendar1) return QMainWindow::eventFilter(watched, event);
     const bool onStatus = watched == StatusBar1 || watched == StatusPanels[0] || watched == StatusPanels[1] ||
                           watched == StatusPanels[2];
     const bool onCalendar = watched == MonthCalendar1;
@@ -399,6 +405,10 @@ void TForm1::UpdateTimerForLeave(bool fromStatusBar) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        CentreWindow(this, nullptr);  // on the desktop, where the window opens once per run
+    }
     Guard(this, [this] { DateTimePicker1Change(); });
 }
 

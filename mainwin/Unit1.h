@@ -68,44 +68,45 @@ public:
     // The month calendar's date (the biorhythms window starts from it).
     QDate CalendarDate() const;
 
-    // Controls, named as the window's layout names them.
-    RibbonBar* Ribbon1;
-    QLabel* Label1;
-    QLabel* Label11;
-    QLabel* Label12;
-    QLabel* Label13;
-    QLabel* Label14;
-    QLabel* Label2;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QComboBox* ComboBox3;
-    QTimeEdit* DateTimePicker3;
-    QCheckBox* CheckBox1;
-    QLineEdit* Edit1;
-    RichView* RichView1;
-    QStatusBar* StatusBar1;
-    QLabel* StatusPanels[3];
-    QCalendarWidget* MonthCalendar1;
+    // Controls, named as the window's layout names them. Null until built: events reach the
+    // window's event filter while the controls are still being made.
+    RibbonBar* Ribbon1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QComboBox* ComboBox3 = nullptr;
+    QTimeEdit* DateTimePicker3 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    RichView* RichView1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanels[3] = {};
+    QCalendarWidget* MonthCalendar1 = nullptr;
     QTimer Timer1;
-    RibbonSplitButton* DatesButton;
+    RibbonSplitButton* DatesButton = nullptr;
 
     // Ribbon actions.
-    QAction* Action1;   // "&Биоритмы"
-    QAction* Action2;   // "&График ЖА"
-    QAction* Action3;   // "&Жреческий квадрат"
-    QAction* Action20;  // "Печать"
-    QAction* ActionTitlo;  // "Титло"
-    QAction* Action10;  // "Выбрать"
-    QAction* Action11;  // "Изменить"
-    QAction* Action12;  // "Удалить"
-    QAction* Action13;
-    QAction* Action14;
-    QAction* Action15;
-    QAction* Action16;
-    QAction* Action17;
-    QAction* Action18;
-    QAction* Action19;
-    QAction* Action33;
+    QAction* Action1 = nullptr;   // "&Биоритмы"
+    QAction* Action2 = nullptr;   // "&График ЖА"
+    QAction* Action3 = nullptr;   // "&Жреческий квадрат"
+    QAction* Action20 = nullptr;  // "Печать"
+    QAction* ActionTitlo = nullptr;  // "Титло"
+    QAction* Action10 = nullptr;  // "Выбрать"
+    QAction* Action11 = nullptr;  // "Изменить"
+    QAction* Action12 = nullptr;  // "Удалить"
+    QAction* Action13 = nullptr;
+    QAction* Action14 = nullptr;
+    QAction* Action15 = nullptr;
+    QAction* Action16 = nullptr;
+    QAction* Action17 = nullptr;
+    QAction* Action18 = nullptr;
+    QAction* Action19 = nullptr;
+    QAction* Action33 = nullptr;
     std::vector<QAction*> DateItems;  // Action21 .. Action31
 
 protected:
@@ -132,5 +133,6 @@ private:
     SavedDatesFile datesFile_;
     bool datesDirty_ = false;
     bool editFilterBusy_ = false;
+    bool placed_ = false;
     JumpHandler jumpHandler_;
 };

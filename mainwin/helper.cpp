@@ -2,8 +2,10 @@
 #include "helper.h"
 
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "RichView.h"
+#include "WindowPlacement.h"
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("О..."));
@@ -35,4 +37,9 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     BitBtn1->setGeometry(216, 280, 75, 25);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) CentreWindow(this, parentWidget());
 }

@@ -14,4 +14,7 @@ public:
 
     RichView* RichView1;
     QPushButton* BitBtn1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include "Guard.h"
 #include "RichView.h"
+#include "WindowPlacement.h"
 
 namespace {
 const QString kSlav49 = QStringLiteral("Slav49");
@@ -94,6 +96,11 @@ void TTitloFrm::Open() {
     raise();
     activateWindow();
     Edit1->setFocus();
+}
+
+void TTitloFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) CentreWindow(this, parentWidget());
 }
 
 StyleSheet& TTitloFrm::RVS() { return RichView1->Styles(); }

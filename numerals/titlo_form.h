@@ -55,6 +55,9 @@ public:
     void Stavim(std::int32_t n);
     void SRVButton1Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     class FormWriter;
 

@@ -2,6 +2,7 @@
 #include "RibbonButtons.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,6 +88,11 @@ void RibbonButton::leaveEvent(QEvent* event) {
   QAbstractButton::leaveEvent(event);
 }
 
+void RibbonButton::RefreshHover() {
+  hovered_ = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+  update();
+}
+
 void RibbonButton::PaintIconAndCaption(QPainter& p, bool iconEnabled, bool withArrow) {
   const QIcon::Mode mode = iconEnabled ? QIcon::Normal : QIcon::Disabled;
   const QColor textColor = isEnabled() ? TextColor() : DisabledTextColor();
@@ -149,7 +155,9 @@ RibbonSplitButton::RibbonSplitButton(QAction* main, const QList<QAction*>& items
   menu_->addActions(items);
   connect(menu_, &QMenu::aboutToHide, this, [this] {
     menuOpen_ = false;
-    update();
+    setDown(false);
+    RefreshHover();
+    hoverLower_ = Hovered() && dropDownRect().contains(mapFromGlobal(QCursor::pos()));
   });
   SyncFromAction();
 }

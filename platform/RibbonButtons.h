@@ -38,6 +38,9 @@ class RibbonButton : public QAbstractButton {
   QStringList CaptionLines() const;
   void PaintIconAndCaption(QPainter& p, bool enabled, bool withArrow);
   bool Hovered() const { return hovered_; }
+  // Takes the hover state from where the pointer is now. A popup that held the pointer leaves
+  // the button without the leave event that would have cleared it.
+  void RefreshHover();
 
   QPointer<QAction> action_;
 

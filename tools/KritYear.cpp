@@ -10,6 +10,7 @@
 #include "NumerologyMath.h"
 #include "ToolPictures.h"
 #include "ToolWindow.h"
+#include "WindowPlacement.h"
 #include "work.h"
 
 namespace {
@@ -74,6 +75,6 @@ void TForm5::SRVButton1Click() { close(); }
 void TForm5::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // the window manager restoring a minimised window
-  CenterOnMainWindow(this);
+  CentreWindow(this, parentWidget());
   Guard(this, [this] { FormShow(); });
 }

@@ -12,6 +12,7 @@
 #include "RichTable.h"
 #include "RichView.h"
 #include "ToolWindow.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -157,6 +158,6 @@ void TForm22::SRVButton1Click() { close(); }
 void TForm22::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // the window manager restoring a minimised window
-  CenterOnMainWindow(this);
+  CentreWindow(this, parentWidget());
   Guard(this, [this] { FormShow(); });
 }

@@ -28,15 +28,3 @@ void SetDialogFrame(QDialog* dialog, QSize client) {
   dialog->setFont(CanvasFont());
   dialog->setSizeGripEnabled(false);
 }
-
-void CenterOnMainWindow(QWidget* window) {
-  QRect area;
-  if (QWidget* owner = window->parentWidget())
-    area = owner->window()->frameGeometry();
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    area = screen->availableGeometry();
-  if (!area.isValid()) return;
-  QRect frame = window->frameGeometry();
-  frame.moveCenter(area.center());
-  window->move(frame.topLeft());
-}

@@ -28,6 +28,3 @@ class CanvasImage : public QWidget {
 // A dialog border with system menu and minimise box, a client area of fixed size and the small
 // font the controls were laid out for.
 void SetDialogFrame(QDialog* dialog, QSize client);
-// Centres a top-level window on the main window it belongs to (its parent's window), or on the
-// screen when it has none.
-void CenterOnMainWindow(QWidget* window);

@@ -12,6 +12,7 @@
 #include "NumerologyMath.h"
 #include "ToolPictures.h"
 #include "ToolWindow.h"
+#include "WindowPlacement.h"
 #include "work.h"
 
 namespace {
@@ -95,6 +96,6 @@ void TForm2::SRVButton1Click() { close(); }
 void TForm2::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // the window manager restoring a minimised window
-  CenterOnMainWindow(this);
+  CentreWindow(this, parentWidget());
   Guard(this, [this] { DateTimePicker1Change(); });
 }

@@ -4,11 +4,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <functional>
 
 #include "Clipboard.h"
 #include "ClipboardHook.h"
 #include "RichView.h"
+#include "Unit1.h"
 
 namespace {
 
@@ -35,6 +42,46 @@ TEST(Clipboard, ACopyFromAViewGoesThroughTheProgramsClipboard) {
     view.CopySelection();
     EXPECT_EQ(TLangClipboard::LocaleOf(QGuiApplication::clipboard()->mimeData()), 1049);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Воранъ-Коляда")));
+}
+
+// Copies that Qt's own widgets make with Ctrl+C carry the tag too: the name field, an editable
+// combo box, the time field, a read-only field.
+TEST(Clipboard, CopiesFromLineEditsAndComboBoxesCarryTheLocale) {
+    TLangClipboard::Install();
+    QTemporaryDir dir;
+    TForm1 main(dir.filePath(QStringLiteral("data.dats")));
+    main.Edit1->setText(QStringLiteral("ЯРОСЛАВ"));
+    main.DateTimePicker3->setTime(QTime(17, 5, 9));
+    QComboBox fonts;
+    fonts.setEditable(true);
+    fonts.addItem(QStringLiteral("Шрифт «Славянский»"));
+    QLineEdit readOnly(QStringLiteral("Числовая запись: ЦЫ"));
+    readOnly.setReadOnly(true);
+    const struct {
+        const char* what;
+        QWidget* target;
+        std::function<void()> select;
+        QString expected;
+    } cases[] = {
+        {"name field", main.Edit1, [&] { main.Edit1->selectAll(); }, QStringLiteral("ЯРОСЛАВ")},
+        {"editable combo box", fonts.lineEdit(), [&] { fonts.lineEdit()->selectAll(); },
+         QStringLiteral("Шрифт «Славянский»")},
+        {"time field", main.DateTimePicker3, [&] { main.DateTimePicker3->selectAll(); }, QStringLiteral("17:05:09")},
+        {"read-only field", &readOnly, [&] { readOnly.selectAll(); }, QStringLiteral("Числовая запись: ЦЫ")},
+    };
+    QStringEncoder encoder("windows-1251");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QGuiApplication::clipboard()->clear();
+        c.select();
+        QTest::keySequence(c.target, QKeySequence::Copy);
+        QCoreApplication::processEvents();
+        const QMimeData* onBoard = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(onBoard, nullptr);
+        EXPECT_EQ(onBoard->text(), c.expected);
+        EXPECT_EQ(TLangClipboard::LocaleOf(onBoard), 1049);
+        EXPECT_EQ(onBoard->data(TLangClipboard::kAnsiTextMime), QByteArray(encoder(c.expected)));
+    }
 }
 
 TEST(Clipboard, DataWithoutTextStillGetsTheTag) {

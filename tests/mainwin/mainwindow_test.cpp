@@ -1,5 +1,8 @@
 // The main window driven as a user drives it: date lists, time, winter time, name, month calendar.
+#include <QApplication>
 #include <QCalendarWidget>
+#include <cstring>
+#include <new>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -185,6 +188,45 @@ TEST_F(MainWindow, AFailingRecalculationKeepsThePanelAsFarAsItWasWritten) {
     EXPECT_EQ(CurrentMoment, m);  // published before the failing line
     f.DateTimePicker1Change();  // the next change recalculates normally
     EXPECT_EQ(PanelValues().size(), 18);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the month calendar pointer of a window under construction each time one of its
+// controls receives an event.
+class CalendarPointerWatch : public QObject {
+public:
+    explicit CalendarPointerWatch(const TForm1* form) : form_(form) {}
+    QList<const void*> seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent*) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget != static_cast<const QWidget*>(form_) && widget->window() == form_)
+            seen.append(form_->MonthCalendar1);
+        return false;
+    }
+
+private:
+    const TForm1* form_;
+};
+
+// The window's event filter runs while the controls are being made; the calendar pointer it
+// compares must never hold leftover memory.
+TEST_F(MainWindow, ControlsAreNullUntilTheyExist) {
+    void* storage = ::operator new(sizeof(TForm1));
+    std::memset(storage, 0xA5, sizeof(TForm1));
+    auto* f = static_cast<TForm1*>(storage);
+    CalendarPointerWatch watch(f);
+    qApp->installEventFilter(&watch);
+    new (storage) TForm1(DatesPath());
+    qApp->removeEventFilter(&watch);
+    ASSERT_FALSE(watch.seen.isEmpty());
+    for (const void* p : watch.seen) EXPECT_TRUE(p == nullptr || p == f->MonthCalendar1) << p;
+    f->~TForm1();
+    ::operator delete(storage);
 }
 
 }  // namespace

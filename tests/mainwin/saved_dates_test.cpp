@@ -1,5 +1,6 @@
 // Saved dates: the drop-down of "Выбрать", loading, changing and deleting, and the file data.dats.
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QStringEncoder>
 
@@ -191,6 +192,53 @@ TEST_F(SavedDates, AFailedWriteIsReportedAndTheEntryStaysInTheList) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Не удалось записать сохранённые даты")));
     EXPECT_EQ(f.SavedDates().size(), 1);
+}
+
+// A write killed half-way leaves "data.dats.XXXXXX" behind; start-up removes those of earlier
+// runs and nothing else.
+TEST_F(SavedDates, StartUpRemovesOnlyStaleTemporaryFilesOfOurs) {
+    const QDateTime longAgo(QDate(2020, 3, 1), QTime(10, 0));
+    const QDateTime future = QDateTime::currentDateTime().addSecs(3600);
+    struct Case {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {"data.dats.Ab12Cd", true, true},    {"data.dats.zzzzzz", true, true},
+        {"data.dats.Ab12Cd", false, false},  // written after the program started
+        {"data.dats.Ab12C", true, false},    {"data.dats.Ab12Cde", true, false},
+        {"data.dats.Ab-2Cd", true, false},   {"data.dats.Ab12Cd.bak", true, false},
+        {"other.dats.Ab12Cd", true, false},  {"data.datsXAb12Cd", true, false},
+    };
+    const QDir folder(dir_.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("01.01.2000\\12:00:00|\r\n");
+            f.flush();  // a later flush would stamp the file with the present time
+            ASSERT_TRUE(f.setFileTime(c.old ? longAgo : future, QFileDevice::FileModificationTime));
+        }
+        Open();
+        form.reset();
+        EXPECT_EQ(!QFile::exists(path), c.removed);
+        QFile::remove(path);
+    }
+    // A folder or a link of that name is left alone, and so is what a link points to.
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("data.dats.Folder")));
+    const QString outside = folder.filePath(QStringLiteral("keep.txt"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(outside, folder.filePath(QStringLiteral("data.dats.Link01"))));
+    SavedDatesFile file(DatesPath());
+    EXPECT_EQ(file.RemoveStaleTemporaries(future), 0);
+    EXPECT_TRUE(folder.exists(QStringLiteral("data.dats.Folder")));
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("data.dats.Link01"))).isSymLink());
+    EXPECT_TRUE(QFile::exists(outside));
 }
 
 TEST(SavedDatesFormat, EntryStringsAndTheirMistakes) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
@@ -91,6 +94,33 @@ TEST_F(RibbonTest, ChoosingAnItemTriggersThatItem) {
   EXPECT_EQ(second.count(), 1);
   EXPECT_EQ(mainSpy.count(), 0);
   EXPECT_FALSE(menu->isVisible());
+}
+
+// After an item of the drop-down is chosen, the pointer rests on the menu's place, away from the
+// button, and the button must look exactly as it did before it was touched. While the menu is
+// open it holds the pointer, so the button receives no leave event (as on X11): the events go to
+// the button and the menu directly, not through the window system.
+TEST_F(RibbonTest, SplitButtonReturnsToNormalAfterAnItemIsChosen) {
+  const QImage untouched = split->grab().toImage();
+  QEnterEvent enter(Lower(), split->mapTo(split->window(), Lower()), split->mapToGlobal(Lower()));
+  QCoreApplication::sendEvent(split, &enter);
+  ASSERT_NE(split->grab().toImage(), untouched);  // hovered
+  QMouseEvent press(QEvent::MouseButtonPress, Lower(), split->mapToGlobal(Lower()), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(split, &press);
+  QMenu* menu = split->dropDown();
+  ASSERT_TRUE(menu->isVisible());
+  ASSERT_NE(split->grab().toImage(), untouched);  // open
+  const QPoint item = menu->mapToGlobal(menu->actionGeometry(items[1]).center());
+  QCursor::setPos(item);
+  QSignalSpy chosen(items[1], &QAction::triggered);
+  menu->setActiveAction(items[1]);
+  QTest::keyClick(menu, Qt::Key_Return);
+  ASSERT_EQ(chosen.count(), 1);
+  ASSERT_FALSE(menu->isVisible());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(split->isDown());
+  EXPECT_EQ(split->grab().toImage(), untouched);
 }
 
 TEST_F(RibbonTest, DefaultItemMarkIsAtMostOneItem) {

@@ -71,8 +71,9 @@ class PagedTextItem : public QGraphicsTextItem {
       editor_->Cut();
     } else if (event->matches(QKeySequence::Paste)) {
       editor_->Paste();
-    } else {
-      QGraphicsTextItem::keyPressEvent(event);
+    } else if (!editor_->HandleCaretKey(event)) {
+      editor_->TypeWithRules(event->text(), [&] { QGraphicsTextItem::keyPressEvent(event); });
+      editor_->AfterCaretKey(event);
       editor_->ScheduleStatus();
       return;
     }
@@ -81,7 +82,7 @@ class PagedTextItem : public QGraphicsTextItem {
   }
 
   void inputMethodEvent(QInputMethodEvent* event) override {
-    QGraphicsTextItem::inputMethodEvent(event);
+    editor_->TypeWithRules(event->commitString(), [&] { QGraphicsTextItem::inputMethodEvent(event); });
     editor_->ScheduleStatus();
   }
 
@@ -718,6 +719,16 @@ void PagedEditor::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->restore();
 }
 
+void PagedEditor::mouseMoveEvent(QMouseEvent* event) {
+  QGraphicsView::mouseMoveEvent(event);
+  UpdateDragScroll(event->position().toPoint(), event->buttons(), event->modifiers());
+}
+
+void PagedEditor::mouseReleaseEvent(QMouseEvent* event) {
+  StopDragScroll();
+  QGraphicsView::mouseReleaseEvent(event);
+}
+
 void PagedEditor::mousePressEvent(QMouseEvent* event) {
   EndWriting();
   if (itemAt(event->position().toPoint()) == nullptr && event->button() == Qt::LeftButton) {
@@ -771,6 +782,8 @@ void PagedEditor::resizeEvent(QResizeEvent* event) {
 
 void PagedEditor::scrollContentsBy(int dx, int dy) {
   QGraphicsView::scrollContentsBy(dx, dy);
+  // The desk's gradient belongs to the window, not to the scene: moved pixels would show seams.
+  if (view_.backgroundShown && dy != 0) viewport()->update();
   ScheduleStatus();
 }
 

@@ -10,6 +10,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <functional>
 
 #include "PageGeometry.h"
 #include "RichDocument.h"
@@ -218,6 +219,8 @@ class PagedEditor : public QGraphicsView {
  protected:
   void drawBackground(QPainter* painter, const QRectF& rect) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -238,6 +241,22 @@ class PagedEditor : public QGraphicsView {
   void ConnectLayout();
   void ApplyZoom(double percent);
   void FitZoom();
+  // Caret and scrolling as in a word processor (PagedEditorInput.cpp).
+  QRectF CaretRect(const QTextCursor& cursor) const;  // in scene coordinates
+  // Scrolls so that scene height `sceneY` shows at `viewportY` pixels from the view's top.
+  void ScrollSceneYTo(double sceneY, double viewportY);
+  void MoveByScreen(int direction, bool select);
+  void ShowDocumentEdge(bool start);
+  // Keys the editor handles before the text item (PageUp/PageDown, Ctrl+Y); true when handled.
+  bool HandleCaretKey(QKeyEvent* event);
+  void AfterCaretKey(QKeyEvent* event);
+  // Runs `type`, which inserts `text` at the caret, with word-sized undo steps and hyperlinks
+  // that do not grow when typed beside.
+  void TypeWithRules(const QString& text, const std::function<void()>& type);
+  void UpdateDragScroll(const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+  void StopDragScroll();
+  void DragScrollTick();
+  static int DragScrollStep(int beyond);
 
   StyleSheet styles_;
   SafeTextDocument* document_ = nullptr;
@@ -265,4 +284,8 @@ class PagedEditor : public QGraphicsView {
   int lastLine_ = -1;
   int lastColumn_ = -1;
   QList<QPointer<QAction>> contextActions_;
+  QTimer* dragTimer_ = nullptr;  // scrolls while a selection is dragged past the view
+  QPoint dragPos_;
+  int dragBeyond_ = 0;  // pixels the pointer is above (< 0) or below (> 0) the view
+  Qt::KeyboardModifiers dragModifiers_;
 };

@@ -8,6 +8,10 @@
 #include <QFileDialog>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextList>
+#include <optional>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -51,6 +55,41 @@ TRedact::FileChooser& Chooser() {
 TRedact::SavePrompt& Prompt() {
   static TRedact::SavePrompt prompt;
   return prompt;
+}
+
+TRedact::PlainTextPrompt& TextPrompt() {
+  static TRedact::PlainTextPrompt prompt;
+  return prompt;
+}
+
+QString SameFileKey(const QString& path) {
+  const QFileInfo info(path);
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// True when `document` holds more than plain text can keep: tables, pictures, or text and
+// paragraphs formatted unlike its first ones.
+bool HasFormatting(const QTextDocument* document) {
+  if (!document->rootFrame()->childFrames().isEmpty()) return true;
+  const QTextBlock first = document->begin();
+  const QTextBlockFormat paragraph = first.blockFormat();
+  std::optional<QTextCharFormat> text;
+  for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.alignment() != paragraph.alignment() || format.indent() != paragraph.indent() ||
+        format.leftMargin() != paragraph.leftMargin() || block.textList())
+      return true;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat run = it.fragment().charFormat();
+      if (run.isImageFormat() || run.isAnchor()) return true;
+      if (!text) text = run;
+      if (run.font() != text->font() || run.foreground() != text->foreground() ||
+          run.background() != text->background())
+        return true;
+    }
+  }
+  return false;
 }
 
 // Tabs at least 70 pixels wide and 25 high.
@@ -629,7 +668,11 @@ void TRedact::OpenDocumentExecute() {
   QString filter;
   const QString path = ChooseFile(FileDialogKind::Open, OpenFilters(), &filter);
   bool loaded = false;
-  if (!path.isEmpty()) {
+  PagedEditor* alreadyOpen = nullptr;
+  if (const int tab = path.isEmpty() ? -1 : TabOfFile(path); tab >= 0) alreadyOpen = Editors[tab];
+  if (alreadyOpen) {
+    // The file is open in a tab already: that tab, not a second copy.
+  } else if (!path.isEmpty()) {
     const DocumentFormat hint = FormatOfFilter(filter).value_or(DocumentFormat::TextUnicode);
     try {
       const DocumentFormat format = LoadIntoEditor(editor, path, hint);
@@ -648,9 +691,47 @@ void TRedact::OpenDocumentExecute() {
     RemoveTab(selected);
     SwitchToTab(selected - 1 > 0 ? selected - 1 : 0);
   }
+  if (alreadyOpen) SwitchToTab(EditorIndexOf(alreadyOpen->Document()));
+}
+
+int TRedact::TabOfFile(const QString& path) {
+  const QString key = SameFileKey(path);
+  for (size_t i = 0; i < Editors.size(); ++i) {
+    const DocumentRecord* record = DocumentOf(Editors[i]->Document());
+    if (record && !record->fileName.isEmpty() && SameFileKey(record->fileName) == key)
+      return int(i);
+  }
+  return -1;
+}
+
+bool TRedact::MaySaveAs(PagedEditor* editor, DocumentFormat format) {
+  if (format != DocumentFormat::TextAnsi && format != DocumentFormat::TextUnicode) return true;
+  DocumentRecord* record = DocumentOf(editor->Document());
+  if (!record || record->plainTextAgreed || !HasFormatting(editor->Document())) return true;
+  bool agreed = false;
+  if (TextPrompt()) {
+    agreed = TextPrompt()(this, editor);
+  } else {
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QStringLiteral("В документе «%1» есть оформление: шрифты, таблицы, рисунки, "
+                                   "ссылки. В простом тексте оно не сохранится. Сохранить "
+                                   "документ как простой текст?")
+                        .arg(DocumentTitle(editor)),
+                    QMessageBox::Save | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить как текст"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    agreed = box.exec() == QMessageBox::Save;
+  }
+  record->plainTextAgreed = agreed;
+  return agreed;
 }
 
 bool TRedact::OpenFile(const QString& path, DocumentFormat hint) {
+  if (const int open = TabOfFile(path); open >= 0) {
+    SwitchToTab(open);
+    return true;
+  }
   PagedEditor* editor = OpenNewTab();
   try {
     const DocumentFormat format = LoadIntoEditor(editor, path, hint);
@@ -812,6 +893,7 @@ bool TRedact::SaveDocument(PagedEditor* editor) {
   if (record->fileName.isEmpty() || !InfoOf(record->format).save ||
       !InfoOf(record->format).available)
     return SaveDocumentAs(editor);
+  if (!MaySaveAs(editor, record->format)) return false;
   bool lossy = false;
   try {
     SaveFromEditor(editor, record->fileName, record->format, &lossy);
@@ -838,6 +920,7 @@ bool TRedact::SaveDocumentAs(PagedEditor* editor) {
   if (path.isEmpty()) return false;
   const DocumentFormat format = FormatOfFilter(filter).value_or(DocumentFormat::Native);
   path = WithExtension(path, format);
+  if (!MaySaveAs(editor, format)) return false;
   bool lossy = false;
   try {
     SaveFromEditor(editor, path, format, &lossy);
@@ -899,3 +982,4 @@ void TRedact::ZoomActive(double factor) {
 
 void TRedact::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
 void TRedact::SetSavePrompt(SavePrompt prompt) { Prompt() = std::move(prompt); }
+void TRedact::SetPlainTextPrompt(PlainTextPrompt prompt) { TextPrompt() = std::move(prompt); }

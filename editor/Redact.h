@@ -28,6 +28,7 @@ struct DocumentRecord {
   PagedEditor* editor = nullptr;
   QString fileName;  // empty while the document was never saved or loaded
   DocumentFormat format = DocumentFormat::Native;
+  bool plainTextAgreed = false;  // the user agreed once to save its formatting away as text
 };
 
 // The file dialogs the window opens; tests replace them.
@@ -86,6 +87,11 @@ class TRedact : public QMainWindow {
   // ---- Handlers and operations ----
   void FocusActiveEditor();
   int EditorIndexOf(const QTextDocument* document) const;
+  // The tab whose document is the file `path`, or -1.
+  int TabOfFile(const QString& path);
+  // May `editor`'s document be saved as `format`? Asks once per document before formatting
+  // would be lost in plain text.
+  bool MaySaveAs(PagedEditor* editor, DocumentFormat format);
   DocumentRecord* DocumentOf(const QTextDocument* document);
   DocumentRecord* ActiveDocument();
   static int TabImageIndex(bool hasNoFile, DocumentFormat format, bool modified);
@@ -130,6 +136,9 @@ class TRedact : public QMainWindow {
   using SavePrompt = std::function<QMessageBox::StandardButton(TRedact*, PagedEditor*)>;
   static void SetFileChooser(FileChooser chooser);
   static void SetSavePrompt(SavePrompt prompt);
+  // Asks before a formatted document is saved as plain text; true to go on. Tests replace it.
+  using PlainTextPrompt = std::function<bool(TRedact*, PagedEditor*)>;
+  static void SetPlainTextPrompt(PlainTextPrompt prompt);
 
  signals:
   void closed();

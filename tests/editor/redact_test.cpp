@@ -34,12 +34,17 @@ class RedactFixture : public ::testing::Test {
       asked.push_back(editor);
       return answer;
     });
+    TRedact::SetPlainTextPrompt([this](TRedact*, PagedEditor* editor) {
+      askedAboutText.push_back(editor);
+      return agreeToText;
+    });
     previousReporter = SetErrorReporter(
         [this](QWidget*, const QString&, const QString& message) { messages.push_back(message); });
   }
   void TearDown() override {
     TRedact::SetFileChooser({});
     TRedact::SetSavePrompt({});
+    TRedact::SetPlainTextPrompt({});
     SetErrorReporter(previousReporter);
   }
 
@@ -55,6 +60,8 @@ class RedactFixture : public ::testing::Test {
   QMessageBox::StandardButton answer = QMessageBox::Discard;
   std::vector<FileDialogKind> dialogs;
   std::vector<PagedEditor*> asked;
+  bool agreeToText = true;
+  std::vector<PagedEditor*> askedAboutText;
   std::vector<QString> messages;
   ErrorReporter previousReporter;
   QTemporaryDir dir;
@@ -339,4 +346,70 @@ TEST_F(RedactFixture, ShowModalReturnsWhenTheWindowCloses) {
   EXPECT_TRUE(sawStatus);
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(asked.empty());  // an unedited report asks nothing
+}
+
+TEST_F(RedactFixture, AFileOpenedTwiceSwitchesToItsTab) {
+  const QString text = dir.filePath(QStringLiteral("заметка.txt"));
+  SaveFileAtomically(text, QStringLiteral("строка").toUtf8());
+  TRedact window;
+  nextPath = text;
+  nextFilter = InfoOf(DocumentFormat::TextUnicode).filter;
+  window.OpenDocumentExecute();
+  ASSERT_EQ(window.Editors.size(), 2u);
+  PagedEditor* opened = window.Editors[1];
+  window.SwitchToTab(0);
+  // Through the dialog, by another spelling of the same path, and from code.
+  const QString paths[] = {text, dir.path() + QStringLiteral("/./заметка.txt")};
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    nextPath = path;
+    window.OpenDocumentExecute();
+    EXPECT_EQ(window.Editors.size(), 2u);
+    EXPECT_EQ(window.ActiveEditor, opened);
+    window.SwitchToTab(0);
+    EXPECT_TRUE(window.OpenFile(path, DocumentFormat::TextUnicode));
+    EXPECT_EQ(window.Editors.size(), 2u);
+    EXPECT_EQ(window.ActiveEditor, opened);
+    window.SwitchToTab(0);
+  }
+  EXPECT_EQ(Tabs(window), (QStringList{QStringLiteral("Новый"), QStringLiteral("заметка.txt")}));
+}
+
+TEST_F(RedactFixture, SavingAFormattedDocumentAsTextAsksOnce) {
+  TRedact window;
+  PagedEditor* formatted = window.OpenNewTab();
+  formatted->AddNL(QStringLiteral("Заголовок"), 1, 1);
+  formatted->AddNL(QStringLiteral("Обычный текст"), 0, 0);
+  formatted->Format();
+  const QString path = dir.filePath(QStringLiteral("формат.txt"));
+  nextPath = path;
+  nextFilter = InfoOf(DocumentFormat::TextUnicode).filter;
+
+  // Refused: nothing written, asked again next time.
+  agreeToText = false;
+  EXPECT_FALSE(window.SaveDocumentAs(formatted));
+  EXPECT_FALSE(QFile::exists(path));
+  agreeToText = true;
+  EXPECT_TRUE(window.SaveDocumentAs(formatted));
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_EQ(askedAboutText.size(), 2u);
+  // Agreed once: later saves, as well as Save As text again, go ahead without a question.
+  formatted->AddNL(QStringLiteral("ещё"), 0, 0);
+  EXPECT_TRUE(window.SaveDocument(formatted));
+  EXPECT_TRUE(window.SaveDocumentAs(formatted));
+  EXPECT_EQ(askedAboutText.size(), 2u);
+
+  // Plain text, or the native format, is saved without a question.
+  PagedEditor* plain = window.OpenNewTab();
+  plain->AddNL(QStringLiteral("просто строка"), 0, 0);
+  plain->Format();
+  nextPath = dir.filePath(QStringLiteral("просто.txt"));
+  EXPECT_TRUE(window.SaveDocumentAs(plain));
+  PagedEditor* native = window.OpenNewTab();
+  native->AddNL(QStringLiteral("Заголовок"), 1, 1);
+  native->Format();
+  nextPath = dir.filePath(QStringLiteral("родной.rvd"));
+  nextFilter = InfoOf(DocumentFormat::Native).filter;
+  EXPECT_TRUE(window.SaveDocumentAs(native));
+  EXPECT_EQ(askedAboutText.size(), 2u);
 }

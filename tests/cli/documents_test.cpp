@@ -19,7 +19,10 @@
 #include "Kvadrat.h"
 #include "PagedEditor.h"
 #include "RichView.h"
+#include "Redact.h"
 #include "ToolWindow.h"
+#include "Guard.h"
+#include "WindowSet.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "documents.h"
@@ -231,6 +234,30 @@ TEST_F(Documents, CalendarOfASummerReadsBackThroughLibical) {
     // Every marked day of the summer lies within it, in order.
     for (std::size_t i = 1; i < days.size(); ++i) EXPECT_LT(days[i - 1].date, days[i].date);
     EXPECT_LT(days.back().date, QDate(2022, 9, 22));
+}
+
+// `rovalesh FILE...`: every readable file gets a tab of the editor, which is shown; a file that
+// cannot be read is reported and leaves no tab behind.
+TEST_F(Documents, FilesOnTheCommandLineOpenInTheEditor) {
+    QStringList messages;
+    const ErrorReporter previous = SetErrorReporter(
+        [&messages](QWidget*, const QString&, const QString& message) { messages.append(message); });
+    CreateWindowSet(dir.filePath(QStringLiteral("data.dats")));
+    TRedact& editor = *Windows().Redact;
+    const std::size_t tabsBefore = editor.Editors.size();
+
+    PagedEditor report;
+    WriteReportInto(report, ReportKind::Compatibility, Moment({2021, 9, 25}, {12, 0, 0}));
+    const QString native = Save(dir, QStringLiteral("пары.rvd"), EncodeFromEditor(&report, DocumentFormat::Native, {}));
+    const QString text = Save(dir, QStringLiteral("заметка.txt"), QByteArrayLiteral("\xEB\xE5\xF2\xEE"));  // "лето", 1251
+
+    EXPECT_EQ(OpenDocumentsInEditor({native, dir.filePath(QStringLiteral("нет.rvd")), text}), 2);
+    EXPECT_TRUE(editor.isVisible());
+    ASSERT_EQ(editor.Editors.size(), tabsBefore + 2);
+    EXPECT_EQ(editor.Editors[tabsBefore]->Document()->toPlainText(), report.Document()->toPlainText());
+    EXPECT_EQ(editor.Editors[tabsBefore + 1]->Document()->toPlainText(), QStringLiteral("лето"));
+    EXPECT_EQ(messages.size(), 1);
+    SetErrorReporter(previous);
 }
 
 }  // namespace

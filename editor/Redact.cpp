@@ -451,6 +451,10 @@ PagedEditor* TRedact::ReportEditor() {
 void TRedact::ClearReport() {
   PagedEditor* report = ReportEditor();
   report->Clear();
+  // Every report starts on portrait pages; a wide one (the krugolet) turns them itself.
+  PageSetup page = report->Page();
+  page.orientation = QPageLayout::Portrait;
+  report->SetPageSetup(page);
   DocumentRecord* record = DocumentOf(report->Document());
   if (record && !record->fileName.isEmpty()) {
     // The report is new text: it must not be saved over the file the tab showed before.

@@ -158,58 +158,6 @@ QString DocumentPlainText(const QTextDocument* document) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// HTML
-
-QByteArray WriteHtml(const QTextDocument* document, const QString& title) {
-  std::unique_ptr<QTextDocument> copy(document->clone());
-  copy->setMetaInformation(QTextDocument::DocumentTitle, title);
-  // Collect first, change after: changing a run's format rearranges the fragments.
-  std::map<QString, QString> dataUrls;
-  std::vector<std::tuple<int, int, QTextCharFormat>> changes;
-  for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      QTextCharFormat format = fragment.charFormat();
-      if (format.isImageFormat()) {
-        QTextImageFormat image = format.toImageFormat();
-        const QString name = image.name();
-        if (!dataUrls.count(name)) {
-          const QImage picture = DocumentImage(document, name);
-          QString url;
-          if (!picture.isNull()) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter(&buffer, "png").write(picture);
-            url = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-          }
-          dataUrls[name] = url;
-        }
-        image.setName(dataUrls[name]);
-        changes.emplace_back(fragment.position(), fragment.length(), image);
-      } else if (format.isAnchor() && JumpIdFromHref(format.anchorHref()) >= 0) {
-        // A numbered report link leads nowhere outside the program: keep its look only.
-        format.setAnchor(false);
-        format.setAnchorHref(QString());
-        changes.emplace_back(fragment.position(), fragment.length(), format);
-      }
-    }
-  }
-  for (const auto& [position, length, format] : changes) {
-    QTextCursor cursor(copy.get());
-    cursor.setPosition(position);
-    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-    cursor.setCharFormat(format);
-  }
-  QString html = copy->toHtml();
-  // Qt writes the encoding nowhere when the title is set; say it for browsers.
-  if (!html.contains(QLatin1String("charset")))
-    html.replace(QLatin1String("<head>"),
-                 QLatin1String("<head><meta charset=\"utf-8\" />"));
-  return html.toUtf8();
-}
-
-// ---------------------------------------------------------------------------------------------
 // PDF
 
 QByteArray WritePdf(QTextDocument* document, const PageGeometry& geometry,

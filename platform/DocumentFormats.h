@@ -90,9 +90,13 @@ QByteArray EncodeText(const QString& text, DocumentFormat format, bool* lossy);
 QString DocumentPlainText(const QTextDocument* document);
 
 // ---- Exports ----
-// One HTML file with the pictures embedded as data: addresses; numbered report links become
-// plain styled text (they point nowhere outside the program).
-QByteArray WriteHtml(const QTextDocument* document, const QString& title);
+// One plain HTML page with the pictures embedded as data: addresses: the page margins as an
+// @page rule, tables with their borders, one <p> per paragraph. Only http, https and mailto
+// targets stay links; numbered report links and every other scheme become plain styled text.
+QByteArray WriteHtml(const QTextDocument* document, const DocumentProperties& properties,
+                     const QString& title);
+// True for an address that may be written as a link: http or https with a host, or mailto.
+bool IsSafeLinkTarget(const QString& href);
 // PDF of the pages as laid out for `geometry`.
 QByteArray WritePdf(QTextDocument* document, const PageGeometry& geometry,
                     const DocumentProperties& properties, const QString& title);

@@ -58,7 +58,7 @@ QByteArray EncodeFromEditor(PagedEditor* editor, DocumentFormat format, const QS
     case DocumentFormat::Native: return WriteNative(document, properties);
     case DocumentFormat::TextAnsi:
     case DocumentFormat::TextUnicode: return EncodeText(DocumentPlainText(document), format, lossy);
-    case DocumentFormat::Html: return WriteHtml(document, title);
+    case DocumentFormat::Html: return WriteHtml(document, properties, title);
     case DocumentFormat::Pdf: {
       const PagedEditor::SheetsForPrinting sheets(editor);
       return WritePdf(document, editor->Geometry(), properties, title);

@@ -18,6 +18,7 @@
 #include "DocumentFormats.h"
 #include "RichFormats.h"
 #include "SafeDocument.h"
+#include "TablePagination.h"
 
 namespace {
 
@@ -504,7 +505,9 @@ class OdtBuilder {
     if (background.style() != Qt::NoBrush)
       a.emplace_back(QStringLiteral("fo:background-color"), ColorText(background.color()));
     auto padding = [&](int property, const QString& side) {
-      const double px = f.hasProperty(property) ? f.doubleProperty(property) : tf.cellPadding();
+      double px = f.hasProperty(property) ? f.doubleProperty(property) : tf.cellPadding();
+      // What the page layout added to bring the next row onto a new page is no padding here.
+      if (property == QTextFormat::TableCellBottomPadding) px -= PageFillOf(f);
       a.emplace_back(QStringLiteral("fo:padding-") + side, Mm(PxToMm(px)));
     };
     padding(QTextFormat::TableCellTopPadding, QStringLiteral("top"));
@@ -607,9 +610,17 @@ class OdtBuilder {
                            StyleName(columnKey, QStringLiteral("Column")));
     }
     const int headers = tf.headerRowCount();
+    QString rowStyle;
+    if (tf.boolProperty(RichProperty::KeepRowsWhole)) {
+      StyleKey rowKey;
+      rowKey.family = QStringLiteral("table-row");
+      rowKey.row.emplace_back(QStringLiteral("fo:keep-together"), QStringLiteral("always"));
+      rowStyle = StyleName(rowKey, QStringLiteral("Row"));
+    }
     for (int r = 0; r < table->rows(); ++r) {
       if (headers > 0 && r == 0) body_.writeStartElement(QStringLiteral("table:table-header-rows"));
       body_.writeStartElement(QStringLiteral("table:table-row"));
+      if (!rowStyle.isEmpty()) body_.writeAttribute(QStringLiteral("table:style-name"), rowStyle);
       for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(r, c);
         if (cell.row() != r || cell.column() != c) {
@@ -724,6 +735,7 @@ class OdtBuilder {
       WriteAttributes(xml, QStringLiteral("style:table-properties"), key.table);
       WriteAttributes(xml, QStringLiteral("style:table-column-properties"), key.column);
       WriteAttributes(xml, QStringLiteral("style:table-cell-properties"), key.cell);
+      WriteAttributes(xml, QStringLiteral("style:table-row-properties"), key.row);
       WriteAttributes(xml, QStringLiteral("style:graphic-properties"), key.graphic);
       xml.writeEndElement();
     }

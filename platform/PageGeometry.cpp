@@ -1,6 +1,7 @@
 // Sheets, printing and PDF of paged documents: where a document's pages lie in its layout, and
 // how a page is painted onto a printer, a PDF or the screen.
 #include "PageGeometry.h"
+#include "TablePagination.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
@@ -65,6 +66,13 @@ QRectF PageGeometry::TextRect(int page) const {
                 paper.height() - margins.top() - margins.bottom());
 }
 
+QRectF PageGeometry::TextBand(int page) const {
+  const QRectF text = TextRect(page);
+  // The bottom rule of a table row that ends at the page foot lies on the text's lower edge.
+  constexpr double kFootRule = 2;
+  return QRectF(0, text.top(), paper.width(), text.height() + kFootRule);
+}
+
 int PageGeometry::PageAt(double y) const {
   if (y <= 0 || Stride() <= 0) return 0;
   return int(std::floor(y / Stride()));
@@ -100,16 +108,16 @@ void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeo
                        int page, const QColor& paperColor, bool pageNumbers) {
   painter->save();
   painter->fillRect(QRectF(QPointF(0, 0), geometry.paper), paperColor);
-  const QRectF text = geometry.TextRect(page);
   // Clip to the text band of this sheet: a paragraph background that runs over a page break
   // must not bleed into the margins.
-  const QRectF band(0, text.top(), geometry.paper.width(), text.height());
+  const QRectF band = geometry.TextBand(page);
   painter->translate(0, -page * geometry.Stride());
   painter->setClipRect(band, Qt::IntersectClip);
   QAbstractTextDocumentLayout::PaintContext context;
   context.clip = band;
   context.palette.setColor(QPalette::Text, Qt::black);
   document->documentLayout()->draw(painter, context);
+  DrawTableFootRules(painter, document, geometry, page);
   painter->restore();
   if (pageNumbers) DrawPageNumber(painter, geometry, page, QPointF(0, 0));
 }

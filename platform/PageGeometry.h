@@ -31,6 +31,9 @@ struct PageGeometry {
   double Stride() const { return paper.height() + gap; }
   QRectF PaperRect(int page) const;  // page counts from 0
   QRectF TextRect(int page) const;   // the part of the sheet text may occupy
+  // The strip of the sheet the text is drawn in: the text rectangle across the sheet's width,
+  // with the bottom rule of a table that ends at the page foot.
+  QRectF TextBand(int page) const;
   // Sheet under layout y (clamped to >= 0).
   int PageAt(double y) const;
 

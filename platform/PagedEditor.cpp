@@ -30,6 +30,7 @@
 #include "DocumentFormats.h"
 #include "PagedLayout.h"
 #include "RichFormats.h"
+#include "TablePagination.h"
 
 // ---------------------------------------------------------------------------------------------
 // The text item
@@ -51,14 +52,14 @@ class PagedTextItem : public QGraphicsTextItem {
     const int first = geometry.PageAt(exposed.top());
     const int last = geometry.PageAt(exposed.bottom());
     for (int page = first; page <= last; ++page) {
-      const QRectF text = geometry.TextRect(page);
-      const QRectF band(0, text.top(), geometry.paper.width(), text.height());
+      const QRectF band = geometry.TextBand(page);
       const QRectF part = band & exposed;
       if (part.isEmpty()) continue;
       painter->save();
       painter->setClipRect(band, Qt::IntersectClip);
       sheetOption.exposedRect = part;
       QGraphicsTextItem::paint(painter, &sheetOption, widget);
+      DrawTableFootRules(painter, document(), geometry, page);
       painter->restore();
     }
   }
@@ -237,7 +238,8 @@ void PagedEditor::EndWriting() {
 }
 
 void PagedEditor::Repaginate() {
-  const double dpi = LayoutDpi(document_);
+  // Asking for the layout while writing would make one, and every later cell would re-lay it.
+  const double dpi = writing_ ? geometry_.dpi : LayoutDpi(document_);
   geometry_ = PageGeometry::For(page_, dpi, view_.pagesAsSheets ? view_.pageGap : 0);
   if (!view_.pagesAsSheets) {
     // One sheet far longer than any text; the scene ends where the text does.
@@ -249,6 +251,7 @@ void PagedEditor::Repaginate() {
     geometry_.paper.setHeight(1e7);
   }
   EnsureRootFrame();
+  if (!writing_) KeepTableRowsWhole(document_, geometry_);
   FitZoom();
   UpdateSceneRect();
   viewport()->update();
@@ -266,6 +269,7 @@ void PagedEditor::Format() {
   EndWriting();
   doc_.Format();
   EnsureRootFrame();
+  KeepTableRowsWhole(document_, geometry_);
   QTextCursor cursor(document_);
   cursor.movePosition(QTextCursor::Start);
   item_->setTextCursor(cursor);

@@ -29,6 +29,13 @@ inline constexpr int LookCellBorderWidth = QTextFormat::UserProperty + 0x115; //
 inline constexpr int LookCellBorderColor = QTextFormat::UserProperty + 0x116; // QColor
 inline constexpr int LookCellBorderLight = QTextFormat::UserProperty + 0x117; // QColor
 inline constexpr int LookBorderSpacing = QTextFormat::UserProperty + 0x118;   // int
+// On QTextTableFormat: rows are kept whole across page breaks (bool, TableLook::keepRowsWhole).
+inline constexpr int KeepRowsWhole = QTextFormat::UserProperty + 0x119;
+// On a table cell's format: layout units added to the cell's bottom padding so that the next row
+// starts on a new page; set and cleared by the pagination, never part of the table's look.
+inline constexpr int PageFill = QTextFormat::UserProperty + 0x11A;  // double
+// On a table cell's format: its bottom padding was set only to carry PageFill.
+inline constexpr int PageFillOwnsPadding = QTextFormat::UserProperty + 0x11B;  // bool
 }  // namespace RichProperty
 
 // The anchor href written for hyperlink number `id` ("jump:<id>").

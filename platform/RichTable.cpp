@@ -135,6 +135,8 @@ QTextTableFormat TableFormatFor(const TableLook& look, int columns) {
   format.setProperty(RichProperty::LookCellBorderColor, look.cellBorderColor);
   format.setProperty(RichProperty::LookCellBorderLight, look.cellBorderLightColor);
   format.setProperty(RichProperty::LookBorderSpacing, look.borderSpacing);
+  format.setHeaderRowCount(std::max(0, look.headerRows));
+  if (look.keepRowsWhole) format.setProperty(RichProperty::KeepRowsWhole, true);
   return format;
 }
 
@@ -256,6 +258,42 @@ void RichTable::SetColumnWidths(const std::vector<QTextLength>& widths) {
   table_->setFormat(format);
 }
 
+namespace {
+
+// Calls `change` with a cursor over the whole of every cell's text, from row `firstRow` on.
+template <class Change>
+void ForEachCellText(QTextTable* table, int firstRow, Change&& change) {
+  if (!table) throw std::logic_error("the table is no longer in the document");
+  QTextCursor cursor(table->document());
+  cursor.beginEditBlock();
+  for (int r = std::max(0, firstRow); r < table->rows(); ++r)
+    for (int c = 0; c < table->columns(); ++c) {
+      const QTextTableCell cell = table->cellAt(r, c);
+      if (cell.row() != r || cell.column() != c) continue;
+      cursor.setPosition(cell.firstPosition());
+      cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+      change(cursor);
+    }
+  cursor.endEditBlock();
+}
+
+}  // namespace
+
+void RichTable::KeepCellLinesWhole(int firstRow) {
+  QTextBlockFormat whole;
+  whole.setNonBreakableLines(true);
+  ForEachCellText(table_, firstRow, [&](QTextCursor& cursor) { cursor.mergeBlockFormat(whole); });
+}
+
+void RichTable::SetCellPointSize(double points) {
+  QTextCharFormat size;
+  size.setFontPointSize(points);
+  ForEachCellText(table_, 0, [&](QTextCursor& cursor) {
+    cursor.mergeCharFormat(size);
+    cursor.mergeBlockCharFormat(size);  // empty paragraphs keep their line height small too
+  });
+}
+
 TableLook RichTable::Look() const {
   if (!table_) throw std::logic_error("the table is no longer in the document");
   const QTextTableFormat f = table_->format();
@@ -275,5 +313,7 @@ TableLook RichTable::Look() const {
   const QVector<QTextLength> widths = f.columnWidthConstraints();
   look.columnWidths.assign(widths.begin(), widths.end());
   look.width = f.width();
+  look.headerRows = f.headerRowCount();
+  look.keepRowsWhole = f.boolProperty(RichProperty::KeepRowsWhole);
   return look;
 }

@@ -38,6 +38,12 @@ struct TableLook {
   std::vector<QTextLength> columnWidths;
   QTextLength width;  // whole table; default (variable) = as wide as the contents need
 
+  // Rows at the top that are drawn again at the top of every page the table runs onto.
+  int headerRows = 0;
+  // A row that would run over a page break starts on the next page instead (see
+  // TablePagination.h); off, Qt splits a row between its lines.
+  bool keepRowsWhole = false;
+
   // The look every report table has: white, black raised outer border and lowered cell borders
   // 1 pixel wide, white light colours, cell padding 3, no spacing.
   static TableLook Report();
@@ -68,6 +74,12 @@ class RichTable {
 
   // Column widths after the table was added; see TableLook::columnWidths.
   void SetColumnWidths(const std::vector<QTextLength>& widths);
+
+  // Every paragraph of every cell from row `firstRow` on is laid out on one line: a number, a
+  // year span or a word is never broken inside; the column grows to fit it instead.
+  void KeepCellLinesWhole(int firstRow = 0);
+  // Sets the point size of every run and empty paragraph in the cells (a compact table).
+  void SetCellPointSize(double points);
 
   // The look the table was added with (read back from its format).
   TableLook Look() const;

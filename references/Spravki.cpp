@@ -23,6 +23,8 @@ void RunReport(TRedact& editor, const TRedact::ReportWriter& write) { editor.Sho
 
 void RunKrugoletReport(TRedact& editor, bool withSummerNumbers) {
   RunReport(editor, [&](RichDocument& d) {
+    PagedEditor* report = editor.ReportEditor();
+    report->SetPageSetup(KrugoletPage(report->Page()));
     WriteKrugoletTable(d, withSummerNumbers ? KrugoletVariant::YearsAndSummers : KrugoletVariant::Years);
   });
 }

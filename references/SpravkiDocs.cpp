@@ -39,9 +39,22 @@ QString KrugoletYears(int block, int summer) {
   return QStringLiteral("%1-%2").arg(first).arg((first + 1) % 100);
 }
 
+PageSetup KrugoletPage(PageSetup setup) {
+  setup.orientation = QPageLayout::Landscape;
+  setup.margins = QMarginsF(15, 15, 15, 15);
+  return setup;
+}
+
+TableLook KrugoletLook() {
+  TableLook look = TableLook::Report();
+  look.headerRows = 1;  // the elements head every page
+  look.keepRowsWhole = true;
+  return look;
+}
+
 RichTable WriteKrugoletTable(RichDocument& document, KrugoletVariant variant) {
   const bool emptyCells = variant != KrugoletVariant::EditorMenu;
-  RichTable table = document.AddTable(kKrugoletRows, kKrugoletColumns, TableLook::Report());
+  RichTable table = document.AddTable(kKrugoletRows, kKrugoletColumns, KrugoletLook());
   auto cell = [&](int row, int column) {
     RichDocument writer = table.Cell(row, column);
     if (emptyCells) writer.Clear();
@@ -62,6 +75,10 @@ RichTable WriteKrugoletTable(RichDocument& document, KrugoletVariant variant) {
         writer.AddNL(QString::number(kFirstTableSummer + 144 * block + summer), kNormal, kNormalPara);
       writer.AddNL(KrugoletYears(block, summer), kNormal, kNormalPara);
     }
+  // No number, year span or name may break inside its cell; the element names of the header
+  // may wrap after their slash. At this size the 19 columns fit a landscape A4 page.
+  table.KeepCellLinesWhole(1);
+  table.SetCellPointSize(kKrugoletPointSize);
   return table;
 }
 
@@ -140,6 +157,7 @@ void WriteKolyadaDarCalendar(RichDocument& document, const TSlavDateTime& moment
   document.AddNL(QStringLiteral("Лето %1 в Круголете Числобога").arg(moment.Krugolet), kHeading, kNormalPara);
 
   TableLook look = TableLook::Report();
+  look.keepRowsWhole = true;
   for (int width : kCalendarWidths) look.columnWidths.emplace_back(QTextLength::PercentageLength, width);
   const int rows = CalendarRows(moment.Krugolet);
   RichTable table = document.AddTable(rows, kCalendarColumns, look);

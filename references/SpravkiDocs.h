@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "PageSetup.h"
 #include "RichDocument.h"
 #include "work.h"
 
@@ -25,9 +26,19 @@ enum class KrugoletVariant {
 
 inline constexpr int kKrugoletRows = 65;     // header row + 4 circles of 16 summer names
 inline constexpr int kKrugoletColumns = 19;  // summer names + 9 elements of 2 columns each
+inline constexpr double kKrugoletPointSize = 7.5;  // of every cell's text
+
+// The page the krugolet table is shown and printed on: `setup` turned to landscape, with
+// margins of 15 mm all round.
+PageSetup KrugoletPage(PageSetup setup);
+
+// The look of the krugolet table: the report look, the element row repeated at the top of every
+// page, rows never split between pages.
+TableLook KrugoletLook();
 
 // Appends the 65 x 19 table of four successive circles of 144 summers (summers 7089..7664) in
-// the report table look and returns it.
+// KrugoletLook and returns it. Every cell paragraph stays on one line, in kKrugoletPointSize; the
+// table is meant for landscape pages (see KrugoletPage).
 RichTable WriteKrugoletTable(RichDocument& document, KrugoletVariant variant);
 
 // Where summer i (1..144) of circle `block` (0..3) stands in the table.

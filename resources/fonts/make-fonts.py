@@ -80,6 +80,11 @@ SLAV49_MAP = {
     "\u042B": ("\uA651", None),
 }
 
+# Room on each side of a numeral-line letter, in font units (of 1024 to the em; about 3.5 pixels
+# in the numeral window): the marks of the large positions are drawn a few pixels into the
+# letter's advance and must never touch its ink.
+NUMERAL_SIDE_BEARING = 120
+
 OFL_URL = "https://openfontlicense.org"
 GENERATE_FLAGS = ("opentype", "omit-instructions", "no-FFTM-table")
 
@@ -194,12 +199,22 @@ def make_slav47():
     return out
 
 
+def give_side_bearings(font, codepoints, least):
+    for cp in codepoints:
+        glyph = font[cp]
+        if glyph.left_side_bearing < least:
+            glyph.left_side_bearing = least
+        if glyph.right_side_bearing < least:
+            glyph.right_side_bearing = least
+
+
 def make_slav49():
     font = load(TRIOD, "fonts-triod-postnaja")
     keep = (list(ASCII) + EXTRA_PUNCTUATION + list(CYRILLIC) + list(CYRILLIC_HISTORIC)
             + list(CYRILLIC_EXT_B))
     for stand_in, (letter, _value) in SLAV49_MAP.items():
         copy_glyph(font, ord(letter), ord(stand_in))
+    give_side_bearings(font, [ord(c) for c in SLAV49_MAP], NUMERAL_SIDE_BEARING)
     keep_only(font, keep)
     rename(font, "Slav49",
            "Church Slavonic numeral letters, cut from Triod Postnaja (Debian fonts-triod-postnaja)",

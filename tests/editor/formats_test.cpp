@@ -239,13 +239,141 @@ TEST(ExportTest, HtmlStandsAloneAndKeepsNoInternalLinks) {
   PagedEditor editor;
   WriteSampleReport(editor.Doc(), 2);
   editor.Format();
-  const QString html = QString::fromUtf8(WriteHtml(editor.Document(), QStringLiteral("Отчёт")));
+  const QString html = QString::fromUtf8(WriteHtml(editor.Document(), PropertiesOf(editor), QStringLiteral("Отчёт")));
   EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"data:image/png;base64,")));
   EXPECT_FALSE(html.contains(QStringLiteral("rich-image:")));
   EXPECT_FALSE(html.contains(QStringLiteral("jump:")));
   EXPECT_TRUE(html.contains(QStringLiteral("<title>Отчёт</title>")));
   EXPECT_TRUE(html.contains(QStringLiteral("о чертоге Вепря")));
   EXPECT_TRUE(html.contains(QStringLiteral("utf-8"), Qt::CaseInsensitive));
+}
+
+// What an HTML export holds, read back with an XML reader (the page is written well-formed).
+struct HtmlShape {
+  bool wellFormed = false;
+  QString style;                 // the <style> sheet
+  int tables = 0, wrapperTables = 0, cells = 0, cellsWithBorder = 0, headRows = 0;
+  QStringList paragraphs;        // text of every <p>, in order
+  QStringList hrefs;
+  QString bodyText;
+};
+
+HtmlShape ReadHtml(const QByteArray& html) {
+  HtmlShape shape;
+  QXmlStreamReader xml(html);
+  int pDepth = 0, headDepth = 0;
+  QString paragraph;
+  QStringList open;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      const QString name = xml.name().toString();
+      const QString style = xml.attributes().value(QLatin1String("style")).toString();
+      open << name;
+      if (name == u"table") {
+        ++shape.tables;
+        if (style.contains(u"margin") || style.contains(u"padding")) ++shape.wrapperTables;
+      }
+      if (name == u"td") {
+        ++shape.cells;
+        shape.cellsWithBorder += style.contains(QStringLiteral("border-top: 1px solid #000000"));
+      }
+      if (name == u"thead") headDepth = 1;
+      if (name == u"tr" && headDepth) ++shape.headRows;
+      if (name == u"a") shape.hrefs << xml.attributes().value(QLatin1String("href")).toString();
+      if (name == u"p") {
+        pDepth = 1;
+        paragraph.clear();
+      }
+      if (name == u"style") shape.style = xml.readElementText();
+    } else if (xml.isEndElement()) {
+      if (!open.isEmpty()) open.removeLast();
+      if (xml.name() == u"thead") headDepth = 0;
+      if (xml.name() == u"p") {
+        pDepth = 0;
+        shape.paragraphs << paragraph;
+      }
+    } else if (xml.isCharacters()) {
+      if (pDepth) paragraph += xml.text();
+      if (open.contains(QStringLiteral("body"))) shape.bodyText += xml.text();
+    }
+  }
+  shape.wellFormed = !xml.hasError();
+  return shape;
+}
+
+TEST(ExportTest, HtmlIsAPlainPageWithMarginsBordersAndOneParagraphEach) {
+  PagedEditor editor;
+  PageSetup page = editor.Page();
+  page.margins = QMarginsF(30, 20, 10, 15);
+  editor.SetPageSetup(page);
+  editor.Clear();
+  editor.Doc().AddNL(QStringLiteral("Первый"), 0, 0);
+  editor.Doc().AddNL(QString(), 0, 0);
+  editor.Doc().AddNL(QStringLiteral("Третий"), 0, 0);
+  TableLook look = TableLook::Report();
+  look.headerRows = 1;
+  RichTable table = editor.Doc().AddTable(3, 2, look);
+  table.Cell(0, 0).AddNL(QStringLiteral("Голова"), 0, 0);
+  table.Cell(2, 1).AddNL(QStringLiteral("1580-81"), 0, 0);
+  editor.Doc().AddNL(QStringLiteral("После"), 0, 0);
+  editor.Format();
+  // The web view puts its own page gap around the text; the export must not carry it.
+  PageView web = editor.View();
+  web.pagesAsSheets = false;
+  editor.SetView(web);
+
+  const HtmlShape html = ReadHtml(WriteHtml(editor.Document(), PropertiesOf(editor), QStringLiteral("Отчёт")));
+  ASSERT_TRUE(html.wellFormed);
+  EXPECT_TRUE(html.style.contains(QStringLiteral("@page { size: 210.0mm 297.0mm; margin: 20.0mm 10.0mm 15.0mm 30.0mm; }")))
+      << html.style.toStdString();
+  EXPECT_EQ(html.tables, 1);  // no table wrapped round the body
+  EXPECT_EQ(html.wrapperTables, 0);
+  EXPECT_EQ(html.cells, 6);
+  EXPECT_EQ(html.cellsWithBorder, 6);
+  EXPECT_EQ(html.headRows, 1);
+  // Outside the table: the three paragraphs, the empty one once, and the one after the table.
+  const QStringList outside = html.paragraphs.mid(0, 3) + html.paragraphs.mid(html.paragraphs.size() - 1);
+  EXPECT_EQ(outside, (QStringList{QStringLiteral("Первый"), QString(QChar::Nbsp), QStringLiteral("Третий"),
+                                  QStringLiteral("После")}));
+  EXPECT_TRUE(html.paragraphs.contains(QStringLiteral("1580-81")));
+}
+
+TEST(ExportTest, HtmlLinksOnlyToWebAndMailAddresses) {
+  struct Case {
+    const char* href;
+    bool link;
+  };
+  const Case cases[] = {
+      {"https://example.org/a?b=1&c=2", true},
+      {"http://example.org", true},
+      {"mailto:someone@example.org", true},
+      {"javascript:alert(1)", false},
+      {"JavaScript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"smb://server/share", false},
+      {"data:text/html,<b>x</b>", false},
+      {"jump:3", false},
+      {"http:///no-host", false},
+      {"ftp://example.org", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.href);
+    PagedEditor editor;
+    editor.Clear();
+    editor.Doc().AddNL(QString(), 0, 0);
+    editor.Format();
+    QTextCursor cursor(editor.Document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat anchor;
+    anchor.setAnchor(true);
+    anchor.setAnchorHref(QString::fromUtf8(c.href));
+    cursor.insertText(QStringLiteral("ссылка"), anchor);
+    const HtmlShape html = ReadHtml(WriteHtml(editor.Document(), PropertiesOf(editor), QStringLiteral("t")));
+    ASSERT_TRUE(html.wellFormed);
+    EXPECT_EQ(html.hrefs, c.link ? QStringList{QString::fromUtf8(c.href)} : QStringList());
+    EXPECT_TRUE(html.bodyText.contains(QStringLiteral("ссылка")));  // the text stays either way
+  }
 }
 
 TEST(ExportTest, OdtHoldsTablesPicturesAndThePage) {

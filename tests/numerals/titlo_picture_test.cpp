@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFontInfo>
 #include <QImage>
 #include <cmath>
 
@@ -172,3 +173,31 @@ TEST(TitloPicture, BracketsAndBillionMarkDrawThickAndLeaveAThinPen) {
 }
 
 }  // namespace
+
+// The marks drawn round a letter leave a gap of at least one pixel to its ink: the letters of
+// the program's numeral font carry side bearings for them. Drawn apart on two canvases and laid
+// over each other.
+TEST(TitloPicture, BillionMarkNeverTouchesTheSign) {
+    TitloCanvas letter, mark;
+    ASSERT_EQ(QFontInfo(TitloPictureFont()).family(), QStringLiteral("Slav49"));
+    for (TitloCanvas* c : {&letter, &mark}) {
+        c->font = TitloPictureFont();
+        c->pen = QPen(Qt::black, 1);
+        c->brush = QBrush(Qt::NoBrush);
+    }
+    const int x = 20, h = letter.TextHeight(QString()), wY = letter.TextWidth(kSign);
+    letter.TextOut(x + 6, 12, kSign);
+    MegaEllipse1000000000(mark, x, 10, x + wY + 8, h + 12);
+    const QImage& ink = letter.Image();
+    const QImage& strokes = mark.Image();
+    int inkPixels = 0, touching = 0;
+    for (int y = 1; y + 1 < ink.height(); ++y)
+        for (int px = 1; px + 1 < ink.width(); ++px) {
+            if (qGray(ink.pixel(px, y)) >= 128) continue;
+            ++inkPixels;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) touching += qGray(strokes.pixel(px + dx, y + dy)) < 128;
+        }
+    EXPECT_GT(inkPixels, 50);
+    EXPECT_EQ(touching, 0);
+}

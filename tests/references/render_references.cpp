@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     PagedEditor editor;
     editor.resize(900, 1200);
     editor.Clear();
+    if (QByteArray(name).startsWith("krugolet")) editor.SetPageSetup(KrugoletPage(editor.Page()));
     write(editor.Doc());
     editor.Format();
     const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));

@@ -9,6 +9,7 @@
 
 #include "DateReport.h"
 #include "KritYear.h"
+#include "PagedEditor.h"
 #include "Redact.h"
 #include "Kvadrat.h"
 #include "RichView.h"
@@ -50,8 +51,13 @@ void CreateWindowSet(const QString& savedDatesPath) {
     w.TitloFrm = new TTitloFrm(w.Form1);
     // Sections that carry a heading give it to the information window as its caption.
     w.Redact = new TRedact(w.Form1);
-    // The editor's "Круголёт" command appends the table to the report document.
-    w.Redact->SetKrugoletWriter([](RichDocument& d) { WriteKrugoletTable(d, KrugoletVariant::EditorMenu); });
+    // The editor's "Круголёт" command appends the table to the report document, on landscape
+    // pages: the table needs their width.
+    w.Redact->SetKrugoletWriter([redact = w.Redact](RichDocument& d) {
+      PagedEditor* report = redact->ReportEditor();
+      report->SetPageSetup(KrugoletPage(report->Page()));
+      WriteKrugoletTable(d, KrugoletVariant::EditorMenu);
+    });
     SetSectionCaptionSink([info = w.Form4](const QString& heading) { info->setWindowTitle(heading); });
 
     TForm1* main = w.Form1;

@@ -284,28 +284,38 @@ QMenu* AddSubmenu(QMenu* parent, const char* name, const char* title) {
 
 void TRedact::LayOutMenus() {
   const TdmActions& c = *Commands;
+  const FontActions& f = c.Font;
+  const ParagraphActions& p = c.Paragraph;
   QMenuBar* bar = menuBar();
   Fill(AddMenu(this, bar, "mitFile", "&Файл"),
        {c.File.New, c.File.Open, c.File.Save, c.File.SaveAs, c.File.Export, nullptr,
         Pages->mitPageSetup, c.File.Print, c.File.PrintPreview, nullptr, c.File.Exit});
   Fill(AddMenu(this, bar, "mitEdit", "&Правка"),
-       {c.Edit.Undo, c.Edit.Redo, nullptr, c.Edit.Cut, c.Edit.Copy, c.Edit.Paste, nullptr,
-        c.Search.Find, c.Search.FindNext, c.Search.Replace, nullptr, c.Edit.SelectAll});
+       {c.Edit.Undo, c.Edit.Redo, nullptr, c.Edit.Cut, c.Edit.Copy, c.Edit.Paste,
+        c.Edit.PasteSpecial, nullptr, c.Search.Find, c.Search.FindNext, c.Search.Replace, nullptr,
+        c.Edit.CharacterCase, nullptr, c.Edit.InsertPageBreak, c.Edit.RemovePageBreak, nullptr,
+        c.Edit.SelectAll});
   QMenu* font = AddMenu(this, bar, "mitFont", "&Шрифт");
   Fill(AddSubmenu(font, "mitFontStyle", "Начертание"),
-       {c.Font.Bold, c.Font.Italic, c.Font.Underline, c.Font.StrikeOut, nullptr, c.Font.Subscript,
-        c.Font.Superscript});
-  Fill(AddSubmenu(font, "mitFontSize", "Размер"), {c.Font.ShrinkOnePoint, c.Font.GrowOnePoint});
+       {f.Bold, f.Italic, f.Underline, f.StrikeOut, nullptr, f.Subscript, f.Superscript, nullptr,
+        f.AllCapitals, f.Overline});
+  Fill(AddSubmenu(font, "mitFontSize", "Размер"),
+       {f.Shrink, f.Grow, nullptr, f.ShrinkOnePoint, f.GrowOnePoint});
+  Fill(font, {f.TextColor, f.TextBackground});
   Fill(AddMenu(this, bar, "mitPara", "&Абзац"),
-       {c.Paragraph.AlignLeft, c.Paragraph.AlignCenter, c.Paragraph.AlignRight,
-        c.Paragraph.AlignJustify});
+       {p.AlignLeft, p.AlignCenter, p.AlignRight, p.AlignJustify, nullptr, p.Bullets, p.Numbering,
+        nullptr, p.WordWrap, nullptr, p.DecreaseIndent, p.IncreaseIndent, nullptr, p.Spacing100,
+        p.Spacing150, p.Spacing200, nullptr, p.Background});
+  Fill(AddMenu(this, bar, "mitFormat", "Фо&рмат"), {c.Format.BackgroundColor, nullptr, c.Format.FillColor});
   Fill(AddMenu(this, bar, "mitTable", "&Таблица"), {c.Table.Krugolet});
   Fill(AddMenu(this, bar, "mitView", "&Вид"),
-       {c.View.ZoomIn, c.View.ZoomOut, c.View.ActualSize});
+       {c.View.ZoomIn, c.View.ZoomOut, c.View.ActualSize, nullptr, c.Edit.ShowSpecialCharacters});
 }
 
 void TRedact::LayOutToolBars() {
   const TdmActions& c = *Commands;
+  const FontActions& f = c.Font;
+  const ParagraphActions& p = c.Paragraph;
   auto addBar = [this](const char* name) {
     QToolBar* bar = addToolBar(QString::fromLatin1(name));
     bar->setObjectName(QString::fromLatin1(name));
@@ -315,16 +325,18 @@ void TRedact::LayOutToolBars() {
   };
   Fill(addBar("Main"), {c.File.New, c.File.Open, c.File.Save, Pages->btnQuickPrint, nullptr,
                         c.Search.Find, c.Search.Replace, nullptr, c.Edit.Cut, c.Edit.Copy,
-                        c.Edit.Paste, nullptr, c.Edit.Undo, c.Edit.Redo, nullptr, c.View.ZoomOut,
-                        c.View.ZoomIn});
+                        c.Edit.Paste, nullptr, c.Edit.Undo, c.Edit.Redo, nullptr,
+                        c.Edit.ShowSpecialCharacters});
+  // The formatting commands fill a row of their own.
+  addToolBarBreak();
   Fill(addBar("Formatting"),
-       {c.Font.Bold, c.Font.Italic, c.Font.Underline, nullptr, c.Paragraph.AlignLeft,
-        c.Paragraph.AlignCenter, c.Paragraph.AlignRight, c.Paragraph.AlignJustify});
-  // The first row is full with the file, edit and format commands: the fonts and the page lists
-  // start a second one.
+       {f.Bold, f.Italic, f.Underline, f.StrikeOut, f.Overline, nullptr, f.Subscript,
+        f.Superscript, nullptr, f.GrowOnePoint, f.ShrinkOnePoint, nullptr, f.TextColor,
+        f.TextBackground, nullptr, p.AlignLeft, p.AlignCenter, p.AlignRight, p.AlignJustify,
+        nullptr, p.Bullets, p.Numbering, nullptr, p.DecreaseIndent, p.IncreaseIndent, nullptr,
+        p.Background});
   addToolBarBreak();
   QToolBar* fonts = addBar("Font");
-  fonts->setIconSize(QSize(16, 16));
   fonts->addAction(Pages->btnPreview);
   fonts->addWidget(c.cmbFont);
   fonts->addWidget(c.cmbFontSize);

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
@@ -15,10 +17,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 #include <QToolBar>
+#include <QToolButton>
+#include <memory>
 
+#include "CommandDialogs.h"
 #include "FindDialog.h"
 #include "Guard.h"
 #include "PagedEditor.h"
@@ -39,6 +47,28 @@ QList<int> SizesOf(const QString& family) {
   return sizes;
 }
 
+// A tool bar icon of one dark glyph (the Breeze theme has none for these commands), with a bar
+// above it when `overline`.
+QIcon GlyphIcon(const QString& glyph, bool overline) {
+  QIcon icon;
+  for (int size : {16, 22, 32}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(size * 13 / 16);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(35, 38, 41));
+    painter.drawText(QRect(0, size / 8, size, size - size / 8), Qt::AlignCenter, glyph);
+    if (overline) painter.fillRect(QRectF(size * 0.2, size * 0.08, size * 0.6, size / 12.0), QColor(35, 38, 41));
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
 }  // namespace
 
 TdmActions::TdmActions(TRedact* window) : QObject(window), window_(window) {
@@ -47,6 +77,9 @@ TdmActions::TdmActions(TRedact* window) : QObject(window), window_(window) {
   CreateEditActions();
   CreateFontActions();
   CreateParagraphActions();
+  CreateParagraphListActions();
+  CreateFormatActions();
+  CreateColorActions();
   CreateBrowseActions();
   CreateFontCombos();
 }
@@ -142,6 +175,31 @@ void TdmActions::CreateEditActions() {
   OnEditor(Edit.Copy, [](PagedEditor* e, bool) { e->Copy(); });
   OnEditor(Edit.Paste, [](PagedEditor* e, bool) { e->Paste(); });
   OnEditor(Edit.SelectAll, [](PagedEditor* e, bool) { e->SelectAll(); });
+  Edit.PasteSpecial = Make("edit_paste_special", "Спе&циальная вставка...",
+                           "Специальная вставка|Вставить из буфера обмена в выбранном виде", "",
+                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+  Edit.CharacterCase = Make("edit_character_case", "Ре&гистр...",
+                            "Регистр|Изменить регистр букв выделенного текста");
+  Edit.InsertPageBreak = Make("edit_insert_page_break", "Вставить &разрыв страницы",
+                              "Разрыв страницы|Начать с места ввода новую страницу",
+                              "insert-page-break",
+                              QKeySequence(Qt::CTRL | Qt::Key_Return));
+  Edit.RemovePageBreak = Make("edit_remove_page_break", "&Удалить разрыв страницы",
+                              "Удалить разрыв страницы|Убрать разрыв страницы перед абзацем");
+  Edit.ShowSpecialCharacters = Make("view_special_characters", "Непечатаемые знаки",
+                                    "Непечатаемые знаки|Показать знаки абзацев, пробелов и табуляции",
+                                    "", QKeySequence(Qt::CTRL | Qt::Key_Asterisk),
+                                    true);
+  Edit.ShowSpecialCharacters->setIcon(GlyphIcon(QString(QChar(0x00B6)), false));
+  OnEditor(Edit.PasteSpecial, [this](PagedEditor* e, bool) { PasteSpecial(e); });
+  OnEditor(Edit.CharacterCase, [this](PagedEditor* e, bool) { ChangeCase(e); });
+  OnEditor(Edit.InsertPageBreak, [](PagedEditor* e, bool) { e->InsertPageBreak(); });
+  OnEditor(Edit.RemovePageBreak, [this](PagedEditor* e, bool) {
+    if (!e->RemovePageBreak()) Beep();
+  });
+  connect(Edit.ShowSpecialCharacters, &QAction::toggled, this, Guarded(window_, [this](bool on) {
+            for (PagedEditor* editor : window_->Editors) editor->SetSpecialCharactersShown(on);
+          }));
 
   Search.Find = Make("edit_find", "&Найти...", "Найти|Найти текст в документе", "edit-find",
                      QKeySequence::Find);
@@ -169,17 +227,20 @@ void TdmActions::CreateFontActions() {
                         "Подчёркнутый|Подчеркнуть текст", "format-text-underline",
                         QKeySequence::Underline, true);
   Font.StrikeOut = Make("format_text_strikeout", "&Зачёркнутый", "Зачёркнутый|Зачеркнуть текст",
-                        "", {}, true);
+                        "format-text-strikethrough", {}, true);
   Font.Subscript = Make("format_text_subscript", "&Нижний индекс",
-                        "Нижний индекс|Опустить текст ниже строки уменьшенным шрифтом", "", {}, true);
+                        "Нижний индекс|Опустить текст ниже строки уменьшенным шрифтом", "format-text-subscript",
+                        {}, true);
   Font.Superscript = Make("format_text_superscript", "&Верхний индекс",
-                          "Верхний индекс|Поднять текст над строкой уменьшенным шрифтом", "", {},
-                          true);
+                          "Верхний индекс|Поднять текст над строкой уменьшенным шрифтом",
+                          "format-text-superscript", {}, true);
   Font.ShrinkOnePoint = Make("format_font_size_shrink", "&Уменьшить на 1 пт",
-                             "Уменьшить на 1 пт|Уменьшить размер шрифта на один пункт", "",
+                             "Уменьшить на 1 пт|Уменьшить размер шрифта на один пункт",
+                             "format-font-size-less",
                              QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
   Font.GrowOnePoint = Make("format_font_size_grow", "У&величить на 1 пт",
-                           "Увеличить на 1 пт|Увеличить размер шрифта на один пункт", "",
+                           "Увеличить на 1 пт|Увеличить размер шрифта на один пункт",
+                           "format-font-size-more",
                            QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
   OnEditor(Font.Bold, [](PagedEditor* e, bool on) { e->SetBold(on); });
   OnEditor(Font.Italic, [](PagedEditor* e, bool on) { e->SetItalic(on); });
@@ -191,6 +252,22 @@ void TdmActions::CreateFontActions() {
   OnEditor(Font.Superscript, [](PagedEditor* e, bool on) {
     e->SetVerticalAlignment(on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
   });
+  Font.AllCapitals = Make("format_text_all_capitals", "&Все прописные",
+                          "Все прописные|Показать буквы текста прописными", "format-text-uppercase", {},
+                          true);
+  Font.Overline = Make("format_text_overline", "&Надчёркнутый", "Надчёркнутый|Провести черту над текстом",
+                       "", {}, true);
+  Font.Shrink = Make("format_font_size_step_down", "&Уменьшить",
+                     "Уменьшить шрифт|Уменьшить шрифт до ближайшего меньшего размера", "",
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma));
+  Font.Grow = Make("format_font_size_step_up", "У&величить",
+                   "Увеличить шрифт|Увеличить шрифт до ближайшего большего размера", "",
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period));
+  Font.Overline->setIcon(GlyphIcon(QStringLiteral("O"), true));
+  OnEditor(Font.AllCapitals, [](PagedEditor* e, bool on) { e->SetAllCapitals(on); });
+  OnEditor(Font.Overline, [](PagedEditor* e, bool on) { e->SetOverline(on); });
+  OnEditor(Font.Shrink, [](PagedEditor* e, bool) { e->StepFontSize(false); });
+  OnEditor(Font.Grow, [](PagedEditor* e, bool) { e->StepFontSize(true); });
   OnEditor(Font.ShrinkOnePoint, [](PagedEditor* e, bool) { e->GrowFont(-1); });
   OnEditor(Font.GrowOnePoint, [](PagedEditor* e, bool) { e->GrowFont(1); });
 }
@@ -216,6 +293,130 @@ void TdmActions::CreateParagraphActions() {
     p.Alignment->addAction(action);
     OnEditor(action, [alignment](PagedEditor* e, bool) { e->SetAlignment(alignment); });
   }
+}
+
+void TdmActions::CreateParagraphListActions() {
+  ParagraphActions& p = Paragraph;
+  p.Bullets = Make("format_list_bullets", "&Маркеры", "Маркеры|Сделать абзацы маркированным списком",
+                   "format-list-unordered", {}, true);
+  p.Numbering = Make("format_list_numbers", "&Нумерация", "Нумерация|Сделать абзацы нумерованным списком",
+                     "format-list-ordered", {}, true);
+  p.WordWrap = Make("format_word_wrap", "&Перенос по словам",
+                    "Перенос по словам|Переносить длинные строки абзаца на следующую строку",
+                    "text-wrap", {},
+                    true);
+  p.DecreaseIndent = Make("format_indent_less", "У&меньшить отступ", "Уменьшить отступ|Сдвинуть абзац влево",
+                          "format-indent-less");
+  p.IncreaseIndent = Make("format_indent_more", "У&величить отступ", "Увеличить отступ|Сдвинуть абзац вправо",
+                          "format-indent-more");
+  p.Spacing100 = Make("format_line_spacing_100", "Интервал &100 %", "Одинарный интервал|Одинарный междустрочный интервал",
+                      "format-line-spacing-normal", QKeySequence(Qt::CTRL | Qt::Key_1), true);
+  p.Spacing150 = Make("format_line_spacing_150", "Интервал 1&50 %",
+                      "Полуторный интервал|Полуторный междустрочный интервал", "",
+                      QKeySequence(Qt::CTRL | Qt::Key_5), true);
+  p.Spacing200 = Make("format_line_spacing_200", "Интервал &200 %", "Двойной интервал|Двойной междустрочный интервал",
+                      "format-line-spacing-double", QKeySequence(Qt::CTRL | Qt::Key_2), true);
+  p.Spacing = new QActionGroup(this);
+  const std::pair<QAction*, PagedEditor::LineSpacing> spacings[] = {
+      {p.Spacing100, PagedEditor::LineSpacing::Single},
+      {p.Spacing150, PagedEditor::LineSpacing::OneAndHalf},
+      {p.Spacing200, PagedEditor::LineSpacing::Double}};
+  for (const auto& [action, spacing] : spacings) {
+    p.Spacing->addAction(action);
+    OnEditor(action, [spacing](PagedEditor* e, bool) { e->SetLineSpacing(spacing); });
+  }
+  // No line spacing of the three may be the caret's: the group then has none checked.
+  p.Spacing->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  OnEditor(p.Bullets, [](PagedEditor* e, bool) { e->ToggleList(QTextListFormat::ListDisc); });
+  OnEditor(p.Numbering, [](PagedEditor* e, bool) { e->ToggleList(QTextListFormat::ListDecimal); });
+  OnEditor(p.WordWrap, [](PagedEditor* e, bool on) { e->SetWordWrap(on); });
+  OnEditor(p.DecreaseIndent, [](PagedEditor* e, bool) { e->ChangeIndent(false); });
+  OnEditor(p.IncreaseIndent, [](PagedEditor* e, bool) { e->ChangeIndent(true); });
+}
+
+void TdmActions::CreateFormatActions() {
+  Format.BackgroundColor = Make("format_background_color", "&Цвет фона...",
+                                "Цвет фона|Выбрать цвет страниц документа", "color-fill");
+  Format.FillColor = Make("format_fill_color", "&Заливка...",
+                          "Заливка|Залить цветом выделенные ячейки таблицы или абзац", "fill-color");
+  OnEditor(Format.BackgroundColor, [this](PagedEditor* e, bool) {
+    const QColor color = PickColor(Format.BackgroundColor, e->PaperColor(), QStringLiteral("Цвет фона"));
+    if (color.isValid()) e->ChangePaperColor(color);
+  });
+  OnEditor(Format.FillColor, [this](PagedEditor* e, bool) {
+    const QColor color = PickColor(Format.FillColor, Qt::white, QStringLiteral("Заливка"));
+    if (color.isValid()) e->SetFillColor(color);
+  });
+}
+
+void TdmActions::CreateColorActions() {
+  Font.TextColor = Make("format_text_color", "&Цвет текста...", "Цвет текста|Выбрать цвет букв текста",
+                        "format-text-color");
+  Font.TextBackground = Make("format_text_background", "Цвет &выделения текста...",
+                             "Цвет выделения текста|Выбрать цвет фона под буквами текста",
+                             "draw-highlight");
+  Paragraph.Background = Make("format_paragraph_background", "&Цвет фона абзаца...",
+                              "Цвет фона абзаца|Выбрать цвет фона всего абзаца", "format-fill-color");
+  OnEditor(Font.TextColor, [this](PagedEditor* e, bool) {
+    const QColor initial = e->CaretCharFormat().foreground().color();
+    const QColor color = PickColor(Font.TextColor, initial, QStringLiteral("Цвет текста"));
+    if (color.isValid()) e->SetTextColor(color);
+  });
+  OnEditor(Font.TextBackground, [this](PagedEditor* e, bool) {
+    const QColor color = PickColor(Font.TextBackground, Qt::yellow, QStringLiteral("Цвет выделения текста"));
+    if (color.isValid()) e->SetTextBackground(color);
+  });
+  OnEditor(Paragraph.Background, [this](PagedEditor* e, bool) {
+    const QColor color = PickColor(Paragraph.Background, Qt::white, QStringLiteral("Цвет фона абзаца"));
+    if (color.isValid()) e->SetParagraphBackground(color);
+  });
+}
+
+QColor TdmActions::PickColor(QAction* caller, const QColor& initial, const QString& title) {
+  QColorDialog dialog(initial.isValid() ? initial : QColor(Qt::black), window_);
+  dialog.setObjectName(QStringLiteral("ColorDialog"));
+  dialog.setWindowTitle(title);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  ColorPickerShown(caller);
+  const int result = RunCommandDialog(&dialog);
+  ColorPickerHidden(caller);
+  return result == QDialog::Accepted ? dialog.currentColor() : QColor();
+}
+
+void TdmActions::ColorPickerShown(QAction* caller) {
+  if (!caller) return;
+  for (QObject* object : caller->associatedObjects())
+    if (auto* bar = qobject_cast<QToolBar*>(object))
+      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(caller))) button->setDown(true);
+}
+
+void TdmActions::ColorPickerHidden(QAction* caller) {
+  if (!caller) return;
+  for (QObject* object : caller->associatedObjects())
+    if (auto* bar = qobject_cast<QToolBar*>(object))
+      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(caller))) button->setDown(false);
+}
+
+void TdmActions::PasteSpecial(PagedEditor* editor) {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  const std::vector<PasteChoice> choices = PasteChoices(data);
+  if (choices.empty()) {
+    Beep();
+    return;
+  }
+  TPasteSpecialDialog dialog(window_, choices);
+  if (RunCommandDialog(&dialog) != QDialog::Accepted || dialog.Choice().isEmpty()) return;
+  std::unique_ptr<QMimeData> only(OnlyFormat(data, dialog.Choice()));
+  editor->InsertMimeData(only.get());
+}
+
+void TdmActions::ChangeCase(PagedEditor* editor) {
+  if (!editor->TextCursor().hasSelection()) {
+    Notify(QStringLiteral("Регистр"), QStringLiteral("Выделите текст, регистр букв которого нужно изменить."));
+    return;
+  }
+  TCaseDialog dialog(window_);
+  if (RunCommandDialog(&dialog) == QDialog::Accepted) editor->ChangeCase(dialog.Choice());
 }
 
 void TdmActions::CreateFontCombos() {
@@ -265,6 +466,8 @@ void TdmActions::CharFormatChanged(const QTextCharFormat& format) {
   Font.StrikeOut->setChecked(format.fontStrikeOut());
   Font.Subscript->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSubScript);
   Font.Superscript->setChecked(format.verticalAlignment() == QTextCharFormat::AlignSuperScript);
+  Font.AllCapitals->setChecked(format.fontCapitalization() == QFont::AllUppercase);
+  Font.Overline->setChecked(format.fontOverline());
   const QStringList families = format.fontFamilies().toStringList();
   const QString family = families.isEmpty() ? format.font().family() : families.first();
   UpdatingCombos = true;
@@ -286,6 +489,18 @@ void TdmActions::ParagraphChanged(const QTextBlockFormat& format) {
   else if (alignment & Qt::AlignJustify)
     checked = Paragraph.AlignJustify;
   checked->setChecked(true);
+  Paragraph.WordWrap->setChecked(!format.nonBreakableLines());
+  const PagedEditor* editor = Active();
+  const QTextList* list = editor ? editor->TextCursor().currentList() : nullptr;
+  const QTextListFormat::Style style = list ? list->format().style() : QTextListFormat::ListStyleUndefined;
+  Paragraph.Bullets->setChecked(style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+                                style == QTextListFormat::ListSquare);
+  Paragraph.Numbering->setChecked(list && !Paragraph.Bullets->isChecked());
+  const bool proportional = format.lineHeightType() == QTextBlockFormat::ProportionalHeight;
+  const double height = proportional ? format.lineHeight() : format.lineHeightType() == QTextBlockFormat::SingleHeight ? 100 : 0;
+  Paragraph.Spacing100->setChecked(qFuzzyCompare(height, 100.0));
+  Paragraph.Spacing150->setChecked(qFuzzyCompare(height, 150.0));
+  Paragraph.Spacing200->setChecked(qFuzzyCompare(height, 200.0));
 }
 
 void TdmActions::ListFontSizes(const QString& family) {

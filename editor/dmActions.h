@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QTextBlockFormat>
@@ -44,6 +45,11 @@ struct EditActions {
   QAction* Copy = nullptr;
   QAction* Paste = nullptr;
   QAction* SelectAll = nullptr;
+  QAction* PasteSpecial = nullptr;
+  QAction* CharacterCase = nullptr;
+  QAction* InsertPageBreak = nullptr;
+  QAction* RemovePageBreak = nullptr;
+  QAction* ShowSpecialCharacters = nullptr;  // paragraph marks, spaces and tabs
 };
 
 struct SearchActions {
@@ -65,8 +71,16 @@ struct FontActions {
   QAction* StrikeOut = nullptr;
   QAction* Subscript = nullptr;
   QAction* Superscript = nullptr;
+  QAction* AllCapitals = nullptr;
+  QAction* Overline = nullptr;
+  QAction* Shrink = nullptr;  // to the next smaller usual size
+  QAction* Grow = nullptr;    // to the next larger usual size
   QAction* ShrinkOnePoint = nullptr;
   QAction* GrowOnePoint = nullptr;
+  QAction* TextColor = nullptr;
+  QAction* TextBackground = nullptr;
+  QAction* FontStandard = nullptr;  // "Шрифт... (Standard)"
+  QAction* FontAdvanced = nullptr;  // "Шрифт... (Advanced)"
 };
 
 struct ParagraphActions {
@@ -75,6 +89,23 @@ struct ParagraphActions {
   QAction* AlignRight = nullptr;
   QAction* AlignJustify = nullptr;
   QActionGroup* Alignment = nullptr;  // the four alignments, one of them checked
+  QAction* Paragraph = nullptr;          // the paragraph dialog
+  QAction* BulletsAndNumbering = nullptr;
+  QAction* Bullets = nullptr;
+  QAction* Numbering = nullptr;
+  QAction* WordWrap = nullptr;
+  QAction* DecreaseIndent = nullptr;
+  QAction* IncreaseIndent = nullptr;
+  QAction* Spacing100 = nullptr;
+  QAction* Spacing150 = nullptr;
+  QAction* Spacing200 = nullptr;
+  QActionGroup* Spacing = nullptr;
+  QAction* Background = nullptr;  // paragraph background colour
+};
+
+struct FormatActions {
+  QAction* BackgroundColor = nullptr;  // the paper colour
+  QAction* FillColor = nullptr;        // the selected cells' or the paragraph's background
 };
 
 struct TableActions {
@@ -101,6 +132,7 @@ class TdmActions : public QObject {
   ViewActions View;
   FontActions Font;
   ParagraphActions Paragraph;
+  FormatActions Format;
   TableActions Table;
   BrowseActions Browse;
 
@@ -143,6 +175,13 @@ class TdmActions : public QObject {
   // false when there is none (the caret stays).
   bool MoveToObject(bool forward);
 
+  // ---- Colour pickers ----
+  // Asks for a colour, starting from `initial`; an invalid colour when cancelled. While the
+  // picker is open, the tool buttons of `caller` stay down.
+  QColor PickColor(QAction* caller, const QColor& initial, const QString& title);
+  void ColorPickerShown(QAction* caller);
+  void ColorPickerHidden(QAction* caller);
+
   // Tests answer the notices ("String not found", replacement counts) without a message box.
   using Notice = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
   static void SetNotice(Notice notice);
@@ -162,8 +201,13 @@ class TdmActions : public QObject {
   void CreateEditActions();
   void CreateFontActions();
   void CreateParagraphActions();
+  void CreateParagraphListActions();
+  void CreateFormatActions();
+  void CreateColorActions();
   void CreateBrowseActions();
   void CreateFontCombos();
+  void PasteSpecial(PagedEditor* editor);
+  void ChangeCase(PagedEditor* editor);
   void Notify(const QString& title, const QString& text);
   void Beep();
   void ShowCaret(PagedEditor* editor, int position);

@@ -1,6 +1,13 @@
 // The paged editor's formatting operations: character and paragraph formats of the selection.
+#include <QAbstractUndoItem>
+#include <QPointer>
 #include <QTextBlock>
+#include <QTextList>
+#include <QTextTable>
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 #include "PagedEditor.h"
 
@@ -12,23 +19,31 @@ double SizeOf(const QTextCharFormat& format, double base) {
 }
 
 // Calls `apply(run, format)` for every run of one character format inside the selection of
-// `cursor`, the cursor of a text edit block.
+// `cursor`, the cursor of a text edit block. The runs are collected first: `apply` may change
+// the fragments.
 template <class Apply>
 void ForEachRun(QTextDocument* document, const QTextCursor& cursor, Apply apply) {
   const int start = cursor.selectionStart();
   const int end = cursor.selectionEnd();
+  struct Run {
+    int from, to;
+    QTextCharFormat format;
+  };
+  std::vector<Run> runs;
   for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() <= end;
        block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       const int from = std::max(start, fragment.position());
       const int to = std::min(end, fragment.position() + fragment.length());
-      if (from >= to) continue;
-      QTextCursor run(document);
-      run.setPosition(from);
-      run.setPosition(to, QTextCursor::KeepAnchor);
-      apply(run, fragment.charFormat());
+      if (from < to) runs.push_back({from, to, fragment.charFormat()});
     }
+  }
+  for (const Run& r : runs) {
+    QTextCursor run(document);
+    run.setPosition(r.from);
+    run.setPosition(r.to, QTextCursor::KeepAnchor);
+    apply(run, r.format);
   }
 }
 
@@ -131,4 +146,428 @@ QTextCharFormat PagedEditor::CaretCharFormat() const {
     format.setFontFamilies({base.family()});
   if (format.fontPointSize() <= 0) format.setFontPointSize(base.pointSizeF());
   return format;
+}
+
+// ---------------------------------------------------------------------------------------------
+// More character formats
+
+void PagedEditor::SetAllCapitals(bool on) {
+  QTextCharFormat format;
+  format.setFontCapitalization(on ? QFont::AllUppercase : QFont::MixedCase);
+  MergeCharFormat(format);
+}
+
+void PagedEditor::SetOverline(bool on) {
+  QTextCharFormat format;
+  format.setFontOverline(on);
+  MergeCharFormat(format);
+}
+
+void PagedEditor::SetTextColor(const QColor& color) {
+  if (color.isValid()) {
+    QTextCharFormat format;
+    format.setForeground(color);
+    MergeCharFormat(format);
+    return;
+  }
+  ClearCharProperty(QTextFormat::ForegroundBrush);
+}
+
+void PagedEditor::SetTextBackground(const QColor& color) {
+  if (color.isValid()) {
+    QTextCharFormat format;
+    format.setBackground(color);
+    MergeCharFormat(format);
+    return;
+  }
+  ClearCharProperty(QTextFormat::BackgroundBrush);
+}
+
+void PagedEditor::ClearCharProperty(int property) {
+  if (readOnly_) return;
+  QTextCursor cursor = TextCursor();
+  QTextCursor target = cursor;
+  if (!target.hasSelection()) target.select(QTextCursor::WordUnderCursor);
+  cursor.beginEditBlock();
+  if (target.hasSelection())
+    ForEachRun(document_, target, [property](QTextCursor& run, const QTextCharFormat& current) {
+      QTextCharFormat format = current;
+      format.clearProperty(property);
+      run.setCharFormat(format);
+    });
+  QTextCharFormat next = cursor.charFormat();
+  next.clearProperty(property);
+  cursor.setCharFormat(next);
+  cursor.endEditBlock();
+  SetTextCursor(cursor);
+}
+
+namespace {
+
+// The next usual size above `size` (grow) or below it; past the ends, 10 points more or less.
+double NextSizeStep(double size, bool grow) {
+  const auto& steps = PagedEditor::kFontSizeSteps;
+  if (grow) {
+    for (int step : steps)
+      if (step > size + 1e-6) return step;
+    return size + 10;
+  }
+  for (auto it = std::rbegin(steps); it != std::rend(steps); ++it)
+    if (*it < size - 1e-6) return *it;
+  return std::max(PagedEditor::kMinFontSize, size - 1);
+}
+
+}  // namespace
+
+void PagedEditor::StepFontSize(bool grow) {
+  if (readOnly_) return;
+  QTextCursor cursor = TextCursor();
+  const double base = document_->defaultFont().pointSizeF();
+  if (!cursor.hasSelection()) {
+    SetFontSize(NextSizeStep(SizeOf(cursor.charFormat(), base), grow));
+    return;
+  }
+  cursor.beginEditBlock();
+  ForEachRun(document_, cursor, [&](QTextCursor& run, const QTextCharFormat& current) {
+    QTextCharFormat format;
+    format.setFontPointSize(std::clamp(NextSizeStep(SizeOf(current, base), grow), kMinFontSize, kMaxFontSize));
+    run.mergeCharFormat(format);
+  });
+  cursor.endEditBlock();
+  SetTextCursor(cursor);
+}
+
+namespace {
+
+// True when the text before `position` ends a sentence (or there is none in the paragraph).
+bool StartsSentence(const QTextDocument* document, int position) {
+  const QTextBlock block = document->findBlock(position);
+  for (int i = position - 1; i >= block.position(); --i) {
+    const QChar c = document->characterAt(i);
+    if (c.isSpace()) continue;
+    return c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('?') ||
+           c == QChar(0x2026);
+  }
+  return true;
+}
+
+// `text` (starting at document position `start`) in the case `kind` asks for, letter by letter.
+QString Recased(const QTextDocument* document, int start, const QString& text,
+                PagedEditor::TextCase kind) {
+  QString result = text;
+  bool sentenceStart = StartsSentence(document, start);
+  bool wordStart = start == 0 || !document->characterAt(start - 1).isLetterOrNumber();
+  for (qsizetype i = 0; i < result.size(); ++i) {
+    const QChar c = result[i];
+    switch (kind) {
+      case PagedEditor::TextCase::Lower: result[i] = c.toLower(); break;
+      case PagedEditor::TextCase::Upper: result[i] = c.toUpper(); break;
+      case PagedEditor::TextCase::Toggle: result[i] = c.isUpper() ? c.toLower() : c.toUpper(); break;
+      case PagedEditor::TextCase::TitleWords: result[i] = wordStart ? c.toUpper() : c.toLower(); break;
+      case PagedEditor::TextCase::Sentence:
+        result[i] = sentenceStart && c.isLetter() ? c.toUpper() : c.toLower();
+        break;
+    }
+    wordStart = !c.isLetterOrNumber() && c != QLatin1Char('\'');
+    if (c.isLetterOrNumber()) sentenceStart = false;
+    if (c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('?') ||
+        c == QChar::ParagraphSeparator)
+      sentenceStart = true;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool PagedEditor::ChangeCase(TextCase kind) {
+  if (readOnly_) return false;
+  QTextCursor cursor = TextCursor();
+  if (!cursor.hasSelection()) return false;
+  const int start = cursor.selectionStart();
+  QString text;
+  for (int i = start; i < cursor.selectionEnd(); ++i) text += document_->characterAt(i);
+  const QString recased = Recased(document_, start, text, kind);
+  if (recased == text) return true;
+  cursor.beginEditBlock();
+  ForEachRun(document_, cursor, [&](QTextCursor& run, const QTextCharFormat& format) {
+    if (format.isImageFormat()) return;  // a picture is no letter
+    const int from = run.selectionStart();
+    const QString part = recased.mid(from - start, run.selectionEnd() - from);
+    if (part != text.mid(from - start, part.size())) run.insertText(part, format);
+  });
+  cursor.endEditBlock();
+  // The same characters stay selected.
+  QTextCursor selection(document_);
+  selection.setPosition(cursor.anchor());
+  selection.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+  SetTextCursor(selection);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page breaks
+
+void PagedEditor::InsertPageBreak() {
+  if (readOnly_) return;
+  QTextCursor cursor = TextCursor();
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  // At the start of a paragraph other than the first, that paragraph just begins the page.
+  if (!cursor.atBlockStart() || cursor.block() == document_->begin()) cursor.insertBlock();
+  QTextBlockFormat format;
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  cursor.mergeBlockFormat(format);
+  cursor.endEditBlock();
+  SetTextCursor(cursor);
+}
+
+bool PagedEditor::RemovePageBreak() {
+  if (readOnly_) return false;
+  QTextCursor cursor = TextCursor();
+  const QTextBlock last = document_->findBlock(cursor.selectionEnd());
+  bool removed = false;
+  QTextCursor edit(document_);
+  edit.beginEditBlock();
+  for (QTextBlock block = document_->findBlock(cursor.selectionStart()); block.isValid();
+       block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    if (format.pageBreakPolicy() != QTextFormat::PageBreak_Auto) {
+      format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+      edit.setPosition(block.position());
+      edit.setBlockFormat(format);
+      removed = true;
+    }
+    if (block == last) break;
+  }
+  edit.endEditBlock();
+  return removed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paragraphs
+
+bool PagedEditor::SetIndents(double left, double right, double firstLine) {
+  if (readOnly_) return false;
+  const double textWidth = geometry_.paper.width() - geometry_.margins.left() - geometry_.margins.right();
+  const double minimum = MmToLayout(10, geometry_.dpi);
+  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(firstLine) || left < 0 ||
+      right < 0 || left + firstLine < 0 || textWidth - left - right < minimum ||
+      textWidth - left - firstLine - right < minimum)
+    return false;
+  QTextBlockFormat format;
+  format.setLeftMargin(left);
+  format.setRightMargin(right);
+  format.setTextIndent(firstLine);
+  MergeBlockFormat(format);
+  return true;
+}
+
+void PagedEditor::ChangeIndent(bool increase) {
+  if (readOnly_) return;
+  const double step = MmToLayout(kIndentStepMm, geometry_.dpi);
+  const double textWidth = geometry_.paper.width() - geometry_.margins.left() - geometry_.margins.right();
+  const QTextCursor cursor = TextCursor();
+  const QTextBlock last = document_->findBlock(cursor.selectionEnd());
+  QTextCursor edit(document_);
+  edit.beginEditBlock();
+  for (QTextBlock block = document_->findBlock(cursor.selectionStart()); block.isValid();
+       block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    // Steps land on multiples of the step, as a word processor's tab grid does.
+    const double current = format.leftMargin();
+    double left = increase ? (std::floor(current / step + 1e-6) + 1) * step
+                           : (std::ceil(current / step - 1e-6) - 1) * step;
+    left = std::max(0.0, left);
+    if (left + format.rightMargin() < textWidth - MmToLayout(10, geometry_.dpi)) {
+      format.setLeftMargin(left);
+      edit.setPosition(block.position());
+      edit.setBlockFormat(format);
+    }
+    if (block == last) break;
+  }
+  edit.endEditBlock();
+}
+
+void PagedEditor::SetLineSpacing(LineSpacing kind, double value) {
+  QTextBlockFormat format;
+  switch (kind) {
+    case LineSpacing::Single: format.setLineHeight(100, QTextBlockFormat::ProportionalHeight); break;
+    case LineSpacing::OneAndHalf: format.setLineHeight(150, QTextBlockFormat::ProportionalHeight); break;
+    case LineSpacing::Double: format.setLineHeight(200, QTextBlockFormat::ProportionalHeight); break;
+    case LineSpacing::Multiple:
+      format.setLineHeight(std::clamp(value, 0.25, 10.0) * 100, QTextBlockFormat::ProportionalHeight);
+      break;
+    // Points become layout units of the document's resolution.
+    case LineSpacing::AtLeast:
+      format.setLineHeight(std::clamp(value, 0.0, 1584.0) * geometry_.dpi / 72,
+                           QTextBlockFormat::MinimumHeight);
+      break;
+    case LineSpacing::Exactly:
+      format.setLineHeight(std::clamp(value, 1.0, 1584.0) * geometry_.dpi / 72,
+                           QTextBlockFormat::FixedHeight);
+      break;
+  }
+  MergeBlockFormat(format);
+}
+
+void PagedEditor::SetParagraphBackground(const QColor& color) {
+  if (color.isValid()) {
+    QTextBlockFormat format;
+    format.setBackground(color);
+    MergeBlockFormat(format);
+    return;
+  }
+  if (readOnly_) return;
+  const QTextCursor cursor = TextCursor();
+  const QTextBlock last = document_->findBlock(cursor.selectionEnd());
+  QTextCursor edit(document_);
+  edit.beginEditBlock();
+  for (QTextBlock block = document_->findBlock(cursor.selectionStart()); block.isValid();
+       block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    format.clearBackground();
+    edit.setPosition(block.position());
+    edit.setBlockFormat(format);
+    if (block == last) break;
+  }
+  edit.endEditBlock();
+}
+
+void PagedEditor::SetWordWrap(bool on) {
+  QTextBlockFormat format;
+  format.setNonBreakableLines(!on);
+  MergeBlockFormat(format);
+}
+
+void PagedEditor::ToggleList(QTextListFormat::Style style) {
+  if (readOnly_) return;
+  QTextCursor cursor = TextCursor();
+  const QTextList* list = cursor.currentList();
+  QTextListFormat format;
+  format.setStyle(list && list->format().style() == style ? QTextListFormat::ListStyleUndefined
+                                                          : style);
+  if (list && format.style() != QTextListFormat::ListStyleUndefined) {
+    // Keep the list's level, start and marks; only its style changes.
+    format = list->format();
+    format.setStyle(style);
+  }
+  SetListFormat(format);
+}
+
+void PagedEditor::SetListFormat(const QTextListFormat& format) {
+  if (readOnly_) return;
+  QTextCursor cursor = TextCursor();
+  cursor.beginEditBlock();
+  if (format.style() == QTextListFormat::ListStyleUndefined) {
+    const QTextBlock last = document_->findBlock(cursor.selectionEnd());
+    for (QTextBlock block = document_->findBlock(cursor.selectionStart()); block.isValid();
+         block = block.next()) {
+      if (QTextList* list = block.textList()) {
+        list->remove(block);
+        QTextBlockFormat plain = block.blockFormat();
+        plain.setIndent(0);
+        QTextCursor edit(block);
+        edit.setBlockFormat(plain);
+      }
+      if (block == last) break;
+    }
+  } else if (QTextList* list = cursor.currentList()) {
+    list->setFormat(format);
+  } else {
+    cursor.createList(format);
+  }
+  cursor.endEditBlock();
+  SetTextCursor(TextCursor());
+}
+
+void PagedEditor::SetFillColor(const QColor& color) {
+  if (readOnly_) return;
+  QTextCursor cursor = TextCursor();
+  QTextTable* table = cursor.currentTable();
+  if (!table) {
+    SetParagraphBackground(color);
+    return;
+  }
+  int row = 0, rows = 0, column = 0, columns = 0;
+  cursor.selectedTableCells(&row, &rows, &column, &columns);
+  if (rows <= 0 || columns <= 0) {
+    const QTextTableCell cell = table->cellAt(cursor);
+    row = cell.row();
+    column = cell.column();
+    rows = columns = 1;
+  }
+  cursor.beginEditBlock();
+  for (int r = row; r < row + rows; ++r)
+    for (int c = column; c < column + columns; ++c) {
+      QTextTableCell cell = table->cellAt(r, c);
+      QTextCharFormat format = cell.format();
+      if (color.isValid())
+        format.setBackground(color);
+      else
+        format.clearBackground();
+      cell.setFormat(format);
+    }
+  cursor.endEditBlock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page settings as undo steps
+
+namespace {
+
+// An undo step of the document that changes a setting kept outside its text.
+class SettingChange : public QAbstractUndoItem {
+ public:
+  SettingChange(std::function<void()> undo, std::function<void()> redo)
+      : undo_(std::move(undo)), redo_(std::move(redo)) {}
+  void undo() override { undo_(); }
+  void redo() override { redo_(); }
+
+ private:
+  std::function<void()> undo_;
+  std::function<void()> redo_;
+};
+
+}  // namespace
+
+void PagedEditor::ChangePaperColor(const QColor& color) {
+  if (readOnly_ || color == paperColor_) return;
+  const QColor before = paperColor_;
+  QPointer<PagedEditor> self(this);
+  SetPaperColor(color);
+  auto apply = [self](const QColor& value) {
+    if (!self) return;
+    self->SetPaperColor(value);
+    emit self->pageSetupChanged();
+  };
+  document_->appendUndoItem(new SettingChange([apply, before] { apply(before); },
+                                              [apply, color] { apply(color); }));
+  emit pageSetupChanged();
+}
+
+bool PagedEditor::ChangePageSetup(const PageSetup& setup) {
+  if (!setup.IsUsable()) return false;
+  if (readOnly_ || setup == page_) return true;
+  const PageSetup before = page_;
+  QPointer<PagedEditor> self(this);
+  SetPageSetup(setup);
+  auto apply = [self](const PageSetup& value) {
+    if (!self) return;
+    self->SetPageSetup(value);
+    emit self->pageSetupChanged();
+  };
+  document_->appendUndoItem(new SettingChange([apply, before] { apply(before); },
+                                              [apply, setup] { apply(setup); }));
+  emit pageSetupChanged();
+  return true;
+}
+
+void PagedEditor::SetSpecialCharactersShown(bool on) {
+  QTextOption option = document_->defaultTextOption();
+  const QTextOption::Flags marks =
+      QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+  option.setFlags(on ? option.flags() | marks : option.flags() & ~marks);
+  document_->setDefaultTextOption(option);
+  specialCharacters_ = on;
+  viewport()->update();
 }

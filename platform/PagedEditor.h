@@ -11,6 +11,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <functional>
+#include <QTextListFormat>
 
 #include "PageGeometry.h"
 #include "RichDocument.h"
@@ -187,6 +188,54 @@ class PagedEditor : public QGraphicsView {
   void GrowFont(double points);
   void MergeBlockFormat(const QTextBlockFormat& format);
   void SetAlignment(Qt::Alignment alignment);
+  void SetAllCapitals(bool on);
+  void SetOverline(bool on);
+  // An invalid colour removes the text's own colour (it shows in the default one again).
+  void SetTextColor(const QColor& color);
+  void SetTextBackground(const QColor& color);
+  // The next size of kFontSizeSteps above (or below) each run's size.
+  void StepFontSize(bool grow);
+  enum class TextCase { Sentence, Lower, Upper, TitleWords, Toggle };
+  // Changes the case of the selected letters, keeping every run's format; false without a
+  // selection.
+  bool ChangeCase(TextCase kind);
+  // Starts a new page at the caret: the caret's paragraph is split there and its second part
+  // begins a page.
+  void InsertPageBreak();
+  // The caret's paragraph (or every selected one) no longer begins a page; false when none did.
+  bool RemovePageBreak();
+
+  // Left, right and first-line indents in layout units; a negative left or right indent, or one
+  // that leaves the text area narrower than 1 cm, is refused (false, nothing changed).
+  bool SetIndents(double left, double right, double firstLine);
+  // Moves the left indent of every selected paragraph by one step (1.25 cm); never below 0.
+  void ChangeIndent(bool increase);
+  enum class LineSpacing { Single, OneAndHalf, Double, AtLeast, Exactly, Multiple };
+  // `value`: points for AtLeast and Exactly, a factor for Multiple; ignored otherwise.
+  void SetLineSpacing(LineSpacing kind, double value = 0);
+  void SetParagraphBackground(const QColor& color);
+  // Long lines of the paragraph wrap (on) or run on past the margin (off).
+  void SetWordWrap(bool on);
+  // Makes the selected paragraphs a list of `style`, or takes them out of it when they already
+  // are one of that style (the bullets and numbering buttons).
+  void ToggleList(QTextListFormat::Style style);
+  // Makes the selected paragraphs a list with `format` (style, indent level, start, prefix and
+  // suffix); a format of style 0 (ListStyleUndefined) takes them out of any list.
+  void SetListFormat(const QTextListFormat& format);
+  // The selected table cells' background, or without a cell selection the paragraphs'.
+  void SetFillColor(const QColor& color);
+  // The paper colour as an undo step of the document.
+  void ChangePaperColor(const QColor& color);
+  // The page setup as an undo step of the document; false when it leaves no room for text.
+  bool ChangePageSetup(const PageSetup& setup);
+  // One step of the indent commands and of the rulers' tab stops, in millimetres.
+  static constexpr double kIndentStepMm = 12.5;
+  // The usual font sizes the size steps go through.
+  static constexpr int kFontSizeSteps[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+  // Paragraph marks, spaces and tabs shown as signs on screen (never printed).
+  void SetSpecialCharactersShown(bool on);
+  bool SpecialCharactersShown() const { return specialCharacters_; }
   // The caret's character format with the document's font filled in where the text has none.
   QTextCharFormat CaretCharFormat() const;
   static constexpr double kMinFontSize = 1;
@@ -215,6 +264,8 @@ class PagedEditor : public QGraphicsView {
   // Ctrl+click on a hyperlink: a numbered report link, or any other address.
   void jump(int id);
   void linkActivated(const QString& href);
+  // The page setup or the paper colour changed (by a command, a ruler or an undo step).
+  void pageSetupChanged();
 
  protected:
   void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -230,6 +281,9 @@ class PagedEditor : public QGraphicsView {
 
  private:
   friend class PagedTextItem;
+  // Removes character property `property` from the selection (or the caret's word) and from
+  // what is typed next.
+  void ClearCharProperty(int property);
   void Repaginate();
   void UpdateSceneRect();
   void ScheduleStatus();
@@ -288,4 +342,5 @@ class PagedEditor : public QGraphicsView {
   QPoint dragPos_;
   int dragBeyond_ = 0;  // pixels the pointer is above (< 0) or below (> 0) the view
   Qt::KeyboardModifiers dragModifiers_;
+  bool specialCharacters_ = false;
 };

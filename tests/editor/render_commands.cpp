@@ -3,13 +3,82 @@
 // replace dialogs, for looking at them: render_commands <folder>.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QTextBlock>
 #include <QDir>
 #include <QMenu>
 #include <QTest>
 
+#include "CommandDialogs.h"
+#include "EditorFiles.h"
 #include "FindDialog.h"
 #include "Redact.h"
 #include "dmActions.h"
+
+namespace {
+
+void Select(PagedEditor* editor, int from, int to) {
+  QTextCursor cursor(editor->Document());
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  editor->SetTextCursor(cursor);
+}
+
+// Paragraphs that show every character and paragraph format the commands set.
+void WriteFormattedSample(TRedact& window, PagedEditor* editor) {
+  QTextCursor cursor(editor->Document());
+  const QStringList lines = {
+      QStringLiteral("Полужирный, курсив, подчёркнутый, зачёркнутый и надчёркнутый текст"),
+      QStringLiteral("Вода H2O и степень x2; все прописные буквы"),
+      QStringLiteral("Цветной текст на жёлтом фоне"),
+      QStringLiteral("Первый пункт списка"),
+      QStringLiteral("Второй пункт списка"),
+      QStringLiteral("Первый шаг"),
+      QStringLiteral("Второй шаг"),
+      QStringLiteral("Абзац с отступом, полуторным интервалом и своим фоном: строки его длинны "
+                     "настолько, что переносятся, и видно расстояние между ними."),
+      QStringLiteral("Абзац по центру после разрыва страницы"),
+  };
+  for (int i = 0; i < lines.size(); ++i) {
+    if (i) cursor.insertBlock();
+    cursor.insertText(lines[i]);
+  }
+  editor->Format();
+  TdmActions& c = *window.Commands;
+  auto block = [editor](int n) { return editor->Document()->findBlockByNumber(n); };
+  auto word = [&](int n, int from, int length, QAction* action) {
+    Select(editor, block(n).position() + from, block(n).position() + from + length);
+    action->trigger();
+  };
+  word(0, 0, 10, c.Font.Bold);
+  word(0, 12, 6, c.Font.Italic);
+  word(0, 20, 12, c.Font.Underline);
+  word(0, 34, 11, c.Font.StrikeOut);
+  word(0, 48, 12, c.Font.Overline);
+  word(1, 6, 1, c.Font.Subscript);
+  word(1, 20, 1, c.Font.Superscript);
+  word(1, 22, 20, c.Font.AllCapitals);
+  Select(editor, block(2).position(), block(2).position() + 7);
+  editor->SetTextColor(QColor(190, 20, 40));
+  Select(editor, block(2).position() + 8, block(2).position() + 28);
+  editor->SetTextBackground(QColor(255, 240, 120));
+  Select(editor, block(3).position(), block(4).position() + 2);
+  c.Paragraph.Bullets->trigger();
+  Select(editor, block(5).position(), block(6).position() + 2);
+  c.Paragraph.Numbering->trigger();
+  Select(editor, block(7).position(), block(7).position());
+  c.Paragraph.IncreaseIndent->trigger();
+  c.Paragraph.Spacing150->trigger();
+  editor->SetParagraphBackground(QColor(220, 235, 250));
+  Select(editor, block(8).position(), block(8).position());
+  c.Edit.InsertPageBreak->trigger();
+  c.Paragraph.AlignCenter->trigger();
+  c.Font.Grow->trigger();
+  editor->ChangePaperColor(QColor(255, 253, 240));
+  editor->SetZoomPercent(75);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -47,7 +116,31 @@ int main(int argc, char** argv) {
   app.processEvents();
   window.grab().save(out.filePath(QStringLiteral("commands-window.png")));
 
-  for (const char* name : {"mitTable", "mitEdit", "mitFont", "mitPara"}) {
+  // A second document that uses the formatting commands, on screen and as PDF.
+  PagedEditor* styled = window.OpenNewTab();
+  WriteFormattedSample(window, styled);
+  app.processEvents();
+  window.grab().save(out.filePath(QStringLiteral("formatted-window.png")));
+  SaveFromEditor(styled, out.filePath(QStringLiteral("formatted.pdf")), DocumentFormat::Pdf);
+  window.SwitchToTab(0);
+
+  // Every command dialog, grabbed as it opens and then cancelled.
+  SetCommandDialogRunner([&out](QDialog* dialog) {
+    dialog->show();
+    QApplication::processEvents();
+    dialog->grab().save(out.filePath(QStringLiteral("dialog-%1.png").arg(dialog->objectName())));
+    dialog->hide();
+    return int(QDialog::Rejected);
+  });
+  QApplication::clipboard()->setText(QStringLiteral("вставка"));
+  Select(editor, 0, 5);
+  for (QAction* action : {window.Commands->Edit.CharacterCase, window.Commands->Edit.PasteSpecial,
+                          window.Commands->Font.TextColor})
+    action->trigger();
+  SetCommandDialogRunner({});
+
+  for (const char* name : {"mitFile", "mitTable", "mitEdit", "mitFont", "mitFontStyle", "mitFontSize",
+                           "mitPara", "mitFormat", "mitView"}) {
     auto* menu = window.findChild<QMenu*>(QString::fromLatin1(name));
     menu->popup(window.mapToGlobal(QPoint(100, 30)));
     app.processEvents();

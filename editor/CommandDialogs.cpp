@@ -1,0 +1,116 @@
+// The character case and paste special dialogs, and the runner of every command dialog.
+#include "CommandDialogs.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+CommandDialogRunner& Runner() {
+  static CommandDialogRunner runner;
+  return runner;
+}
+
+}  // namespace
+
+int RunCommandDialog(QDialog* dialog) { return Runner() ? Runner()(dialog) : dialog->exec(); }
+
+void SetCommandDialogRunner(CommandDialogRunner runner) { Runner() = std::move(runner); }
+
+QDialogButtonBox* AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ОК"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  return buttons;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Character case
+
+TCaseDialog::TCaseDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("CaseDialog"));
+  setWindowTitle(QStringLiteral("Регистр"));
+  auto* layout = new QVBoxLayout(this);
+  choices_ = new QButtonGroup(this);
+  const std::pair<PagedEditor::TextCase, const char*> items[] = {
+      {PagedEditor::TextCase::Sentence, "Как в &предложениях"},
+      {PagedEditor::TextCase::Lower, "все &строчные"},
+      {PagedEditor::TextCase::Upper, "ВСЕ &ПРОПИСНЫЕ"},
+      {PagedEditor::TextCase::TitleWords, "Начинать С &Прописных"},
+      {PagedEditor::TextCase::Toggle, "иЗМЕНИТЬ &рЕГИСТР"},
+  };
+  for (const auto& [kind, caption] : items) {
+    auto* button = new QRadioButton(QString::fromUtf8(caption), this);
+    choices_->addButton(button, int(kind));
+    layout->addWidget(button);
+  }
+  SetChoice(PagedEditor::TextCase::Sentence);
+  AddOkCancel(this, layout);
+}
+
+PagedEditor::TextCase TCaseDialog::Choice() const {
+  return PagedEditor::TextCase(std::max(0, choices_->checkedId()));
+}
+
+void TCaseDialog::SetChoice(PagedEditor::TextCase kind) { choices_->button(int(kind))->setChecked(true); }
+
+// ---------------------------------------------------------------------------------------------
+// Paste special
+
+std::vector<PasteChoice> PasteChoices(const QMimeData* data) {
+  std::vector<PasteChoice> choices;
+  if (!data) return choices;
+  const std::pair<QString, const char*> forms[] = {
+      {PagedEditor::FragmentMimeType(), "Документ Ровалеш (всё оформление)"},
+      {QStringLiteral("text/html"), "Текст в формате HTML"},
+  };
+  for (const auto& [type, caption] : forms)
+    if (data->hasFormat(type)) choices.push_back({type, QString::fromUtf8(caption)});
+  if (data->hasImage()) choices.push_back({QStringLiteral("image/png"), QStringLiteral("Рисунок")});
+  if (data->hasText())
+    choices.push_back({QStringLiteral("text/plain"), QStringLiteral("Текст без форматирования")});
+  return choices;
+}
+
+QMimeData* OnlyFormat(const QMimeData* data, const QString& mimeType) {
+  auto* copy = new QMimeData;
+  if (mimeType == QLatin1String("image/png"))
+    copy->setImageData(data->imageData());
+  else if (mimeType == QLatin1String("text/plain"))
+    copy->setText(data->text());
+  else
+    copy->setData(mimeType, data->data(mimeType));
+  return copy;
+}
+
+TPasteSpecialDialog::TPasteSpecialDialog(QWidget* parent, std::vector<PasteChoice> choices)
+    : QDialog(parent), choices_(std::move(choices)) {
+  setObjectName(QStringLiteral("PasteSpecialDialog"));
+  setWindowTitle(QStringLiteral("Специальная вставка"));
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel(QStringLiteral("&Вставить как:"), this);
+  layout->addWidget(label);
+  list_ = new QListWidget(this);
+  label->setBuddy(list_);
+  for (const PasteChoice& choice : choices_) list_->addItem(choice.caption);
+  list_->setCurrentRow(0);
+  layout->addWidget(list_);
+  connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  AddOkCancel(this, layout);
+  resize(340, 220);
+}
+
+QString TPasteSpecialDialog::Choice() const {
+  const int row = list_->currentRow();
+  return row >= 0 && row < int(choices_.size()) ? choices_[row].mimeType : QString();
+}

@@ -40,7 +40,7 @@ const std::vector<FormatInfo>& DocumentFormats() {
       {DocumentFormat::Native, QStringLiteral("Документ Ровалеш (*.rvd)"), QStringLiteral("rvd"),
        true, true, false, true},
       {DocumentFormat::Rtf, QStringLiteral("Документ RTF (*.rtf)"), QStringLiteral("rtf"), true,
-       true, false, false},
+       true, false, true},
       {DocumentFormat::TextAnsi, QStringLiteral("Текст в кодировке Windows-1251 (*.txt)"),
        QStringLiteral("txt"), true, true, false, true},
       {DocumentFormat::TextUnicode, QStringLiteral("Текст в Юникоде (*.txt)"),
@@ -81,7 +81,11 @@ QString OpenFilters() {
          QStringLiteral(";;Все файлы (*)");
 }
 QString SaveFilters() { return JoinFilters([](const FormatInfo& i) { return i.save; }); }
-QString ExportFilters() { return JoinFilters([](const FormatInfo& i) { return i.exportOnly; }); }
+// RTF is offered among the exports too: it is what other word processors read.
+QString ExportFilters() {
+  return JoinFilters(
+      [](const FormatInfo& i) { return i.exportOnly || i.format == DocumentFormat::Rtf; });
+}
 
 // ---------------------------------------------------------------------------------------------
 // Plain text

@@ -19,7 +19,7 @@ struct PageGeometry;
 
 enum class DocumentFormat {
   Native,       // our own: text, styles with their numbers, tables, pictures, page setup
-  Rtf,          // rich text format (its reader and writer come separately)
+  Rtf,          // rich text format, Windows-1251 (RtfFormat.h)
   TextAnsi,     // plain text, Windows-1251
   TextUnicode,  // plain text, UTF-8 (UTF-16 and UTF-8 with a byte order mark are read too)
   Html,         // export only: one file with the pictures inside

@@ -3,12 +3,20 @@
 
 #include <QFileInfo>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include "PagedEditor.h"
+#include "RtfFormat.h"
+#include "SafeDocument.h"
 
 namespace {
 
-QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+bool LooksLikeHtml(const QByteArray& bytes, const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) return true;
+  const QByteArray start = bytes.left(512).trimmed().toLower();
+  return start.startsWith("<!doctype html") || start.startsWith("<html");
+}
 
 }  // namespace
 
@@ -33,10 +41,15 @@ DocumentFormat LoadIntoEditor(PagedEditor* editor, const QString& path, Document
     editor->SetModified(false);
     return DocumentFormat::Native;
   }
-  if (hint == DocumentFormat::Rtf || bytes.startsWith("{\\rtf"))
-    throw DocumentError(QStringLiteral(
-        "Файл «%1» записан в формате RTF, а чтение RTF в этой версии программы ещё не готово.")
-                            .arg(FileName(path)));
+  if (LooksLikeRtf(bytes)) {
+    DocumentProperties properties = PropertiesOf(*editor);
+    ReadRtf(bytes, document, &properties);
+    editor->Styles() = properties.styles;
+    editor->SetPageSetup(properties.page);
+    editor->Format();
+    editor->SetModified(false);
+    return DocumentFormat::Rtf;
+  }
   if (hint != DocumentFormat::TextAnsi && hint != DocumentFormat::TextUnicode)
     hint = DocumentFormat::TextUnicode;
   DocumentFormat detected = hint;
@@ -64,9 +77,7 @@ QByteArray EncodeFromEditor(PagedEditor* editor, DocumentFormat format, const QS
       return WritePdf(document, editor->Geometry(), properties, title);
     }
     case DocumentFormat::Odt: return WriteOdt(document, properties, title);
-    case DocumentFormat::Rtf:
-      throw DocumentError(
-          QStringLiteral("Запись в формате RTF в этой версии программы ещё не готова."));
+    case DocumentFormat::Rtf: return WriteRtf(document, properties);
   }
   throw DocumentError(QStringLiteral("Неизвестный формат документа."));
 }
@@ -75,4 +86,38 @@ void SaveFromEditor(PagedEditor* editor, const QString& path, DocumentFormat for
   const QByteArray bytes =
       EncodeFromEditor(editor, format, QFileInfo(path).completeBaseName(), lossy);
   SaveFileAtomically(path, bytes);
+}
+
+DocumentFormat InsertFileIntoEditor(PagedEditor* editor, const QString& path) {
+  const QByteArray bytes = ReadFileBytes(path);
+  if (editor->IsReadOnly()) return DocumentFormat::TextUnicode;
+  QTextCursor cursor = editor->TextCursor();
+  DocumentFormat format = DocumentFormat::TextUnicode;
+  // Everything is read before the document changes, so a file that fails changes nothing.
+  SafeTextDocument fragment;
+  fragment.setDefaultFont(editor->Document()->defaultFont());
+  if (bytes.startsWith(NativeMagic())) {
+    if (!ReadNativeFragment(bytes, &fragment, editor->Document()))
+      ReadNative(bytes, &fragment, nullptr);  // throws the reader's own message
+    format = DocumentFormat::Native;
+  } else if (LooksLikeRtf(bytes)) {
+    cursor.beginEditBlock();
+    try {
+      InsertRtf(bytes, &cursor, &editor->Styles());
+    } catch (...) {
+      cursor.endEditBlock();
+      throw;
+    }
+    cursor.endEditBlock();
+    editor->SetTextCursor(cursor);
+    return DocumentFormat::Rtf;
+  } else if (LooksLikeHtml(bytes, path)) {
+    fragment.setHtml(DecodeText(bytes, DocumentFormat::TextUnicode, nullptr));
+    format = DocumentFormat::Html;
+  } else {
+    fragment.setPlainText(DecodeText(bytes, DocumentFormat::TextUnicode, &format));
+  }
+  cursor.insertFragment(QTextDocumentFragment(&fragment));
+  editor->SetTextCursor(cursor);
+  return format;
 }

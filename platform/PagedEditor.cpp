@@ -29,6 +29,7 @@
 #include "ClipboardHook.h"
 #include "DocumentFormats.h"
 #include "PagedLayout.h"
+#include "RtfFormat.h"
 #include "RichFormats.h"
 #include "TablePagination.h"
 
@@ -536,7 +537,14 @@ QMimeData* PagedEditor::SelectionMimeData() const {
     }
   }
   data->setData(FragmentMimeType(), WriteNativeFragment(document_, cursor, styles_));
+  const QByteArray rtf = WriteRtfFragment(document_, cursor, styles_);
+  for (const QString& type : RtfMimeTypes()) data->setData(type, rtf);
   return data;
+}
+
+QStringList PagedEditor::RtfMimeTypes() {
+  return {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
+          QStringLiteral("text/richtext")};
 }
 
 void PagedEditor::InsertMimeData(const QMimeData* data) {
@@ -550,7 +558,23 @@ void PagedEditor::InsertMimeData(const QMimeData* data) {
       return;
     }
   }
-  if (data->hasImage()) {
+  for (const QString& type : RtfMimeTypes()) {
+    if (!data->hasFormat(type)) continue;
+    try {
+      cursor.beginEditBlock();
+      InsertRtf(data->data(type), &cursor, &styles_);
+      cursor.endEditBlock();
+      SetTextCursor(cursor);
+      return;
+    } catch (const DocumentError&) {
+      cursor.endEditBlock();  // not RTF after all: the next form may do
+    }
+  }
+  // A picture copied from a web page comes with HTML that only points at it.
+  const bool htmlIsPictureOnly =
+      data->hasHtml() && QTextDocumentFragment::fromHtml(data->html()).toPlainText().trimmed()
+                             .remove(QChar::ObjectReplacementCharacter).isEmpty();
+  if (data->hasImage() && (!data->hasHtml() || htmlIsPictureOnly)) {
     InsertPicture(qvariant_cast<QImage>(data->imageData()));
     return;
   }
@@ -614,7 +638,9 @@ void PagedEditor::ShowContextMenu(const QPoint& screenPos) {
   menu.addAction(QStringLiteral("Копировать"), this, &PagedEditor::Copy)->setEnabled(selection);
   const QMimeData* clip = QApplication::clipboard()->mimeData();
   menu.addAction(QStringLiteral("Вставить"), this, &PagedEditor::Paste)
-      ->setEnabled(editable && clip && (clip->hasText() || clip->hasImage() || clip->hasHtml()));
+      ->setEnabled(editable && clip &&
+                   (clip->hasText() || clip->hasImage() || clip->hasHtml() ||
+                    clip->hasFormat(RtfMimeTypes().first())));
   menu.addAction(QStringLiteral("Удалить"), this, &PagedEditor::DeleteSelection)
       ->setEnabled(editable && selection);
   menu.addSeparator();

@@ -164,11 +164,13 @@ class PagedEditor : public QGraphicsView {
   void DeleteSelection();
   // Inserts `image` at the caret, stored inside the document.
   void InsertPicture(const QImage& image);
-  // Inserts clipboard-like data at the caret: our own fragments with everything they hold, a
-  // picture, HTML (its outside references are never fetched) or plain text.
+  // Inserts clipboard-like data at the caret, the first form it holds of: our own fragment with
+  // everything it holds, RTF, HTML (its outside references are never fetched; a picture comes
+  // first when the HTML holds nothing else), a picture, plain text.
   void InsertMimeData(const QMimeData* data);
-  // The selection as clipboard data: plain text, HTML, the picture when the selection holds one,
-  // and our own fragment format that keeps styles, tables and pictures. Null without selection.
+  // The selection as clipboard data: plain text, HTML, RTF, the picture when the selection holds
+  // one, and our own fragment format that keeps styles, tables and pictures. Null without
+  // selection.
   QMimeData* SelectionMimeData() const;
 
   // ---- Formatting operations (EditorOperations.cpp) ----
@@ -250,6 +252,8 @@ class PagedEditor : public QGraphicsView {
 
   // The MIME type of fragments copied between our editors.
   static QString FragmentMimeType();
+  // The MIME types RTF goes by, in the order pasting looks for them.
+  static QStringList RtfMimeTypes();
 
  signals:
   void caretMoved(int line, int column);

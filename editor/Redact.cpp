@@ -962,6 +962,7 @@ bool TRedact::ExportDocument(PagedEditor* editor) {
   if (!FormatOfFilter(filter)) {
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) format = DocumentFormat::Html;
     else if (suffix == QLatin1String("odt")) format = DocumentFormat::Odt;
+    else if (suffix == QLatin1String("rtf")) format = DocumentFormat::Rtf;
   }
   path = WithExtension(path, format);
   try {

@@ -129,7 +129,7 @@ enum class Word {
   // tables
   RowDefault, RowGap, RowLeft, RowCenter, RowRight, RowPadL, RowPadT, RowPadR, RowPadB, RowHeader, Cell, NestCell, Row,
   NestRow, CellX, CellBorderT, CellBorderL, CellBorderB, CellBorderR, RowBorderT, RowBorderL,
-  RowBorderB, RowBorderR, RowBorderH, RowBorderV, BorderSingle, BorderDouble, BorderDot,
+  RowBorderB, RowBorderR, RowBorderH, RowBorderV, OtherBorder, BorderSingle, BorderDouble, BorderDot,
   BorderDash, BorderInset, BorderOutset, BorderNone, BorderWidth, BorderColor, CellBackground,
   VAlignTop, VAlignCenter, VAlignBottom, CellPadL, CellPadT, CellPadB, CellPadR, MergeFirst,
   MergeNext, VMergeFirst, VMergeNext,
@@ -201,6 +201,9 @@ const QHash<QByteArray, Word>& Words() {
       {"trbrdrt", Word::RowBorderT}, {"trbrdrl", Word::RowBorderL},
       {"trbrdrb", Word::RowBorderB}, {"trbrdrr", Word::RowBorderR},
       {"trbrdrh", Word::RowBorderH}, {"trbrdrv", Word::RowBorderV},
+      {"brdrt", Word::OtherBorder}, {"brdrl", Word::OtherBorder}, {"brdrb", Word::OtherBorder},
+      {"brdrr", Word::OtherBorder}, {"brdrbtw", Word::OtherBorder},
+      {"brdrbar", Word::OtherBorder}, {"box", Word::OtherBorder}, {"chbrdr", Word::OtherBorder},
       {"brdrs", Word::BorderSingle}, {"brdrth", Word::BorderSingle},
       {"brdrsh", Word::BorderSingle}, {"brdrhair", Word::BorderSingle},
       {"brdrdb", Word::BorderDouble}, {"brdrdot", Word::BorderDot},
@@ -1153,6 +1156,7 @@ class Parser {
       case Word::RowBorderR: borderTarget_ = kRowBase + 3; return true;
       case Word::RowBorderH: borderTarget_ = kRowBase + 4; return true;
       case Word::RowBorderV: borderTarget_ = kRowBase + 5; return true;
+      case Word::OtherBorder: borderTarget_ = kNoBorder; return true;  // paragraph, characters
       case Word::BorderSingle: SetBorderStyle(QTextFrameFormat::BorderStyle_Solid); return true;
       case Word::BorderDouble: SetBorderStyle(QTextFrameFormat::BorderStyle_Double); return true;
       case Word::BorderDot: SetBorderStyle(QTextFrameFormat::BorderStyle_Dotted); return true;

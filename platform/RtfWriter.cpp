@@ -391,18 +391,20 @@ class RtfWriter {
   }
 
   // Writes the contents of `frame` (the document or a cell) at table level `level`.
-  void WriteFrame(QTextFrame* frame, int level) { WriteContent(frame->begin(), level, false); }
+  void WriteFrame(QTextFrame* frame, int level) { WriteContent(frame->begin(), level, false, 0); }
 
-  void WriteContent(QTextFrame::iterator it, int level, bool inCell) {
+  // `left`: twips from the page's text margin to where this content starts (cell edges are
+  // counted from there, also in tables inside cells).
+  void WriteContent(QTextFrame::iterator it, int level, bool inCell, int left) {
     bool afterTable = false;
     for (; !it.atEnd(); ++it) {
       QTextFrame::iterator next = it;
       ++next;
       if (QTextFrame* child = it.currentFrame()) {
         if (auto* table = qobject_cast<QTextTable*>(child))
-          WriteTable(table, level + 1);
+          WriteTable(table, level + 1, left);
         else
-          WriteContent(child->begin(), level, false);
+          WriteContent(child->begin(), level, false, left);
         afterTable = true;
         continue;
       }
@@ -457,12 +459,22 @@ class RtfWriter {
     const double width = bounds.width() > 0 ? bounds.width() : 600;
     bool measured = bounds.width() > 0 && starts[0] >= 0;
     for (int c = 1; c < columns && measured; ++c) measured = starts[c] > starts[c - 1];
+    // A table as wide as its contents is measured tight for our fonts; another program's may
+    // be a hair wider, so every column gets a little room, within the text width.
+    double extra = 0;
+    if (format.width().type() == QTextLength::VariableLength &&
+        table->parentFrame() == document_->rootFrame()) {
+      const PageSetup& page = properties_.page;
+      const double text =
+          MmToTwips(page.PaperMm().width() - page.margins.left() - page.margins.right());
+      extra = std::clamp((text - Twips(width)) / columns, 0.0, double(MmToTwips(2)));
+    }
     std::vector<int> edges(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c) {
       const double right = !measured ? width * (c + 1) / columns
                            : c + 1 < columns ? starts[c + 1] - starts[0]
                                              : width;
-      edges[c] = std::max(Twips(right), c > 0 ? edges[c - 1] + 20 : 20);
+      edges[c] = std::max(Twips(right) + int(extra * (c + 1)), c > 0 ? edges[c - 1] + 20 : 20);
     }
     return edges;
   }
@@ -551,15 +563,15 @@ class RtfWriter {
     return out;
   }
 
-  void WriteTable(QTextTable* table, int level) {
+  void WriteTable(QTextTable* table, int level, int left) {
     const std::vector<int> edges = ColumnEdges(table);
     for (int r = 0; r < table->rows(); ++r) {
-      const QByteArray definition = RowDefinition(table, r, edges, 0);
+      const QByteArray definition = RowDefinition(table, r, edges, left);
       if (level == 1) body_ += definition + "\n";
       for (int c = 0; c < table->columns();) {
         const QTextTableCell cell = table->cellAt(r, c);
         if (cell.row() == r)
-          WriteContent(cell.begin(), level, true);
+          WriteContent(cell.begin(), level, true, left + (c > 0 ? edges[size_t(c) - 1] : 0));
         else
           body_ += "\\pard\\plain\\intbl\\itap" + QByteArray::number(level) +
                    (level > 1 ? " \\nestcell\n" : " \\cell\n");

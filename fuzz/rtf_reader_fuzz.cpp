@@ -1,0 +1,44 @@
+// The RTF reader takes any bytes: it refuses them with a message or gives a document that lays
+// out, and what we write of that document reads back with the same text.
+#include <QAbstractTextDocumentLayout>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "DocumentFormats.h"
+#include "RtfFormat.h"
+#include "SafeDocument.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  new QGuiApplication(*argc, *argv);  // lives as long as the process
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  SafeTextDocument document;
+  DocumentProperties properties;
+  try {
+    ReadRtf(bytes, &document, &properties);
+  } catch (const DocumentError&) {
+    return 0;
+  }
+  document.setPageSize(QSizeF(595, 842));
+  (void)document.documentLayout()->documentSize();
+  const QByteArray saved = WriteRtf(&document, properties);
+  SafeTextDocument again;
+  DocumentProperties againProperties;
+  try {
+    ReadRtf(saved, &again, &againProperties);
+  } catch (const DocumentError& error) {
+    std::fprintf(stderr, "what we wrote was refused: %s\n", error.what());
+    std::abort();
+  }
+  if (again.toPlainText() != document.toPlainText()) {
+    std::fprintf(stderr, "what we wrote read back with other text\n");
+    std::abort();
+  }
+  return 0;
+}

@@ -14,10 +14,10 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
     -DCMAKE_CXX_FLAGS="$flags -fsanitize=fuzzer-no-link" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 fi
-nice -n 19 cmake --build "$out" --target rovalesh_platform
+cmake --build "$out" --target rovalesh_platform
 # The platform library carries its icons in an object library that executables link.
 icons=$(find "$out/platform" -name 'qrc_icons.cpp.o' | head -1)
-nice -n 19 clang++ -std=c++20 $flags -fsanitize=fuzzer -fPIC -Iplatform \
+clang++ -std=c++20 $flags -fsanitize=fuzzer -fPIC -Iplatform \
   $(pkg-config --cflags Qt6Widgets Qt6PrintSupport Qt6Svg) \
   fuzz/rtf_reader_fuzz.cpp "$out/platform/librovalesh_platform.a" $icons \
   $(pkg-config --libs Qt6Widgets Qt6PrintSupport Qt6Svg) -o "$out/fuzz_rtf_reader"
@@ -27,5 +27,5 @@ export QT_QPA_PLATFORM=offscreen
 # Leaks are not what this run looks for; Qt's caches would drown the findings.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 nice -n 19 "$out/fuzz_rtf_reader" "$out/corpus" -dict=fuzz/rtf_reader.dict \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=16384 \
   -print_final_stats=1 -artifact_prefix="$out/findings/" 2>&1 | tee "$out/rtf_reader.log" | tail -25

@@ -271,11 +271,10 @@ class Builder {
     const std::vector<Placed> placed = Place(table, &grid);
     const int rows = int(table.rows.size());
     const int columns = int(grid.size()) - 1;
-    if (qint64(rows) * columns > RtfLimits::kMaxCellsPerTable)
-      throw DocumentError(QStringLiteral(
-          "Таблица в файле RTF больше допустимого: в одной таблице может быть не больше %1 "
-          "ячеек.")
-                              .arg(RtfLimits::kMaxCellsPerTable));
+    cellsInAll_ += qint64(rows) * columns;
+    if (qint64(rows) * columns > RtfLimits::kMaxCellsPerTable ||
+        cellsInAll_ > RtfLimits::kMaxCellsInAll)
+      TooManyCells();
     QTextTable* qtable = cursor->insertTable(rows, columns, TableFormat(table, grid, widthTwips));
     std::vector<bool> taken(size_t(rows) * size_t(columns), false);
     for (const Placed& cell : placed) {
@@ -301,6 +300,7 @@ class Builder {
   QTextDocument* target_;
   const Document& doc_;
   double dpi_;
+  qint64 cellsInAll_ = 0;  // grid cells of the tables built so far
 };
 
 int TextWidthTwips(const PageSetup& page) {

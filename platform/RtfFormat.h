@@ -20,8 +20,8 @@ namespace RtfLimits {
 inline constexpr int kMaxGroupDepth = 1000;          // nesting of { } groups
 inline constexpr int kMaxTableNesting = 16;          // tables inside table cells
 inline constexpr int kMaxTableColumns = 256;         // distinct cell edges of one table
-inline constexpr int kMaxCellsPerTable = 20000;      // cells of one table
-inline constexpr int kMaxCellsInAll = 200000;        // cells of all tables together
+inline constexpr int kMaxCellsPerTable = 10000;      // cells of one table (rows x columns)
+inline constexpr int kMaxCellsInAll = 50000;         // cells of all tables together
 inline constexpr int kMaxFonts = 4096;               // entries of the font table
 inline constexpr int kMaxColors = 4096;              // entries of the colour table
 inline constexpr int kMaxStyles = 4096;              // entries of the style sheet

@@ -104,4 +104,7 @@ struct Document {
 // goes beyond RtfLimits.
 Document Parse(const QByteArray& bytes, const StyleSheet& sheet, double dpi);
 
+// Throws the DocumentError of a file whose tables have more cells than RtfLimits allow.
+[[noreturn]] void TooManyCells();
+
 }  // namespace rtf

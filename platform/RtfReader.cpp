@@ -250,6 +250,10 @@ int CodePageOfCharset(int charset) {
   }
 }
 
+// A length taken from the file, in twips, kept within 200 inches either way so that sums of
+// lengths never overflow.
+int Length(int twips) { return qBound(-1440 * 200, twips, 1440 * 200); }
+
 QTextListFormat::Style BulletOfLevel(int level) {
   static const QTextListFormat::Style kinds[] = {QTextListFormat::ListDisc,
                                                  QTextListFormat::ListCircle,
@@ -430,6 +434,8 @@ class Parser {
                             : page == 949 ? QByteArray("EUC-KR")
                             : page == 950 ? QByteArray("Big5")
                                           : "windows-" + QByteArray::number(page);
+    // A file can name any number of code pages; beyond a few, the rest read as Windows-1252.
+    if (decoders_.size() >= 16 && page != 1252) return Decoder(1252);
     auto decoder = std::make_unique<QStringDecoder>(name.constData());
     if (!decoder->isValid()) decoder = std::make_unique<QStringDecoder>("windows-1252");
     if (!decoder->isValid()) decoder = std::make_unique<QStringDecoder>(QStringConverter::Latin1);
@@ -767,11 +773,7 @@ class Parser {
 
   void PushCell(OpenTable& open) {
     if (++open.table->cells > kMaxCellsPerTable || ++cellsInAll_ > kMaxCellsInAll)
-      throw DocumentError(QStringLiteral(
-          "Таблица в файле RTF больше допустимого: в одной таблице может быть не больше %1 "
-          "ячеек, во всех вместе — не больше %2.")
-                              .arg(kMaxCellsPerTable)
-                              .arg(kMaxCellsInAll));
+      TooManyCells();
     open.row.cells.push_back(std::move(open.cell));
     open.cell = Cell();
   }
@@ -995,12 +997,12 @@ class Parser {
       case Word::SmallCaps: c.capitals = on ? 2 : 0; break;
       case Word::Hidden: c.hidden = on; break;
       case Word::Pard: p = ParaState(); break;
-      case Word::Left: p.left = n; break;
-      case Word::Right: p.right = n; break;
-      case Word::First: p.first = n; break;
-      case Word::Before: p.before = n; break;
-      case Word::After: p.after = n; break;
-      case Word::SpaceLine: p.line = n; break;
+      case Word::Left: p.left = Length(n); break;
+      case Word::Right: p.right = Length(n); break;
+      case Word::First: p.first = Length(n); break;
+      case Word::Before: p.before = Length(n); break;
+      case Word::After: p.after = Length(n); break;
+      case Word::SpaceLine: p.line = Length(n); break;
       case Word::LineMultiple: p.lineMultiple = on; break;
       case Word::AlignLeft: p.alignment = Qt::AlignLeft; break;
       case Word::AlignCenter: p.alignment = Qt::AlignHCenter; break;
@@ -1127,8 +1129,8 @@ class Parser {
         cellDef_ = CellDef();
         borderTarget_ = kNoBorder;
         return true;
-      case Word::RowGap: CurrentRowDef().gap = std::max(0, n); return true;
-      case Word::RowLeft: CurrentRowDef().left = n; return true;
+      case Word::RowGap: CurrentRowDef().gap = qBound(0, n, 14400); return true;
+      case Word::RowLeft: CurrentRowDef().left = Length(n); return true;
       case Word::RowCenter: CurrentRowDef().alignment = Qt::AlignHCenter; return true;
       case Word::RowRight: CurrentRowDef().alignment = Qt::AlignRight; return true;
       case Word::RowHeader: CurrentRowDef().header = true; return true;
@@ -1139,7 +1141,7 @@ class Parser {
       case Word::CellX: {
         RowDef& def = CurrentRowDef();
         if (int(def.cells.size()) < kMaxTableColumns) {
-          cellDef_.right = n;
+          cellDef_.right = Length(n);
           def.cells.push_back(cellDef_);
         }
         cellDef_ = CellDef();
@@ -1290,6 +1292,14 @@ class Parser {
 };
 
 }  // namespace
+
+void TooManyCells() {
+  throw DocumentError(QStringLiteral(
+      "Таблица в файле RTF больше допустимого: в одной таблице может быть не больше %1 ячеек, "
+      "во всех вместе — не больше %2.")
+                          .arg(RtfLimits::kMaxCellsPerTable)
+                          .arg(RtfLimits::kMaxCellsInAll));
+}
 
 Document Parse(const QByteArray& bytes, const StyleSheet& sheet, double dpi) {
   return Parser(bytes, sheet, dpi).Read();

@@ -24,7 +24,7 @@ struct NamedFormat {
 constexpr NamedFormat kFormats[] = {
     {"rvd", DocumentFormat::Native}, {"txt", DocumentFormat::TextUnicode}, {"txt-1251", DocumentFormat::TextAnsi},
     {"html", DocumentFormat::Html},  {"htm", DocumentFormat::Html},         {"pdf", DocumentFormat::Pdf},
-    {"odt", DocumentFormat::Odt},
+    {"odt", DocumentFormat::Odt},    {"rtf", DocumentFormat::Rtf},
 };
 
 std::optional<DocumentFormat> FormatNamed(std::string_view name) {
@@ -38,15 +38,16 @@ std::optional<DocumentFormat> FormatOfPath(const std::string& path) {
 }
 
 bool Readable(DocumentFormat f) {
-    return f == DocumentFormat::Native || f == DocumentFormat::TextUnicode || f == DocumentFormat::TextAnsi;
+    return f == DocumentFormat::Native || f == DocumentFormat::Rtf || f == DocumentFormat::TextUnicode ||
+           f == DocumentFormat::TextAnsi;
 }
 
 const char* kUsage =
     "использование: rovalesh-cli convert ВХОД ВЫХОД [--from ФОРМАТ] [--to ФОРМАТ]\n"
-    "Читает: rvd (документ Ровалеш), txt (текст в UTF-8, UTF-16 или Windows-1251 — кодировка\n"
+    "Читает: rvd (документ Ровалеш), rtf, txt (текст в UTF-8, UTF-16 или Windows-1251 — кодировка\n"
     "определяется сама), txt-1251 (текст, который без отметки кодировки читается как Windows-1251).\n"
-    "Пишет: rvd, txt (UTF-8), txt-1251, html, pdf, odt.\n"
-    "Без --from и --to форматы берутся по расширениям файлов; документ Ровалеш узнаётся по\n"
+    "Пишет: rvd, rtf, txt (UTF-8), txt-1251, html, pdf, odt.\n"
+    "Без --from и --to форматы берутся по расширениям файлов; документ Ровалеш и RTF узнаются по\n"
     "содержимому. «-» вместо ВЫХОДА пишет в стандартный вывод. Прежний ВЫХОД заменяется, только\n"
     "когда новый записан целиком.\n";
 

@@ -67,7 +67,7 @@ void WriteReportInto(PagedEditor& editor, ReportKind kind, const MomentInput& in
 std::optional<OutputFormat> OutputFormatOf(std::string_view name) {
     constexpr std::pair<std::string_view, OutputFormat> kNames[] = {
         {"pdf", OutputFormat::Pdf}, {"odt", OutputFormat::Odt}, {"html", OutputFormat::Html},
-        {"htm", OutputFormat::Html}, {"txt", OutputFormat::Txt}, {"rvd", OutputFormat::Rvd},
+        {"htm", OutputFormat::Html}, {"txt", OutputFormat::Txt}, {"rvd", OutputFormat::Rvd}, {"rtf", OutputFormat::Rtf},
         {"ics", OutputFormat::Ics}};
     for (const auto& [n, f] : kNames)
         if (n == name) return f;
@@ -88,6 +88,7 @@ DocumentFormat EditorFormatOf(OutputFormat format) {
         case OutputFormat::Html: return DocumentFormat::Html;
         case OutputFormat::Txt: return DocumentFormat::TextUnicode;
         case OutputFormat::Rvd: return DocumentFormat::Native;
+        case OutputFormat::Rtf: return DocumentFormat::Rtf;
         case OutputFormat::Ics: break;
     }
     throw std::invalid_argument("формат не пишется редактором");

@@ -38,7 +38,7 @@ std::optional<ReportKind> ReportKindOf(std::string_view name);
 void WriteReportInto(PagedEditor& editor, ReportKind kind, const MomentInput& input);
 
 // Output formats of the command line: the editor's formats and the iCalendar file of `calendar`.
-enum class OutputFormat { Pdf, Odt, Html, Txt, Rvd, Ics };
+enum class OutputFormat { Pdf, Odt, Html, Txt, Rvd, Rtf, Ics };
 std::optional<OutputFormat> OutputFormatOf(std::string_view name);
 // The format named by the extension of `path` (case does not matter); nullopt for another one.
 std::optional<OutputFormat> OutputFormatOfPath(std::string_view path);

@@ -31,7 +31,7 @@ void PrintUsage(std::FILE* to) {
         "использование: rovalesh-cli report ВИД [--date ГГГГ-ММ-ДД] [--time ЧЧ:ММ:СС] [--winter] [--name ИМЯ]\n"
         "                                       [--today ГГГГ-ММ-ДД] [--format ФОРМАТ] -o ФАЙЛ\n"
         "       rovalesh-cli report date --batch [--format ФОРМАТ] -o ШАБЛОН < МОМЕНТЫ\n"
-        "ФОРМАТ: pdf, odt, html, txt (UTF-8), rvd (документ Ровалеш), ics (только calendar);\n"
+        "ФОРМАТ: pdf, odt, rtf, html, txt (UTF-8), rvd (документ Ровалеш), ics (только calendar);\n"
         "без --format формат берётся по расширению файла; «-o -» пишет в стандартный вывод.\n"
         "--batch читает моменты по строкам «ГГГГ-ММ-ДД ЧЧ:ММ:СС winter|summer [ИМЯ]» и пишет\n"
         "по файлу на строку; %n в шаблоне заменяется номером строки.\n"
@@ -58,7 +58,7 @@ std::string ParseArguments(std::span<const std::string_view> args, ReportOptions
             o.batch = true;
         } else if (a == "--format") {
             const auto v = OptionValue(args, i);
-            if (!v) return "после --format нужен формат: pdf, odt, html, txt, rvd или ics";
+            if (!v) return "после --format нужен формат: pdf, odt, rtf, html, txt, rvd или ics";
             o.format = OutputFormatOf(*v);
             if (!o.format) return "неизвестный формат: " + std::string(*v);
         } else if (a == "-o" || a == "--output") {

@@ -20,6 +20,7 @@
 #include "PagedEditor.h"
 #include "RichView.h"
 #include "Redact.h"
+#include "RtfFormat.h"
 #include "ToolWindow.h"
 #include "Guard.h"
 #include "WindowSet.h"
@@ -102,6 +103,10 @@ TEST_F(Documents, EveryKindInEveryFormatOpens) {
 
         const QString txt = QString::fromUtf8(EncodeFromEditor(&editor, EditorFormatOf(OutputFormat::Txt), name));
         EXPECT_EQ(QString(txt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), DocumentPlainText(editor.Document()));
+
+        QTextDocument rtf;
+        ReadRtf(EncodeFromEditor(&editor, EditorFormatOf(OutputFormat::Rtf), name), &rtf, nullptr);
+        EXPECT_EQ(Words(rtf.toPlainText()), Words(text));
 
         QTextDocument native;
         DocumentProperties properties;

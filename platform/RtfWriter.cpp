@@ -409,9 +409,10 @@ class RtfWriter {
         continue;
       }
       const QTextBlock block = it.currentBlock();
-      // The empty block Qt keeps after a table takes no room; it is written only where a
-      // paragraph has to end the scope.
-      const bool hidden = afterTable && block.length() == 1 && !block.textList() && !next.atEnd();
+      // The block a writer leaves after a table as the place of the next paragraph is no
+      // paragraph; it is written only where a paragraph has to end the scope.
+      const bool hidden = afterTable && block.length() == 1 && !block.textList() &&
+                          block.blockFormat().boolProperty(RichProperty::Vacant) && !next.atEnd();
       afterTable = false;
       if (hidden) continue;
       WriteParagraph(block, level, inCell && next.atEnd());

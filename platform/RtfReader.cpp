@@ -510,8 +510,23 @@ class Parser {
     }
   }
 
-  void AddBodyText(const QString& text) {
+  // True for characters that are no text of a paragraph: control characters (a tab is text),
+  // the marks Qt's documents use for pictures and frames, and non-characters.
+  static bool IsNoText(char16_t u) {
+    return (u < 0x20 && u != '\t') || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFE ||
+           u == 0xFFFF;
+  }
+
+  void AddBodyText(const QString& given) {
     if (state_.chars.hidden) return;
+    QString text;
+    text.reserve(given.size());
+    for (const QChar c : given) {
+      if (IsNoText(c.unicode())) continue;
+      // A paragraph separator inside a run would split the paragraph: a line break instead.
+      text += c == QChar::ParagraphSeparator ? QChar(QChar::LineSeparator) : c;
+    }
+    if (text.isEmpty()) return;
     if (!(state_.chars == runChars_) || state_.href != runHref_ || !runFormatValid_) {
       runFormat_ = CharFormat(state_.chars, state_.href);
       runChars_ = state_.chars;

@@ -347,6 +347,8 @@ TEST(RtfTest, DamagedAndHostileFilesGiveAMessageOrTheirReadablePart) {
        QStringLiteral("x"), nullptr},
       {"binary garbage in the body", QByteArray("{\\rtf1 a\x01\x02\x00\x1f b}", 16),
        QStringLiteral("a b"), nullptr},
+      {"characters that are no text", "{\\rtf1 a\\'01\\u65532?\\u64976?\\u8233?b}",
+       QStringLiteral("a\nb"), nullptr},
       {"\\bin longer than the file", "{\\rtf1 a{\\pict\\bin999999999 xyz", QStringLiteral("a"), nullptr},
       {"picture over the limit", bigPicture, QStringLiteral("after"), nullptr},
       {"broken picture", "{\\rtf1 {\\pict\\pngblip 89504e47}x}", QStringLiteral("x"), nullptr},

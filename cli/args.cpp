@@ -3,10 +3,12 @@
 
 #include <QLocale>
 #include <QString>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
+#include "system_errors.h"
 #include "work.h"
 
 namespace {
@@ -179,12 +181,37 @@ int RunJsonBatch(std::FILE* in, std::FILE* out, const BatchLineConverter& conver
         }
         buffer.push_back('\n');
         if (buffer.size() > kFlushAt) {
-            std::fwrite(buffer.data(), 1, buffer.size(), out);
+            if (!WriteOutput(out, buffer)) {
+                std::free(raw);
+                return 1;
+            }
             buffer.clear();
         }
     }
     std::free(raw);
-    std::fwrite(buffer.data(), 1, buffer.size(), out);
-    std::fflush(out);
+    if (!WriteOutput(out, buffer)) return 1;
     return anyFailed ? 1 : 0;
+}
+
+namespace {
+// The reason of the first write to fail, kept for the message at the end.
+int firstWriteError = 0;
+}  // namespace
+
+bool WriteOutput(std::FILE* out, std::string_view text) {
+    if (text.empty()) return !std::ferror(out);
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out) == text.size() && !std::ferror(out)) return true;
+    if (firstWriteError == 0) firstWriteError = errno != 0 ? errno : EIO;
+    return false;
+}
+
+bool FinishOutput(std::FILE* out, std::FILE* err) {
+    errno = 0;
+    const bool flushed = std::fflush(out) == 0;
+    if (!flushed && firstWriteError == 0) firstWriteError = errno != 0 ? errno : EIO;
+    if (flushed && !std::ferror(out)) return true;
+    const std::string reason = RussianSystemError(firstWriteError != 0 ? firstWriteError : EIO);
+    std::fprintf(err, "rovalesh-cli: результат не записан: %s\n", reason.c_str());
+    return false;
 }

@@ -28,9 +28,16 @@ void AppendJsonString(std::string& out, std::string_view utf8);
 // Appends a decimal integer.
 void AppendJsonInt(std::string& out, std::int64_t value);
 
+// Writes `text` to `out`; false when it was not written whole (a full disk, a closed output).
+bool WriteOutput(std::FILE* out, std::string_view text);
+// Flushes `out` and checks that everything written to it arrived; otherwise tells why on `err`
+// ("rovalesh-cli: результат не записан: на диске нет свободного места") and returns false.
+bool FinishOutput(std::FILE* out, std::FILE* err);
+
 // Converts one batch line (without its line end) by appending its JSON object to `json`; returns
 // "" on success or the error text for the line.
 using BatchLineConverter = std::function<std::string(std::string_view line, std::string& json)>;
 // Reads `in` line by line and writes one JSON object per line to `out`, in order: the converted
-// line, or {"line": N, "error": "..."}. Output is buffered. Returns 1 when any line failed, else 0.
+// line, or {"line": N, "error": "..."}. Output is buffered. Returns 1 when any line failed or the
+// output could not be written (reading stops then), else 0.
 int RunJsonBatch(std::FILE* in, std::FILE* out, const BatchLineConverter& convert);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "args.h"
 #include "commands.h"
 #include "gui_app.h"
 #include "output.h"
@@ -41,9 +42,8 @@ int Usage(std::FILE* to) {
                      static_cast<int>(c.summary.size()), c.summary.data());
     return 2;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 2) return Usage(stderr);
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h") {
@@ -55,4 +55,12 @@ int main(int argc, char** argv) {
         if (c.name == name) return FinishOutput(c.run(args, stdin, stdout, stderr));
     std::fprintf(stderr, "rovalesh-cli: неизвестная команда: %s\n", argv[1]);
     return Usage(stderr);
+}
+}  // namespace
+
+// A result that did not reach its output (a full disk, a closed output) is a failure.
+int main(int argc, char** argv) {
+    const int status = Run(argc, argv);
+    if (!FinishOutput(stdout, stderr)) return 1;
+    return status;
 }

@@ -131,8 +131,7 @@ int RunMomentCommand(std::span<const std::string_view> args, std::FILE* in, std:
         } else {
             AppendPanel(text, r);
         }
-        std::fwrite(text.data(), 1, text.size(), out);
-        return 0;
+        return WriteOutput(out, text) ? 0 : 1;
     } catch (const std::exception& e) {
         return CliFail(err, "moment", std::string("ошибка расчёта: ") + e.what());
     }

@@ -101,7 +101,5 @@ int RunTitloCommand(std::span<const std::string_view> args, std::FILE* in, std::
     } else {
         AppendText(result, numeral);
     }
-    std::fwrite(result.data(), 1, result.size(), out);
-    std::fflush(out);
-    return 0;
+    return WriteOutput(out, result) ? 0 : 1;
 }

@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -20,6 +22,7 @@
 #include "PageGeometry.h"
 #include "RichFormats.h"
 #include "SafeDocument.h"
+#include "system_errors.h"
 
 namespace {
 
@@ -151,6 +154,10 @@ QByteArray EncodeText(const QString& text, DocumentFormat format, bool* lossy) {
     if (lossy) *lossy = encoder.hasError();
     return bytes;
   }
+  // Without a byte order mark, a zero character would make the file look binary and a leading
+  // U+FEFF would be taken for the mark itself; with one, both read back.
+  if (crlf.contains(QChar(0)) || crlf.startsWith(QChar(0xFEFF)))
+    return QByteArray("\xEF\xBB\xBF") + crlf.toUtf8();
   return crlf.toUtf8();
 }
 
@@ -198,17 +205,42 @@ QByteArray ReadFileBytes(const QString& path) {
   return bytes;
 }
 
+QString FileErrorInRussian(const QString& errorString) {
+  for (const int code : KnownSystemErrors())
+    if (errorString == qt_error_string(code))
+      return QString::fromStdString(RussianSystemError(code));
+  return errorString;
+}
+
+namespace {
+
+// The reason a file operation failed: Qt's text in Russian words, or, where Qt has no text (a
+// write that stopped half way says "Unknown error"), the system's error of the failed call.
+QString FailureReason(const QFileDevice& file, int systemError) {
+  const QString russian = FileErrorInRussian(file.errorString());
+  if (russian != file.errorString()) return russian;
+  const std::vector<int> known = KnownSystemErrors();
+  if (std::find(known.begin(), known.end(), systemError) != known.end())
+    return QString::fromStdString(RussianSystemError(systemError));
+  return file.errorString();
+}
+
+}  // namespace
+
 void SaveFileAtomically(const QString& path, const QByteArray& data) {
   QSaveFile file(path);
   auto fail = [&](const QString& what) {
+    // The reason first: cancelling replaces it by "Writing canceled by application".
+    const QString reason = FailureReason(file, errno);
     file.cancelWriting();
-    throw DocumentError(QStringLiteral("%1 «%2»: %3. Прежний файл не изменён.")
-                            .arg(what, FileName(path), file.errorString()));
+    throw DocumentError(
+        QStringLiteral("%1 «%2»: %3. Прежний файл не изменён.").arg(what, FileName(path), reason));
   };
+  errno = 0;
   if (!file.open(QIODevice::WriteOnly)) fail(QStringLiteral("Не удалось создать файл"));
   if (file.write(data) != data.size()) fail(QStringLiteral("Не удалось записать файл"));
   if (!file.flush()) fail(QStringLiteral("Не удалось записать файл"));
   if (!file.commit())
     throw DocumentError(QStringLiteral("Не удалось сохранить файл «%1»: %2. Прежний файл не изменён.")
-                            .arg(FileName(path), file.errorString()));
+                            .arg(FileName(path), FailureReason(file, errno)));
 }

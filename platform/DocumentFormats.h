@@ -111,5 +111,8 @@ std::vector<std::pair<QString, QByteArray>> OdtPackageFiles(const QTextDocument*
 // ---- Files ----
 // Reads a whole file; throws DocumentError when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);
+// The Russian words for a system error text of Qt ("No space left on device" gives "на диске нет
+// свободного места"); a text without Russian words is returned as it is.
+QString FileErrorInRussian(const QString& errorString);
 // Writes `data` to `path` so that the old file stays intact unless the new one is complete.
 void SaveFileAtomically(const QString& path, const QByteArray& data);

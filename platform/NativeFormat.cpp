@@ -5,8 +5,10 @@
 // Layout: "RVLSHDOC" magic, a version number, then a QDataStream (Qt 6.4 encoding) of
 //   properties, pictures, lists, the root frame's contents, and an end mark.
 // Format properties are written with a type tag from a fixed list of plain value types; reading
-// accepts only those, checks every count against the bytes left, and rejects a file that ends
-// early, so a damaged or foreign file is refused instead of half loaded.
+// accepts only those, checks every count against the bytes left, every format against the kind
+// of object it makes and every number against NativeLimits.h, and rejects a file that ends early,
+// so a damaged or foreign file is refused instead of half loaded. A merged cell is written once,
+// with its place and spans.
 #include <QBuffer>
 #include <QDataStream>
 #include <QImageReader>
@@ -24,15 +26,13 @@
 #include <set>
 
 #include "DocumentFormats.h"
+#include "NativeLimits.h"
 #include "SafeDocument.h"
 
 namespace {
 
 constexpr quint32 kVersion = 1;
 constexpr quint32 kEndMark = 0x454e4421;  // "END!"
-constexpr int kMaxTableSide = 100000;
-constexpr qint64 kMaxTableCells = 4000000;
-constexpr int kMaxDepth = 64;
 
 enum Element : quint8 { kEndOfContent = 0, kBlock = 1, kTable = 2, kFrame = 3 };
 
@@ -54,6 +54,39 @@ enum ValueType : quint8 {
   throw DocumentError(QStringLiteral(
       "Файл повреждён или не является документом Ровалеш: его содержимое не удалось прочитать."));
 }
+
+QString TableLimitText(qint64 rows, qint64 columns) {
+  return QStringLiteral("в нём есть таблица %1 × %2, а программа работает с таблицами не больше "
+                        "%3 ячеек (300 × 300), не шире %4 столбцов и не больше %5 ячеек во всех "
+                        "таблицах документа вместе.")
+      .arg(rows)
+      .arg(columns)
+      .arg(native::kMaxTableCells)
+      .arg(native::kMaxTableColumns)
+      .arg(native::kMaxDocumentCells);
+}
+
+QString NestingLimitText() {
+  return QStringLiteral("таблицы и рамки в нём вложены друг в друга глубже %1 уровней, а программа "
+                        "работает не больше чем с %1 уровнями вложенности.")
+      .arg(native::kMaxNesting);
+}
+
+// Counts the grid cells of the tables of one document against the limits.
+class CellBudget {
+ public:
+  // False when a table of this size does not fit.
+  bool Take(qint64 rows, qint64 columns) {
+    if (rows < 1 || columns < 1 || columns > native::kMaxTableColumns ||
+        rows > native::kMaxTableCells || rows * columns > native::kMaxTableCells)
+      return false;
+    used_ += rows * columns;
+    return used_ <= native::kMaxDocumentCells;
+  }
+
+ private:
+  qint64 used_ = 0;
+};
 
 // Properties that tie a format to objects of one particular document; they are rebuilt on load.
 bool IsStructural(int key) {
@@ -92,8 +125,8 @@ class Writer {
               << s.underline << s.hyperlink;
     stream_ << qint32(p.styles.paraStyles.size());
     for (const ParaStyle& s : p.styles.paraStyles)
-      stream_ << s.name << qint32(s.alignment) << qint32(s.spaceBefore) << qint32(s.spaceAfter)
-              << qint32(s.leftIndent) << qint32(s.firstIndent);
+      stream_ << s.name << qint32(s.alignment) << Space(s.spaceBefore) << Space(s.spaceAfter)
+              << Space(s.leftIndent) << Space(s.firstIndent);
     const QSizeF size = p.page.pageSize.size(QPageSize::Millimeter);
     stream_ << qint32(p.page.pageSize.id()) << size.width() << size.height()
             << qint32(p.page.orientation) << p.page.margins.left() << p.page.margins.top()
@@ -102,8 +135,12 @@ class Writer {
     stream_ << p.paperColor;
     stream_ << document_->defaultFont().toString();
     stream_ << document_->metaInformation(QTextDocument::DocumentTitle);
-    stream_ << document_->indentWidth();
+    stream_ << std::clamp(document_->indentWidth(), 0.0, native::kMaxIndentWidth);
     WriteFormat(document_->rootFrame()->frameFormat());
+  }
+
+  static qint32 Space(int points) {
+    return qint32(std::clamp(points, -int(native::kMaxSpace), int(native::kMaxSpace)));
   }
 
   void WritePictures() {
@@ -210,14 +247,19 @@ class Writer {
     return false;
   }
 
+  // Numbers beyond what a document needs (a pasted page can carry any) are written within the
+  // limits, and a NaN is left out, so that whatever is saved opens again.
   void WriteFormat(const QTextFormat& format) {
     const QMap<int, QVariant> all = format.properties();
     std::vector<std::pair<int, QVariant>> kept;
-    for (auto it = all.cbegin(); it != all.cend(); ++it)
-      if (!IsStructural(it.key()) && Writable(it.value()) &&
-          !(it.key() == QTextFormat::ObjectType &&
-            it.value().toInt() == QTextFormat::TableCellObject))  // a cell's mark is structural too
-        kept.emplace_back(it.key(), it.value());
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+      if (IsStructural(it.key()) || !Writable(it.value())) continue;
+      if (it.key() == QTextFormat::ObjectType &&
+          it.value().toInt() == QTextFormat::TableCellObject)  // a cell's mark is structural too
+        continue;
+      const QVariant value = native::Bounded(it.key(), it.value());
+      if (value.isValid()) kept.emplace_back(it.key(), value);
+    }
     stream_ << qint32(format.type()) << qint32(kept.size());
     for (const auto& [key, value] : kept) {
       stream_ << qint32(key);
@@ -241,13 +283,18 @@ class Writer {
     }
   }
 
-  void WriteFrameContent(QTextFrame::iterator it) {
+  [[noreturn]] static void Refuse(const QString& why) {
+    throw DocumentError(QStringLiteral("Документ не сохранён: ") + why);
+  }
+
+  void WriteFrameContent(QTextFrame::iterator it, int depth = 0) {
     for (; !it.atEnd(); ++it) {
       if (QTextFrame* child = it.currentFrame()) {
+        if (depth >= native::kMaxNesting) Refuse(NestingLimitText());
         if (auto* table = qobject_cast<QTextTable*>(child))
-          WriteTable(table);
+          WriteTable(table, depth + 1);
         else
-          WriteFrame(child);
+          WriteFrame(child, depth + 1);
       } else {
         WriteBlock(it.currentBlock());
       }
@@ -255,7 +302,9 @@ class Writer {
     stream_ << quint8(kEndOfContent);
   }
 
-  void WriteTable(QTextTable* table) {
+  void WriteTable(QTextTable* table, int depth) {
+    if (!cells_.Take(table->rows(), table->columns()))
+      Refuse(TableLimitText(table->rows(), table->columns()));
     stream_ << quint8(kTable);
     WriteFormat(table->format());
     stream_ << qint32(table->rows()) << qint32(table->columns());
@@ -270,14 +319,14 @@ class Writer {
       stream_ << qint32(cell.row()) << qint32(cell.column()) << qint32(cell.rowSpan())
               << qint32(cell.columnSpan());
       WriteFormat(cell.format());
-      WriteFrameContent(cell.begin());
+      WriteFrameContent(cell.begin(), depth);
     }
   }
 
-  void WriteFrame(QTextFrame* frame) {
+  void WriteFrame(QTextFrame* frame, int depth) {
     stream_ << quint8(kFrame);
     WriteFormat(frame->frameFormat());
-    WriteFrameContent(frame->begin());
+    WriteFrameContent(frame->begin(), depth);
   }
 
   const QTextDocument* document_;
@@ -285,6 +334,7 @@ class Writer {
   QDataStream stream_{&bytes_, QIODevice::WriteOnly};
   std::vector<QTextList*> lists_;
   std::map<const QTextList*, int> listIndex_;
+  CellBudget cells_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -296,6 +346,9 @@ class Reader {
       : bytes_(bytes), stream_(bytes_), target_(target) {
     stream_.setVersion(QDataStream::Qt_6_4);
   }
+
+  // What a format read from the file must be, for the object it makes.
+  enum class Kind { Block, Char, Cell, List, Frame, Table };
 
   void Read(DocumentProperties* properties) {
     const QByteArray magic = NativeMagic();
@@ -313,7 +366,8 @@ class Reader {
     ReadPictures();
     const qint32 listCount = Count(8);
     std::vector<QTextListFormat> listFormats;
-    for (qint32 i = 0; i < listCount; ++i) listFormats.push_back(ReadFormat().toListFormat());
+    for (qint32 i = 0; i < listCount; ++i)
+      listFormats.push_back(ReadFormat(Kind::List).toListFormat());
     lists_.assign(listFormats.size(), nullptr);
     listFormats_ = std::move(listFormats);
 
@@ -338,6 +392,10 @@ class Reader {
  private:
   void Check() {
     if (stream_.status() != QDataStream::Ok) Corrupt();
+  }
+
+  [[noreturn]] static void Refuse(const QString& why) {
+    throw DocumentError(QStringLiteral("Документ не открыт: ") + why);
   }
 
   qint64 Left() const { return bytes_.size() - stream_.device()->pos(); }
@@ -369,6 +427,8 @@ class Reader {
       qint32 alignment, before, after, left, first;
       stream_ >> s.name >> alignment >> before >> after >> left >> first;
       Check();
+      for (const qint32 space : {before, after, left, first})
+        if (std::abs(space) > native::kMaxSpace) Corrupt();
       s.alignment = Qt::Alignment(alignment);
       s.spaceBefore = before;
       s.spaceAfter = after;
@@ -392,12 +452,17 @@ class Reader {
         orientation == QPageLayout::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     p->page.margins = QMarginsF(left, top, right, bottom);
     if (!p->page.IsUsable()) Corrupt();
+    const double paperHeight = p->page.pageSize.size(QPageSize::Millimeter).height();
+    for (const double mm : {p->page.headerMm, p->page.footerMm})
+      if (!(mm >= 0 && mm <= paperHeight)) Corrupt();
     stream_ >> p->paperColor;
     QString font;
     stream_ >> font >> title_ >> indentWidth_;
     Check();
-    defaultFont_.fromString(font);
-    rootFormat_ = ReadFormat().toFrameFormat();
+    if (!(indentWidth_ >= 0 && indentWidth_ <= native::kMaxIndentWidth)) Corrupt();
+    if (!defaultFont_.fromString(font)) defaultFont_ = QFont();
+    CheckFont(defaultFont_);
+    rootFormat_ = ReadFormat(Kind::Frame).toFrameFormat();
   }
 
   void ReadPictures() {
@@ -447,21 +512,11 @@ class Reader {
         if (style < Qt::NoPen || style > Qt::DashDotDotLine) Corrupt();
         return QPen(QBrush(color), width, Qt::PenStyle(style));
       }
-      case kLength: {
-        qint32 kind;
-        double value;
-        stream_ >> kind >> value;
-        return QVariant::fromValue(QTextLength(QTextLength::Type(kind), value));
-      }
+      case kLength: return QVariant::fromValue(ReadLength());
       case kLengths: {
         const qint32 count = Count(12);
         QList<QTextLength> lengths;
-        for (qint32 i = 0; i < count; ++i) {
-          qint32 kind;
-          double value;
-          stream_ >> kind >> value;
-          lengths.append(QTextLength(QTextLength::Type(kind), value));
-        }
+        for (qint32 i = 0; i < count; ++i) lengths.append(ReadLength());
         return QVariant::fromValue(lengths);
       }
       case kStrings: { QStringList v; stream_ >> v; return v; }
@@ -472,6 +527,7 @@ class Reader {
           QTextOption::Tab tab;
           qint32 kind;
           stream_ >> tab.position >> kind >> tab.delimiter;
+          if (kind < QTextOption::LeftTab || kind > QTextOption::DelimiterTab) Corrupt();
           tab.type = QTextOption::TabType(kind);
           tabs.append(QVariant::fromValue(tab));
         }
@@ -481,7 +537,42 @@ class Reader {
     }
   }
 
-  QTextFormat ReadFormat() {
+  QTextLength ReadLength() {
+    qint32 kind;
+    double value;
+    stream_ >> kind >> value;
+    Check();
+    if (kind < QTextLength::VariableLength || kind > QTextLength::PercentageLength) Corrupt();
+    return QTextLength(QTextLength::Type(kind), value);
+  }
+
+  // The format type and object type each kind of format must have. Qt makes the object from
+  // them: a table whose format is not a table format would be no table at all.
+  static bool Fits(const QTextFormat& format, Kind kind) {
+    const bool noObject = !format.hasProperty(QTextFormat::ObjectType);
+    switch (kind) {
+      case Kind::Block: return format.type() == QTextFormat::BlockFormat && noObject;
+      case Kind::Cell: return format.type() == QTextFormat::CharFormat && noObject;
+      case Kind::Char:
+        return format.type() == QTextFormat::CharFormat &&
+               (noObject || format.objectType() == QTextFormat::ImageObject);
+      case Kind::List: return format.type() == QTextFormat::ListFormat && noObject;
+      case Kind::Frame:
+        return format.type() == QTextFormat::FrameFormat &&
+               (noObject || format.objectType() == QTextFormat::NoObject);
+      case Kind::Table:
+        return format.type() == QTextFormat::FrameFormat &&
+               format.objectType() == QTextFormat::TableObject;
+    }
+    return false;
+  }
+
+  static void CheckFont(const QFont& font) {
+    if (font.pointSizeF() > native::kMaxFontSize || font.pixelSize() > native::kMaxFontSize)
+      Corrupt();
+  }
+
+  QTextFormat ReadFormat(Kind kind) {
     qint32 type = 0;
     stream_ >> type;
     Check();
@@ -492,8 +583,11 @@ class Reader {
       stream_ >> key;
       const QVariant value = ReadValue();
       Check();
-      if (!IsStructural(key)) format.setProperty(key, value);
+      if (IsStructural(key)) continue;
+      if (!native::WithinLimits(key, value)) Corrupt();
+      format.setProperty(key, value);
     }
+    if (!Fits(format, kind)) Corrupt();
     return format;
   }
 
@@ -502,7 +596,7 @@ class Reader {
   // In a table cell the first block's character format is the cell's own format (borders,
   // spans), already set; writing it again would drop the spans.
   void ReadContent(QTextCursor* cursor, int depth, bool inCell = false) {
-    if (depth > kMaxDepth) Corrupt();
+    if (depth > native::kMaxNesting) Refuse(NestingLimitText());
     bool blockReady = true;
     bool cellStart = inCell;
     for (;;) {
@@ -524,8 +618,8 @@ class Reader {
   }
 
   void ReadBlock(QTextCursor* cursor, bool blockReady, bool cellStart) {
-    const QTextBlockFormat blockFormat = ReadFormat().toBlockFormat();
-    const QTextCharFormat charFormat = ReadFormat().toCharFormat();
+    const QTextBlockFormat blockFormat = ReadFormat(Kind::Block).toBlockFormat();
+    const QTextCharFormat charFormat = ReadFormat(Kind::Char).toCharFormat();
     qint32 list = -1;
     stream_ >> list;
     Check();
@@ -546,32 +640,36 @@ class Reader {
     for (qint32 i = 0; i < fragments; ++i) {
       QString text;
       stream_ >> text;
-      const QTextCharFormat format = ReadFormat().toCharFormat();
+      const QTextCharFormat format = ReadFormat(Kind::Char).toCharFormat();
       Check();
-      // A run never holds a paragraph break; one here would split the paragraph.
-      if (text.contains(QChar::ParagraphSeparator) || text.contains(QLatin1Char('\n'))) Corrupt();
+      // A run never holds a paragraph or frame break; one here would split the paragraph.
+      for (const QChar c : text)
+        if (c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r' || c == QChar(0xfdd0) ||
+            c == QChar(0xfdd1))
+          Corrupt();
       cursor->insertText(text, format);
     }
   }
 
   void ReadTable(QTextCursor* cursor, int depth) {
-    const QTextTableFormat format = ReadFormat().toTableFormat();
+    const QTextTableFormat format = ReadFormat(Kind::Table).toTableFormat();
     qint32 rows = 0, columns = 0;
     stream_ >> rows >> columns;
     Check();
-    if (rows < 1 || columns < 1 || rows > kMaxTableSide || columns > kMaxTableSide ||
-        qint64(rows) * columns > kMaxTableCells || qint64(rows) * columns > Left())
-      Corrupt();
+    if (rows < 1 || columns < 1) Corrupt();
+    if (!cells_.Take(rows, columns)) Refuse(TableLimitText(rows, columns));
+    // Cells come in reading order, each once: a merged cell stands for all the cells it covers.
+    const qint32 cells = Count(17);
+    if (cells > qint64(rows) * columns) Corrupt();
     QTextTable* table = cursor->insertTable(rows, columns, format);
     if (!table) Corrupt();
-    const qint32 cells = Count(17);
     std::vector<bool> covered(size_t(rows) * columns, false);
     for (qint32 i = 0; i < cells; ++i) {
       qint32 row, column, rowSpan, columnSpan;
       stream_ >> row >> column >> rowSpan >> columnSpan;
       Check();
-      if (row < 0 || column < 0 || rowSpan < 1 || columnSpan < 1 || row + rowSpan > rows ||
-          column + columnSpan > columns)
+      if (row < 0 || column < 0 || rowSpan < 1 || columnSpan < 1 ||
+          qint64(row) + rowSpan > rows || qint64(column) + columnSpan > columns)
         Corrupt();
       for (int r = row; r < row + rowSpan; ++r)
         for (int c = column; c < column + columnSpan; ++c) {
@@ -579,7 +677,7 @@ class Reader {
           covered[size_t(r) * columns + c] = true;
         }
       // The look first: setting a cell's format drops its spans, so merge after it.
-      table->cellAt(row, column).setFormat(ReadFormat().toCharFormat());
+      table->cellAt(row, column).setFormat(ReadFormat(Kind::Cell).toCharFormat());
       if (rowSpan > 1 || columnSpan > 1) table->mergeCells(row, column, rowSpan, columnSpan);
       QTextCursor inCell = table->cellAt(row, column).firstCursorPosition();
       ReadContent(&inCell, depth + 1, true);
@@ -588,7 +686,7 @@ class Reader {
   }
 
   void ReadFrame(QTextCursor* cursor, int depth) {
-    const QTextFrameFormat format = ReadFormat().toFrameFormat();
+    const QTextFrameFormat format = ReadFormat(Kind::Frame).toFrameFormat();
     QTextFrame* frame = cursor->insertFrame(format);
     if (!frame) Corrupt();
     QTextCursor inFrame = frame->firstCursorPosition();
@@ -606,6 +704,7 @@ class Reader {
   std::vector<std::pair<QString, QImage>> pictures_;
   std::vector<QTextListFormat> listFormats_;
   std::vector<QTextList*> lists_;
+  CellBudget cells_;
 };
 
 std::set<QString> PictureNames(const QTextDocument* document) {
@@ -647,10 +746,23 @@ QByteArray WriteNative(const QTextDocument* document, const DocumentProperties& 
   return Writer(document).Write(properties);
 }
 
-void ReadNative(const QByteArray& bytes, QTextDocument* target, DocumentProperties* properties) {
+namespace {
+
+void ReadInto(const QByteArray& bytes, QTextDocument* target, DocumentProperties* properties) {
   target->clear();
   Reader(bytes, target).Read(properties);
   target->clearUndoRedoStacks();
+}
+
+}  // namespace
+
+void ReadNative(const QByteArray& bytes, QTextDocument* target, DocumentProperties* properties) {
+  // A refused file leaves the target as it was: the file is read into a scratch document first.
+  {
+    SafeTextDocument trial;
+    ReadInto(bytes, &trial, nullptr);
+  }
+  ReadInto(bytes, target, properties);
 }
 
 QByteArray WriteNativeFragment(const QTextDocument* document, const QTextCursor& cursor,
@@ -669,7 +781,7 @@ QByteArray WriteNativeFragment(const QTextDocument* document, const QTextCursor&
 bool ReadNativeFragment(const QByteArray& bytes, QTextDocument* fragment,
                         QTextDocument* destination) {
   try {
-    ReadNative(bytes, fragment, nullptr);
+    ReadInto(bytes, fragment, nullptr);
   } catch (const DocumentError&) {
     return false;
   }

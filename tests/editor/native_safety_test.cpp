@@ -1,0 +1,238 @@
+// Native documents that cannot harm: crafted files are refused with a Russian message and leave
+// the open document as it was, numbers are held to their ranges, the limits hold at their edges,
+// and a full disk is reported in Russian words.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextTable>
+#include <cerrno>
+#include <csignal>
+#include <cmath>
+#include <limits>
+
+#include "CraftedNative.h"
+#include "DocumentFormats.h"
+#include "NativeLimits.h"
+#include "PagedEditor.h"
+#include "SafeDocument.h"
+
+namespace {
+
+using namespace crafted;
+using F = QTextFormat;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+QByteArray TableWith(Properties properties) {
+  return Writer().Table(TableFormat(std::move(properties)), 1, 1, {{0, 0}}).Bytes();
+}
+
+QByteArray RunWith(Properties properties) {
+  return Writer().Paragraph(QStringLiteral("текст"), CharFormat(std::move(properties))).Bytes();
+}
+
+QByteArray ParagraphWith(Properties properties) {
+  return Writer().Paragraph(QStringLiteral("текст"), CharFormat(), BlockFormat(std::move(properties)))
+      .Bytes();
+}
+
+struct Hostile {
+  const char* name;
+  QByteArray bytes;
+  const char* says;  // a part of the message
+};
+
+std::vector<Hostile> HostileFiles() {
+  const char* damaged = "повреждён";
+  return {
+      {"table format is a character format",
+       Writer().Table(CharFormat(), 1, 1, {{0, 0}}).Bytes(), damaged},
+      {"table format without the table mark", Writer().Table(FrameFormat(), 1, 1, {{0, 0}}).Bytes(),
+       damaged},
+      {"table format marked as a picture",
+       Writer().Table({F::FrameFormat, {{F::ObjectType, int(F::ImageObject)}}}, 1, 1, {{0, 0}}).Bytes(),
+       damaged},
+      {"frame format is a paragraph format",
+       Writer().Frame(BlockFormat(), [](Writer& w) { w.Paragraph(QStringLiteral("а")); }).Bytes(),
+       damaged},
+      {"frame format is a table format",
+       Writer().Frame(TableFormat(), [](Writer& w) { w.Paragraph(QStringLiteral("а")); }).Bytes(),
+       damaged},
+      {"list format is a character format",
+       Writer({CharFormat()}).Paragraph(QStringLiteral("пункт"), CharFormat(), BlockFormat(), 0).Bytes(),
+       damaged},
+      {"paragraph format carries an object mark", ParagraphWith({{F::ObjectType, 2}}), damaged},
+      {"cell row plus span overflows",
+       Writer().Table(TableFormat(), 2, 2, {{0x7fffff00, 0, 0x200, 1}}).Bytes(), damaged},
+      {"cell column plus span overflows",
+       Writer().Table(TableFormat(), 2, 2, {{0, 0x7fffff00, 1, 0x200}}).Bytes(), damaged},
+      {"two cells cover one place",
+       Writer().Table(TableFormat(), 2, 2, {{0, 0, 2, 2}, {1, 1}}).Bytes(), damaged},
+      {"more cells than the grid", Writer().Table(TableFormat(), 1, 1, {{0, 0}, {0, 0}}).Bytes(),
+       damaged},
+      {"length kind outside its enumeration", TableWith({{F::FrameWidth, Length{7, 100}}}), damaged},
+      {"length of NaN", TableWith({{F::FrameWidth, Length{1, kNaN}}}), damaged},
+      {"cell spacing of 1e15", TableWith({{F::TableCellSpacing, 1e15}}), damaged},
+      {"cell padding of -1e15", TableWith({{F::TableCellPadding, -1e15}}), damaged},
+      {"cell padding of NaN", TableWith({{F::TableCellPadding, kNaN}}), damaged},
+      {"frame margin of infinity", TableWith({{F::FrameMargin, kInf}}), damaged},
+      {"font of a million points", RunWith({{F::FontPointSize, 1e6}}), damaged},
+      {"font weight of zero", RunWith({{F::FontWeight, 0}}), damaged},
+      {"letter spacing of NaN", RunWith({{F::FontLetterSpacing, kNaN}}), damaged},
+      {"picture a million pixels wide",
+       RunWith({{F::ObjectType, int(F::ImageObject)}, {F::ImageWidth, 1e6}}), damaged},
+      {"a run marked as a table", RunWith({{F::ObjectType, int(F::TableObject)}}), damaged},
+      {"indent of a billion steps", ParagraphWith({{F::BlockIndent, 1000000000}}), damaged},
+      {"margin of 1e300", ParagraphWith({{F::BlockLeftMargin, 1e300}}), damaged},
+      {"paragraph break inside a run",
+       Writer().Paragraph(QStringLiteral("а") + QChar::ParagraphSeparator + QStringLiteral("б")).Bytes(),
+       damaged},
+      {"frame mark inside a run",
+       Writer().Paragraph(QStringLiteral("а") + QChar(0xfdd0)).Bytes(), damaged},
+      {"page header of NaN", Writer({}, kNaN).Paragraph(QStringLiteral("а")).Bytes(), damaged},
+      {"page header below the page", Writer({}, 1e9).Paragraph(QStringLiteral("а")).Bytes(), damaged},
+      {"tables nested nine deep", Writer().Nested(9).Bytes(), "глубже 8 уровней"},
+      {"table of 301 x 300 cells", Writer().Table(TableFormat(), 301, 300, {}).Bytes(),
+       "300 × 300"},
+      {"table of 1001 columns", Writer().Table(TableFormat(), 1, 1001, {}).Bytes(),
+       "1000 столбцов"},
+      {"table of 2^31 - 1 rows", Writer().Table(TableFormat(), 0x7fffffff, 0x7fffffff, {}).Bytes(),
+       "300 × 300"},
+  };
+}
+
+}  // namespace
+
+TEST(NativeSafetyTest, CraftedFilesAreRefusedAndTheOpenDocumentStays) {
+  QTemporaryDir dir;
+  PagedEditor editor;
+  editor.AddNL(QStringLiteral("Прежний текст, который нельзя потерять"), 0, 0);
+  editor.Format();
+  editor.SetModified(true);
+  const QString html = editor.Document()->toHtml();
+  const PageSetup page = editor.Page();
+  for (const Hostile& file : HostileFiles()) {
+    SafeTextDocument alone;
+    EXPECT_THROW(ReadNative(file.bytes, &alone, nullptr), DocumentError) << file.name;
+
+    const QString path = dir.filePath(QStringLiteral("чужой.rvd"));
+    SaveFileAtomically(path, file.bytes);
+    try {
+      LoadIntoEditor(&editor, path, DocumentFormat::Native);
+      ADD_FAILURE() << file.name << ": opened";
+    } catch (const DocumentError& error) {
+      EXPECT_TRUE(error.Message().contains(QString::fromUtf8(file.says)))
+          << file.name << ": " << error.what();
+    }
+    EXPECT_EQ(editor.Document()->toHtml(), html) << file.name;
+    EXPECT_EQ(editor.Page(), page) << file.name;
+    EXPECT_TRUE(editor.IsModified()) << file.name;
+  }
+}
+
+TEST(NativeSafetyTest, LimitsHoldAtTheirEdges) {
+  const std::pair<const char*, QByteArray> opening[] = {
+      {"tables nested eight deep", Writer().Nested(8).Bytes()},
+      {"table of 1000 columns", Writer().Grid(1, 1000).Bytes()},
+      {"table of 90 x 1000 cells, all merged",
+       Writer().Table(TableFormat(), 90, 1000, {{0, 0, 90, 1000}}).Bytes()},
+      {"spacing, padding and border at the limit",
+       TableWith({{F::TableCellSpacing, native::kMaxSpace},
+                  {F::TableCellPadding, native::kMaxSpace},
+                  {F::FrameBorder, native::kMaxSpace}})},
+      {"frame width at the limit", TableWith({{F::FrameWidth, Length{1, native::kMaxExtent}}})},
+      {"font at the limit", RunWith({{F::FontPointSize, native::kMaxFontSize}})},
+      {"negative first line indent", ParagraphWith({{F::TextIndent, -native::kMaxSpace}})},
+      {"indent steps at the limit", ParagraphWith({{F::BlockIndent, native::kMaxIndentSteps}})},
+  };
+  for (const auto& [name, bytes] : opening) {
+    PagedEditor editor;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("край.rvd"));
+    SaveFileAtomically(path, bytes);
+    EXPECT_NO_THROW(LoadIntoEditor(&editor, path, DocumentFormat::Native)) << name;
+    EXPECT_GE(editor.PageCount(), 1) << name;
+  }
+  const std::pair<const char*, QByteArray> refused[] = {
+      {"spacing just beyond", TableWith({{F::TableCellSpacing, native::kMaxSpace + 0.5}})},
+      {"frame width just beyond", TableWith({{F::FrameWidth, Length{1, native::kMaxExtent + 1}}})},
+      {"font just beyond", RunWith({{F::FontPointSize, native::kMaxFontSize + 0.5}})},
+      {"indent steps just beyond", ParagraphWith({{F::BlockIndent, native::kMaxIndentSteps + 1}})},
+      {"table of 91 x 1000 cells, all merged",
+       Writer().Table(TableFormat(), 91, 1000, {{0, 0, 91, 1000}}).Bytes()},
+  };
+  for (const auto& [name, bytes] : refused) {
+    SafeTextDocument document;
+    EXPECT_THROW(ReadNative(bytes, &document, nullptr), DocumentError) << name;
+  }
+}
+
+TEST(NativeSafetyTest, WhatCannotBeOpenedAgainIsNotSaved) {
+  // Nine tables deep is one too many; the save says so instead of writing an unreadable file.
+  SafeTextDocument deep;
+  QTextCursor cursor(&deep);
+  for (int level = 0; level < native::kMaxNesting + 1; ++level)
+    cursor = cursor.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition();
+  try {
+    WriteNative(&deep, DocumentProperties());
+    ADD_FAILURE() << "saved";
+  } catch (const DocumentError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("не сохранён"))) << error.what();
+  }
+  // Stray numbers of a pasted page are saved within the limits, and the file opens.
+  SafeTextDocument pasted;
+  QTextCursor(&pasted).insertHtml(QStringLiteral(
+      "<table cellspacing=\"1000000000000000\" cellpadding=\"-5\" width=\"900000\">"
+      "<tr><td style=\"padding: 1e15px\"><span style=\"font-size: 100000pt\">а</span></td></tr>"
+      "</table><p style=\"margin-left: 999999999px; text-indent: -1e12px\">б</p>"));
+  const QByteArray saved = WriteNative(&pasted, DocumentProperties());
+  SafeTextDocument reopened;
+  ASSERT_NO_THROW(ReadNative(saved, &reopened, nullptr));
+  EXPECT_EQ(WriteNative(&reopened, DocumentProperties()), saved);
+}
+
+TEST(FileErrorTest, SystemReasonsAreGivenInRussianWords) {
+  const std::pair<int, const char*> reasons[] = {
+      {ENOSPC, "на диске нет свободного места"},
+      {EDQUOT, "исчерпана дисковая квота"},
+      {EROFS, "диск доступен только для чтения"},
+      {EACCES, "нет прав на запись в это место"},
+  };
+  for (const auto& [code, words] : reasons)
+    EXPECT_EQ(FileErrorInRussian(qt_error_string(code)), QString::fromUtf8(words)) << code;
+  EXPECT_EQ(FileErrorInRussian(QStringLiteral("что-то иное")), QStringLiteral("что-то иное"));
+}
+
+TEST(FileErrorTest, AFailedWriteSaysWhyNotThatItWasCancelled) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("отчёт.rvd"));
+  SaveFileAtomically(path, "прежнее");
+  // A file size limit makes the write fail for real, as a full disk does.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  // No room at all, and room for part of the file: the write stops at once or half way.
+  for (const rlim_t room : {rlim_t(0), rlim_t(4096)}) {
+    rlimit small = old;
+    small.rlim_cur = room;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+      SaveFileAtomically(path, QByteArray(64 * 1024, 'x'));
+    } catch (const DocumentError& error) {
+      message = error.Message();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_TRUE(message.contains(QStringLiteral("файл больше, чем разрешено системой")))
+        << room << ": " << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("cancel"), Qt::CaseInsensitive)) << room;
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("прежнее")) << room;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("отчёт.rvd")});
+  }
+  std::signal(SIGXFSZ, oldHandler);
+}

@@ -572,12 +572,28 @@ class Reader {
       Corrupt();
   }
 
+  // A fresh format of the kind, with the properties its constructor sets in the order Qt sets
+  // them: Qt compares formats property by property in order, and its HTML writer tells a root
+  // frame of its own by such a comparison.
+  static QTextFormat Fresh(Kind kind) {
+    switch (kind) {
+      case Kind::Block: return QTextBlockFormat();
+      case Kind::Char: return QTextCharFormat();
+      case Kind::Cell: return QTextTableCellFormat();
+      case Kind::List: return QTextListFormat();
+      case Kind::Frame: return QTextFrameFormat();
+      case Kind::Table: return QTextTableFormat();
+    }
+    return {};
+  }
+
   QTextFormat ReadFormat(Kind kind) {
     qint32 type = 0;
     stream_ >> type;
     Check();
-    QTextFormat format(type);
+    QTextFormat read(type);
     const qint32 count = Count(5);
+    std::vector<std::pair<int, QVariant>> properties;
     for (qint32 i = 0; i < count; ++i) {
       qint32 key = 0;
       stream_ >> key;
@@ -585,9 +601,12 @@ class Reader {
       Check();
       if (IsStructural(key)) continue;
       if (!native::WithinLimits(key, value)) Corrupt();
-      format.setProperty(key, value);
+      read.setProperty(key, value);
+      properties.emplace_back(key, value);
     }
-    if (!Fits(format, kind)) Corrupt();
+    if (!Fits(read, kind)) Corrupt();
+    QTextFormat format = Fresh(kind);
+    for (const auto& [key, value] : properties) format.setProperty(key, value);
     return format;
   }
 

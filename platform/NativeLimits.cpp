@@ -56,13 +56,13 @@ Range RangeOf(int key) {
     case F::ImageQuality: return {0, 100};
     case F::ListStyle: return {QTextListFormat::ListUpperRoman, 0};
     case F::TextUnderlineStyle: return {0, QTextCharFormat::SpellCheckUnderline};
-    case F::TextVerticalAlignment: return {0, QTextCharFormat::AlignBottom};
-    case F::LineHeightType: return {0, QTextBlockFormat::MinimumHeight};
+    case F::TextVerticalAlignment: return {0, QTextCharFormat::AlignBaseline};
+    case F::LineHeightType: return {0, QTextBlockFormat::LineDistanceHeight};
     case F::FontCapitalization: return {0, QFont::Capitalize};
     case F::FontHintingPreference: return {0, QFont::PreferFullHinting};
     case F::FontLetterSpacingType: return {0, QFont::AbsoluteSpacing};
     case F::LayoutDirection: return {0, Qt::LayoutDirectionAuto};
-    case F::CssFloat: return {0, QTextFrameFormat::InFlow};
+    case F::CssFloat: return {0, QTextFrameFormat::FloatRight};
     case F::FrameBorderStyle: case F::TableCellTopBorderStyle: case F::TableCellBottomBorderStyle:
     case F::TableCellLeftBorderStyle: case F::TableCellRightBorderStyle:
       return {0, QTextFrameFormat::BorderStyle_Outset};

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QUrlQuery>
 #include <QTextFormat>
 #include <QTextObjectInterface>
 
@@ -145,12 +147,36 @@ QImage DocumentImage(const QTextDocument* document, const QString& name) {
   return {};
 }
 
+std::optional<QUrl> PlainMailto(const QUrl& url) {
+  if (!url.isValid() || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0)
+    return std::nullopt;
+  static const QRegularExpression address(
+      QStringLiteral("^[A-Za-z0-9._%+'-]+@[\\w-]+(\\.[\\w-]+)*$"),
+      QRegularExpression::UseUnicodePropertiesOption);
+  const QString recipient = url.path(QUrl::FullyDecoded);
+  if (!address.match(recipient).hasMatch()) return std::nullopt;
+  const QUrlQuery query(url);
+  QStringList fields;
+  for (const QString& key : {QStringLiteral("subject"), QStringLiteral("body")}) {
+    for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded))
+      if (name.compare(key, Qt::CaseInsensitive) == 0) {
+        fields << key + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
+        break;
+      }
+  }
+  QUrl plain;
+  plain.setScheme(QStringLiteral("mailto"));
+  plain.setPath(recipient);
+  if (!fields.isEmpty()) plain.setQuery(fields.join(QLatin1Char('&')));
+  return plain;
+}
+
 bool IsSafeExternalLink(const QUrl& url) {
   if (!url.isValid() || url.isRelative()) return false;
   const QString scheme = url.scheme().toLower();
   if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
     return !url.host().isEmpty();
-  if (scheme == QLatin1String("mailto")) return url.path().contains(QLatin1Char('@'));
+  if (scheme == QLatin1String("mailto")) return PlainMailto(url).has_value();
   return false;
 }
 
@@ -169,8 +195,10 @@ BlockedLinkNotifier SetBlockedLinkNotifier(BlockedLinkNotifier notifier) {
 bool FollowLink(QWidget* parent, const QString& address) {
   const QUrl url(address.trimmed(), QUrl::StrictMode);
   if (IsSafeExternalLink(url)) {
-    if (Opener()) return Opener()(url);
-    return QDesktopServices::openUrl(url);
+    // A mail address goes out with its recipient, subject and body only: never "attach" & co.
+    const QUrl target = PlainMailto(url).value_or(url);
+    if (Opener()) return Opener()(target);
+    return QDesktopServices::openUrl(target);
   }
   if (Notifier())
     Notifier()(parent, address);

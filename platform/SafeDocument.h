@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -41,8 +42,13 @@ QImage DocumentImage(const QTextDocument* document, const QString& name);
 
 // ---- Hyperlinks ----
 
+// A mailto address reduced to what a click may hand to the mail program: one plain recipient
+// ("name@host.ru") and the subject and body fields. Nothing for anything else: several or
+// decorated recipients, or no recipient. Fields such as attach, cc and bcc are dropped.
+std::optional<QUrl> PlainMailto(const QUrl& url);
+
 // True for the addresses the desktop may open on a click: http and https with a host, and
-// mailto with an address. Everything else (file:, smb:, sftp:, custom schemes, bare paths,
+// mailto with a plain recipient (opened as PlainMailto gives it). Everything else (file:, smb:, sftp:, custom schemes, bare paths,
 // programs, .desktop files) is never opened.
 bool IsSafeExternalLink(const QUrl& url);
 

@@ -1,6 +1,6 @@
-// Native documents that cannot harm: crafted files are refused with a Russian message and leave
+// Documents that cannot harm: crafted native files are refused with a Russian message and leave
 // the open document as it was, numbers are held to their ranges, the limits hold at their edges,
-// and a full disk is reported in Russian words.
+// a full disk is reported in Russian words, and a mail link carries no more than a mail.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextTable>
+#include <QUrlQuery>
 #include <cerrno>
 #include <csignal>
 #include <cmath>
@@ -16,6 +17,7 @@
 
 #include "CraftedNative.h"
 #include "DocumentFormats.h"
+#include "EditorFiles.h"
 #include "NativeLimits.h"
 #include "PagedEditor.h"
 #include "SafeDocument.h"
@@ -235,4 +237,49 @@ TEST(FileErrorTest, AFailedWriteSaysWhyNotThatItWasCancelled) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("отчёт.rvd")});
   }
   std::signal(SIGXFSZ, oldHandler);
+}
+
+TEST(MailLinkTest, OnlyThePlainRecipientSubjectAndBodyReachTheMailProgram) {
+  struct Case {
+    const char* address;
+    const char* opened;  // nullptr: not opened at all
+  };
+  const Case cases[] = {
+      {"mailto:a@b.c?attach=/etc/passwd", "mailto:a@b.c"},
+      {"mailto:a@b.c?to=evil@x.y&cc=x@y.z&bcc=z@y.x&attachment=~/.ssh/id_rsa", "mailto:a@b.c"},
+      {"mailto:a@b.c?subject=%D0%9B%D0%B5%D1%82%D0%BE&body=%D1%80%D0%B0%D0%B7%20%26%20%D0%B4%D0%B2%D0%B0&attach=x",
+       "mailto:a@b.c?subject=%D0%9B%D0%B5%D1%82%D0%BE&body=%D1%80%D0%B0%D0%B7%20%26%20%D0%B4%D0%B2%D0%B0"},
+      {"MAILTO:Ivan.Petrov@Example.org?SUBJECT=hi", "mailto:Ivan.Petrov@Example.org?subject=hi"},
+      {"mailto:ivan@почта.рф", "mailto:ivan@почта.рф"},
+      {"mailto:a@b.c,evil@x.y", nullptr},
+      {"mailto:%3Ca@b.c%3E", nullptr},
+      {"mailto:?to=a@b.c", nullptr},
+      {"mailto:a b@c.d", nullptr},
+      {"mailto:a@b.c%0Abcc:evil@x.y", nullptr},
+      {"mailto:/etc/passwd", nullptr},
+  };
+  std::vector<QUrl> opened;
+  int blocked = 0;
+  const LinkOpener oldOpener = SetLinkOpener([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  const BlockedLinkNotifier oldNotifier =
+      SetBlockedLinkNotifier([&](QWidget*, const QString&) { ++blocked; });
+  for (const Case& c : cases) {
+    opened.clear();
+    blocked = 0;
+    const QString address = QString::fromUtf8(c.address);
+    EXPECT_EQ(FollowLink(nullptr, address), c.opened != nullptr) << c.address;
+    if (c.opened) {
+      ASSERT_EQ(opened.size(), 1u) << c.address;
+      EXPECT_EQ(opened[0], QUrl(QString::fromUtf8(c.opened))) << opened[0].toString().toStdString();
+      EXPECT_EQ(blocked, 0) << c.address;
+    } else {
+      EXPECT_TRUE(opened.empty()) << c.address;
+      EXPECT_EQ(blocked, 1) << c.address;
+    }
+  }
+  SetLinkOpener(oldOpener);
+  SetBlockedLinkNotifier(oldNotifier);
 }

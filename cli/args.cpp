@@ -206,6 +206,8 @@ bool WriteOutput(std::FILE* out, std::string_view text) {
     return false;
 }
 
+bool OutputWriteFailed() { return firstWriteError != 0; }
+
 bool FinishOutput(std::FILE* out, std::FILE* err) {
     errno = 0;
     const bool flushed = std::fflush(out) == 0;

@@ -33,6 +33,8 @@ bool WriteOutput(std::FILE* out, std::string_view text);
 // Flushes `out` and checks that everything written to it arrived; otherwise tells why on `err`
 // ("rovalesh-cli: результат не записан: на диске нет свободного места") and returns false.
 bool FinishOutput(std::FILE* out, std::FILE* err);
+// Whether a write through WriteOutput has failed (its command leaves the message to FinishOutput).
+bool OutputWriteFailed();
 
 // Converts one batch line (without its line end) by appending its JSON object to `json`; returns
 // "" on success or the error text for the line.

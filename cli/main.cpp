@@ -25,14 +25,14 @@ const Command kCommands[] = {
 };
 
 // Standard output is buffered: a full disk shows only when the last of it is flushed. A command
-// that failed has said why already.
+// that failed has said why already, unless only its writing failed, which it leaves to us.
 int FinishOutput(int status) {
     ReleaseGuiApplication();
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        if (status == 0) std::fprintf(stderr, "rovalesh-cli: %s\n", StdoutErrorText(errno).c_str());
-        return status == 0 ? kExitFileError : status;
+    if (status != 0 && !OutputWriteFailed()) {
+        std::fflush(stdout);
+        return status;
     }
-    return status;
+    return FinishOutput(stdout, stderr) ? status : kExitFileError;
 }
 
 int Usage(std::FILE* to) {
@@ -59,8 +59,4 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 // A result that did not reach its output (a full disk, a closed output) is a failure.
-int main(int argc, char** argv) {
-    const int status = Run(argc, argv);
-    if (!FinishOutput(stdout, stderr)) return 1;
-    return status;
-}
+int main(int argc, char** argv) { return Run(argc, argv); }

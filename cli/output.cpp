@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "DocumentFormats.h"
+#include "system_errors.h"
 
 namespace {
 int Report(std::FILE* err, std::string_view command, const std::string& message, int status) {
@@ -15,16 +16,7 @@ int Report(std::FILE* err, std::string_view command, const std::string& message,
 }  // namespace
 
 std::string StdoutErrorText(int error) {
-    const char* reason = nullptr;
-    switch (error) {
-        case ENOSPC: reason = "нет места на устройстве"; break;
-        case EPIPE: reason = "читающая программа закрыла канал"; break;
-        case EBADF: reason = "вывод закрыт"; break;
-        case EIO: reason = "ошибка ввода-вывода"; break;
-        case EFBIG: reason = "файл слишком велик"; break;
-        default: break;
-    }
-    return std::string("не удалось записать в стандартный вывод: ") + (reason ? reason : std::strerror(error));
+    return "не удалось записать в стандартный вывод: " + RussianSystemError(error != 0 ? error : EIO);
 }
 
 int CliFail(std::FILE* err, std::string_view command, const std::string& message) {

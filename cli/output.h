@@ -16,7 +16,7 @@ int CliFail(std::FILE* err, std::string_view command, const std::string& message
 // The same message; returns kExitFileError.
 int CliFileError(std::FILE* err, std::string_view command, const std::string& message);
 
-// "не удалось записать в стандартный вывод: нет места на устройстве" for error number `error`.
+// "не удалось записать в стандартный вывод: на диске нет свободного места" for error number `error`.
 std::string StdoutErrorText(int error);
 
 // Writes `bytes` to the file `target`, or to `out` when target is "-". Returns "" or the Russian

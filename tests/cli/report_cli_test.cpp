@@ -121,7 +121,7 @@ TEST(ReportCli, AFullDiskFailsWithStatusOne) {
         const CliRun r = RunCli(std::string(args) + " --date 2021-09-25", "", ">/dev/full");
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_EQ(CountLines(r.err), 1) << args << ": " << r.err;
-        EXPECT_NE(r.err.find("нет места на устройстве"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("на диске нет свободного места"), std::string::npos) << r.err;
     }
 }
 

@@ -28,8 +28,11 @@ class DocumentGenerator {
     QTextFrameFormat root = document->rootFrame()->frameFormat();
     root.setBackground(Colour());
     document->rootFrame()->setFrameFormat(root);
+    // One edit block: the layout runs once at the end instead of after every piece.
     QTextCursor cursor(document);
+    cursor.beginEditBlock();
     Content(cursor, 0);
+    cursor.endEditBlock();
   }
 
  private:

@@ -371,8 +371,8 @@ QWidget* TRedact::LayOutDocumentArea(QWidget* parent) {
   auto* grid = new QGridLayout(area);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
-  auto* corner = new QWidget(area);
-  corner->setFixedSize(18, 25);
+  // The corner holds the item selector of the tab kinds a click on the horizontal ruler sets.
+  QWidget* corner = Pages->SclRVRuler1->ItemSelector();
   stack_ = new QStackedWidget(area);
   grid->addWidget(corner, 0, 0);
   grid->addWidget(Pages->SclRVRuler1, 0, 1);

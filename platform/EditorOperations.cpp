@@ -362,6 +362,14 @@ bool PagedEditor::SetIndents(double left, double right, double firstLine) {
   return true;
 }
 
+void PagedEditor::SetTabStops(QList<QTextOption::Tab> tabs) {
+  tabs.removeIf([](const QTextOption::Tab& tab) { return !std::isfinite(tab.position) || tab.position < 0; });
+  std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+  QTextBlockFormat format;
+  format.setTabPositions(tabs);
+  MergeBlockFormat(format);
+}
+
 void PagedEditor::ChangeIndent(bool increase) {
   if (readOnly_) return;
   const double step = MmToLayout(kIndentStepMm, geometry_.dpi);
@@ -550,6 +558,9 @@ bool PagedEditor::ChangePageSetup(const PageSetup& setup) {
   if (readOnly_ || setup == page_) return true;
   const PageSetup before = page_;
   QPointer<PagedEditor> self(this);
+  // The new margins reach the document's root frame as a change of its own: both are one step.
+  QTextCursor step(document_);
+  step.beginEditBlock();
   SetPageSetup(setup);
   auto apply = [self](const PageSetup& value) {
     if (!self) return;
@@ -558,6 +569,7 @@ bool PagedEditor::ChangePageSetup(const PageSetup& setup) {
   };
   document_->appendUndoItem(new SettingChange([apply, before] { apply(before); },
                                               [apply, setup] { apply(setup); }));
+  step.endEditBlock();
   emit pageSetupChanged();
   return true;
 }

@@ -210,6 +210,8 @@ class PagedEditor : public QGraphicsView {
   // Left, right and first-line indents in layout units; a negative left or right indent, or one
   // that leaves the text area narrower than 1 cm, is refused (false, nothing changed).
   bool SetIndents(double left, double right, double firstLine);
+  // The tab stops of every selected paragraph, in layout units from the text's left edge.
+  void SetTabStops(QList<QTextOption::Tab> tabs);
   // Moves the left indent of every selected paragraph by one step (1.25 cm); never below 0.
   void ChangeIndent(bool increase);
   enum class LineSpacing { Single, OneAndHalf, Double, AtLeast, Exactly, Multiple };

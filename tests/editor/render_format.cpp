@@ -1,0 +1,70 @@
+// Renders the rulers (several zooms and units, a paragraph with indents and tab stops) and the
+// format dialogs, for looking at them: render_format <folder>.
+#include <QApplication>
+#include <QDir>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "PageRulers.h"
+#include "Redact.h"
+#include "RedactPages.h"
+
+namespace {
+
+void WriteRulerSample(PagedEditor* editor) {
+  editor->Clear();
+  QTextCursor cursor(editor->Document());
+  cursor.insertText(QStringLiteral("Лето\tЧертог\tЧисло\t12,75"));
+  cursor.insertBlock();
+  cursor.insertText(QStringLiteral("Абзац с отступами: первая строка начинается правее, а остальные "
+                                   "строки держатся левого отступа и не доходят до правого края на "
+                                   "ширину правого отступа, как показывают метки линейки."));
+  editor->Format();
+  QTextCursor first(editor->Document());
+  editor->SetTextCursor(first);
+  const double cm = MmToLayout(10, editor->Geometry().dpi);
+  editor->SetTabStops({TabStopOf(TabKind::Left, 3 * cm), TabStopOf(TabKind::Center, 7 * cm),
+                       TabStopOf(TabKind::Right, 11 * cm), TabStopOf(TabKind::Decimal, 14 * cm)});
+  QTextCursor second(editor->Document()->lastBlock());
+  editor->SetTextCursor(second);
+  editor->SetIndents(2 * cm, 1.5 * cm, 1 * cm);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+  TRedact window;
+  window.resize(1100, 760);
+  window.show();
+  app.processEvents();
+  PagedEditor* editor = window.ActiveEditor;
+  WriteRulerSample(editor);
+  const struct {
+    double zoom;
+    MeasureUnit unit;
+    bool onTabs;
+    const char* name;
+  } shots[] = {
+      {100, MeasureUnit::Cm, true, "rulers-100-cm-tabs.png"},
+      {100, MeasureUnit::Mm, false, "rulers-100-mm-indents.png"},
+      {49, MeasureUnit::Mm, false, "rulers-49-mm.png"},
+      {200, MeasureUnit::Inches, false, "rulers-200-inches.png"},
+      {25, MeasureUnit::Points, true, "rulers-25-points.png"},
+  };
+  for (const auto& shot : shots) {
+    editor->SetZoomPercent(shot.zoom);
+    for (PagedEditor* e : window.Editors) e->SetUnits(shot.unit);
+    QTextCursor cursor(shot.onTabs ? editor->Document()->firstBlock() : editor->Document()->lastBlock());
+    editor->SetTextCursor(cursor);
+    editor->ShowPage(0);
+    app.processEvents();
+    window.Pages->SclRVRuler1->update();
+    window.Pages->SclRVRuler2->update();
+    app.processEvents();
+    window.grab().save(out.filePath(QString::fromLatin1(shot.name)));
+  }
+  return 0;
+}

@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <QWidgetAction>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,6 +39,7 @@
 #include "PlatformIcons.h"
 #include "RedactPages.h"
 #include "WindowPlacement.h"
+#include "TableDialogs.h"
 #include "dmActions.h"
 
 namespace {
@@ -307,7 +309,7 @@ void TRedact::LayOutMenus() {
         nullptr, p.WordWrap, nullptr, p.DecreaseIndent, p.IncreaseIndent, nullptr, p.Spacing100,
         p.Spacing150, p.Spacing200, nullptr, p.Background});
   Fill(AddMenu(this, bar, "mitFormat", "Фо&рмат"), {c.Format.BackgroundColor, nullptr, c.Format.FillColor});
-  Fill(AddMenu(this, bar, "mitTable", "&Таблица"), {c.Table.Krugolet});
+  LayOutTableMenu(AddMenu(this, bar, "mitTable", "&Таблица"));
   Fill(AddMenu(this, bar, "mitView", "&Вид"),
        {c.View.ZoomIn, c.View.ZoomOut, c.View.ActualSize, nullptr, c.Edit.ShowSpecialCharacters});
 }
@@ -323,10 +325,17 @@ void TRedact::LayOutToolBars() {
     bar->setIconSize(QSize(16, 16));
     return bar;
   };
-  Fill(addBar("Main"), {c.File.New, c.File.Open, c.File.Save, Pages->btnQuickPrint, nullptr,
+  QToolBar* main = addBar("Main");
+  Fill(main, {c.File.New, c.File.Open, c.File.Save, Pages->btnQuickPrint, nullptr,
                         c.Search.Find, c.Search.Replace, nullptr, c.Edit.Cut, c.Edit.Copy,
-                        c.Edit.Paste, nullptr, c.Edit.Undo, c.Edit.Redo, nullptr,
-                        c.Edit.ShowSpecialCharacters});
+                        c.Edit.Paste, nullptr, c.Edit.Undo, c.Edit.Redo, nullptr});
+  LayOutInsertButtons(main);
+  Fill(main, {nullptr, c.Edit.ShowSpecialCharacters});
+  const TableActions& t = c.Table;
+  Fill(addBar("Cell Borders"), {t.BorderLeft, t.BorderRight, t.BorderTop, t.BorderBottom, t.BorderAll, t.BorderNone});
+  Fill(addBar("Table"), {t.InsertColumnLeft, t.InsertColumnRight, nullptr, t.InsertRowAbove, t.InsertRowBelow,
+                         nullptr, t.DeleteRows, t.DeleteColumns, t.DeleteTable, nullptr, t.MergeCells,
+                         t.SplitCells});
   // The formatting commands fill a row of their own.
   addToolBarBreak();
   Fill(addBar("Formatting"),
@@ -363,6 +372,48 @@ void TRedact::LayOutNavigation() {
   srvtlwndw1->setObjectName(QStringLiteral("srvtlwndw1"));
   srvtlwndw1->setToolTipsVisible(true);
   for (QAction* kind : browse.Kinds) srvtlwndw1->addAction(kind);
+}
+
+void TRedact::LayOutTableMenu(QMenu* menu) {
+  const TableActions& t = Commands->Table;
+  Fill(menu, {t.InsertTable, nullptr, t.InsertColumnLeft, t.InsertColumnRight, nullptr,
+              t.InsertRowAbove, t.InsertRowBelow, nullptr, t.DeleteRows, t.DeleteColumns,
+              t.DeleteTable, nullptr});
+  Fill(AddSubmenu(menu, "mitTableSelect", "В&ыделить"),
+       {t.SelectTable, t.SelectColumns, t.SelectRows, t.SelectCell});
+  menu->addSeparator();
+  Fill(AddSubmenu(menu, "mitTableAlignCellContents", "Выравнивание в &ячейке"),
+       {t.AlignTop, t.AlignMiddle, t.AlignBottom, t.AlignDefault});
+  Fill(AddSubmenu(menu, "mitTableCellBorders", "Ра&мка ячейки"),
+       {t.BorderLeft, t.BorderTop, t.BorderRight, t.BorderBottom, t.BorderAll, t.BorderNone});
+  Fill(menu, {nullptr, t.SplitCells, t.MergeCells, nullptr, t.GridLines, nullptr, t.Krugolet});
+}
+
+void TRedact::LayOutInsertButtons(QToolBar* bar) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(QStringLiteral("btnInsertTable"));
+  button->setDefaultAction(Commands->Table.InsertTable);
+  button->setPopupMode(QToolButton::MenuButtonPopup);
+  auto* popup = new QMenu(button);
+  popup->setObjectName(QStringLiteral("pmFakeDropDown"));
+  auto* grid = new TTableSizeGrid(popup);
+  auto* gridAction = new QWidgetAction(popup);
+  gridAction->setDefaultWidget(grid);
+  popup->addAction(gridAction);
+  button->setMenu(popup);
+  connect(popup, &QMenu::aboutToShow, this, [grid] { grid->Mark(0, 0); });
+  connect(grid, &TTableSizeGrid::chosen, this, Guarded(this, [this, popup](int rows, int columns) {
+            popup->close();
+            if (!ActiveEditor) return;
+            ActiveEditor->InsertTable(rows, columns, InsertedTableLook(columns, true, true));
+            Commands->SyncToCaret();
+            FocusActiveEditor();
+          }));
+  bar->addWidget(button)->setObjectName(QStringLiteral("btnInsertTable"));
+}
+
+void TRedact::pmFakeDropDownPopup() {
+  if (auto* button = findChild<QToolButton*>(QStringLiteral("btnInsertTable"))) button->showMenu();
 }
 
 QWidget* TRedact::LayOutDocumentArea(QWidget* parent) {

@@ -153,6 +153,11 @@ class TRedact : public QMainWindow {
   void LayOutMenus();
   void LayOutToolBars();
   void LayOutNavigation();
+  // The table menu, and the insert buttons of the "Main" tool bar with the table size grid
+  // (RedactTables.cpp).
+  void LayOutTableMenu(QMenu* menu);
+  void LayOutInsertButtons(QToolBar* bar);
+  void pmFakeDropDownPopup();
   // The document area: the rulers above and left of the stacked documents.
   QWidget* LayOutDocumentArea(QWidget* parent);
   QList<QAction*> ContextActions(PagedEditor* editor) const;

@@ -82,6 +82,8 @@ TdmActions::TdmActions(TRedact* window) : QObject(window), window_(window) {
   CreateColorActions();
   CreateBrowseActions();
   CreateFontCombos();
+  CreateTableActions();
+  CreateTableCellActions();
 }
 
 PagedEditor* TdmActions::Active() const { return window_->ActiveEditor; }
@@ -457,6 +459,7 @@ void TdmActions::SyncToCaret() {
   if (!editor) return;
   CharFormatChanged(editor->CaretCharFormat());
   ParagraphChanged(editor->TextCursor().blockFormat());
+  TableStateChanged();
 }
 
 void TdmActions::CharFormatChanged(const QTextCharFormat& format) {

@@ -15,6 +15,7 @@
 #include <QTextCharFormat>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "Navigation.h"
 #include "TextCommands.h"
@@ -109,7 +110,44 @@ struct FormatActions {
 };
 
 struct TableActions {
+  QAction* InsertTable = nullptr;  // the dialog; the tool button's drop-down grid inserts at once
+  QAction* InsertColumnLeft = nullptr;
+  QAction* InsertColumnRight = nullptr;
+  QAction* InsertRowAbove = nullptr;
+  QAction* InsertRowBelow = nullptr;
+  QAction* DeleteRows = nullptr;
+  QAction* DeleteColumns = nullptr;
+  QAction* DeleteTable = nullptr;
+  QAction* SelectTable = nullptr;  // mitTableSelect
+  QAction* SelectColumns = nullptr;
+  QAction* SelectRows = nullptr;
+  QAction* SelectCell = nullptr;
+  QAction* AlignTop = nullptr;  // mitTableAlignCellContents
+  QAction* AlignMiddle = nullptr;
+  QAction* AlignBottom = nullptr;
+  QAction* AlignDefault = nullptr;
+  QActionGroup* CellAlignment = nullptr;
+  QAction* BorderLeft = nullptr;  // mitTableCellBorders; the four sides are checkable
+  QAction* BorderTop = nullptr;
+  QAction* BorderRight = nullptr;
+  QAction* BorderBottom = nullptr;
+  QAction* BorderAll = nullptr;
+  QAction* BorderNone = nullptr;
+  QAction* SplitCells = nullptr;
+  QAction* MergeCells = nullptr;
+  QAction* GridLines = nullptr;  // checkable: dotted lines where cells have no border
+  QAction* Properties = nullptr;
   QAction* Krugolet = nullptr;  // "Круголёт", enabled once the window has a writer for it
+  // The commands that act on the table the caret is in, enabled only there.
+  std::vector<QAction*> InTable() const;
+};
+
+struct InsertActions {
+  QAction* File = nullptr;
+  QAction* Picture = nullptr;
+  QAction* HorizontalLine = nullptr;
+  QAction* Hyperlink = nullptr;
+  QAction* Symbol = nullptr;
 };
 
 // The vertical menu ("Up", "Select", "Down") and the object browser's kinds.
@@ -134,6 +172,7 @@ class TdmActions : public QObject {
   ParagraphActions Paragraph;
   FormatActions Format;
   TableActions Table;
+  InsertActions Insert;
   BrowseActions Browse;
 
   QFontComboBox* cmbFont = nullptr;
@@ -206,6 +245,21 @@ class TdmActions : public QObject {
   void CreateColorActions();
   void CreateBrowseActions();
   void CreateFontCombos();
+  // Table and insert commands (TableCommands.cpp, InsertCommands.cpp).
+  void CreateTableActions();
+  void CreateTableCellActions();
+  void CreateInsertActions();
+  // Enables the table commands while the caret is in a table and checks the cell's state.
+  void TableStateChanged();
+  // Shows why a command changed nothing; nothing when `refusal` is empty.
+  void Refused(const QString& title, const QString& refusal);
+  void InsertTableExecute(PagedEditor* editor);
+  void SplitCellsExecute(PagedEditor* editor);
+  void TablePropertiesExecute(PagedEditor* editor);
+  void InsertFileExecute(PagedEditor* editor);
+  void InsertPictureExecute(PagedEditor* editor);
+  void InsertHyperlinkExecute(PagedEditor* editor);
+  void InsertSymbolExecute(PagedEditor* editor);
   void PasteSpecial(PagedEditor* editor);
   void ChangeCase(PagedEditor* editor);
   void Notify(const QString& title, const QString& text);

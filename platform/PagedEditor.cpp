@@ -463,6 +463,7 @@ void PagedEditor::Undo() {
   QTextCursor cursor = TextCursor();
   document_->undo(&cursor);
   SetTextCursor(cursor);
+  RelayoutCaretTable();
 }
 
 void PagedEditor::Redo() {
@@ -470,6 +471,7 @@ void PagedEditor::Redo() {
   QTextCursor cursor = TextCursor();
   document_->redo(&cursor);
   SetTextCursor(cursor);
+  RelayoutCaretTable();
 }
 
 void PagedEditor::Copy() {

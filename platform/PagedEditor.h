@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <functional>
 #include <QTextListFormat>
+#include <QTextTable>
 
 #include "PageGeometry.h"
 #include "RichDocument.h"
@@ -245,6 +246,46 @@ class PagedEditor : public QGraphicsView {
   static constexpr double kMinFontSize = 1;
   static constexpr double kMaxFontSize = 1638;
 
+  // ---- Tables (TableOperations.cpp) ----
+  // Every change is one undo step. A change that cannot be made returns the Russian message
+  // saying why and leaves the document as it was; a change made returns an empty string.
+  static constexpr int kMaxTableColumns = 63;
+  static constexpr int kMaxTableCells = 10000;
+  static constexpr int kMaxSplitParts = 20;  // rows or columns one cell is split into
+  // The table the caret is in (the innermost one), or null.
+  QTextTable* CaretTable() const;
+  // A table of `rows` x `columns` empty cells at the caret; the caret goes into its first cell.
+  QString InsertTable(int rows, int columns, const TableLook& look);
+  // As many rows (columns) as the selection spans, above or below (left or right of) it.
+  QString InsertTableRows(bool below);
+  QString InsertTableColumns(bool right);
+  // Deleting every row or every column deletes the table.
+  void DeleteTableRows();
+  void DeleteTableColumns();
+  void DeleteTable();
+  enum class TablePart { Table, Columns, Rows, Cell };
+  // Selects the caret's (or the selection's) cell, rows, columns or the whole table.
+  void SelectTablePart(TablePart part);
+  // Vertical alignment of the selected cells' contents: Qt::AlignTop, AlignVCenter, AlignBottom;
+  // 0 returns them to the default (top).
+  void SetCellContentAlignment(Qt::Alignment vertical);
+  Qt::Alignment CellContentAlignment() const;
+  enum class CellSide { Left, Top, Right, Bottom };
+  // Shows or hides one side of the selected cells (with the facing side of each neighbour,
+  // since the two are one line); SetCellSidesShown does all four.
+  void SetCellSideShown(CellSide side, bool shown);
+  void SetCellSidesShown(bool shown);
+  bool CellSideShown(CellSide side) const;  // of the caret's cell
+  QString MergeTableCells();
+  // Splits the caret's cell (or each selected one, when they are one merged cell) into `rows` x
+  // `columns` cells, adding table rows and columns where the cell has too few.
+  QString SplitTableCells(int rows, int columns);
+  // Thin dotted lines where cells have no border, on screen only.
+  void SetGridLinesShown(bool on);
+  bool GridLinesShown() const { return gridLines_; }
+  // Lays the caret's table out whole again: a cell's collapsed border is also its neighbours'.
+  void RelayoutCaretTable();
+
   // Prints the document as laid out here (see PrintDocument).
   bool Print(QPagedPaintDevice* device) const;
 
@@ -349,4 +390,5 @@ class PagedEditor : public QGraphicsView {
   int dragBeyond_ = 0;  // pixels the pointer is above (< 0) or below (> 0) the view
   Qt::KeyboardModifiers dragModifiers_;
   bool specialCharacters_ = false;
+  bool gridLines_ = false;
 };

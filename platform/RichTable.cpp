@@ -189,10 +189,21 @@ RichTable RichDocument::AddTable(int rows, int columns, const TableLook& look) {
     case Vacancy::AfterTable:
       break;
   }
-  QTextTable* table = cursor.insertTable(rows, columns, TableFormatFor(look, columns));
+  QTextTable* table = InsertTableWithLook(&cursor, rows, columns, look, *styles_);
+  // The block Qt keeps after every table is where the next paragraph goes.
+  QTextCursor after(document_);
+  after.setPosition(table->lastPosition() + 1);
+  after.setBlockFormat(VacantBlockFormat(*styles_));
+  after.mergeBlockCharFormat(StyledCharFormat(*styles_, 0));
+  cursor.endEditBlock();
+  return RichTable(table, styles_);
+}
 
-  const QTextBlockFormat cellBlock = StyledBlockFormat(*styles_, 0);
-  const QTextCharFormat cellChar = StyledCharFormat(*styles_, 0);
+QTextTable* InsertTableWithLook(QTextCursor* cursor, int rows, int columns, const TableLook& look,
+                                const StyleSheet& styles) {
+  QTextTable* table = cursor->insertTable(rows, columns, TableFormatFor(look, columns));
+  const QTextBlockFormat cellBlock = StyledBlockFormat(styles, 0);
+  const QTextCharFormat cellChar = StyledCharFormat(styles, 0);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       QTextTableCell cell = table->cellAt(r, c);
@@ -207,13 +218,7 @@ RichTable RichDocument::AddTable(int rows, int columns, const TableLook& look) {
       cell.firstCursorPosition().setBlockFormat(cellBlock);
     }
   }
-  // The block Qt keeps after every table is where the next paragraph goes.
-  QTextCursor after(document_);
-  after.setPosition(table->lastPosition() + 1);
-  after.setBlockFormat(VacantBlockFormat(*styles_));
-  after.mergeBlockCharFormat(cellChar);
-  cursor.endEditBlock();
-  return RichTable(table, styles_);
+  return table;
 }
 
 RichTable::RichTable(QTextTable* table, const StyleSheet* styles) : table_(table), styles_(styles) {}

@@ -8,6 +8,7 @@
 #include <QTextTable>
 #include <vector>
 
+class QTextCursor;
 class RichDocument;
 class StyleSheet;
 
@@ -90,3 +91,8 @@ class RichTable {
   QPointer<QTextTable> table_;
   const StyleSheet* styles_ = nullptr;
 };
+
+// Inserts a table of `look` at `cursor` with every cell in text and paragraph style 0 of
+// `styles`; the caller holds the edit block.
+QTextTable* InsertTableWithLook(QTextCursor* cursor, int rows, int columns, const TableLook& look,
+                                const StyleSheet& styles);

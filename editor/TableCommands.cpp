@@ -1,0 +1,165 @@
+// TdmActions: the table commands (the "Таблица" menu and the "Cell Borders" and "Table" tool
+// bars), their dialogs, and their state following the caret into and out of tables.
+#include <QAction>
+#include <QActionGroup>
+#include <QMessageBox>
+#include <QSpinBox>
+
+#include "CommandDialogs.h"
+#include "Guard.h"
+#include "PagedEditor.h"
+#include "Redact.h"
+#include "TableDialogs.h"
+#include "dmActions.h"
+
+std::vector<QAction*> TableActions::InTable() const {
+  return {InsertColumnLeft, InsertColumnRight, InsertRowAbove, InsertRowBelow, DeleteRows,
+          DeleteColumns,    DeleteTable,       SelectTable,    SelectColumns,  SelectRows,
+          SelectCell,       AlignTop,          AlignMiddle,    AlignBottom,    AlignDefault,
+          BorderLeft,       BorderTop,         BorderRight,    BorderBottom,   BorderAll,
+          BorderNone,       SplitCells,        MergeCells};
+}
+
+void TdmActions::CreateTableActions() {
+  TableActions& t = Table;
+  t.InsertTable = Make("table_insert", "&Вставить таблицу...",
+                       "Вставить таблицу|Вставить таблицу с заданным числом строк и столбцов",
+                       "insert-table");
+  t.InsertColumnLeft = Make("table_insert_column_left", "Вставить столбец с&лева",
+                            "Столбец слева|Вставить столбец слева от выделенных ячеек",
+                            "edit-table-insert-column-left");
+  t.InsertColumnRight = Make("table_insert_column_right", "Вставить столбец с&права",
+                             "Столбец справа|Вставить столбец справа от выделенных ячеек",
+                             "edit-table-insert-column-right");
+  t.InsertRowAbove = Make("table_insert_row_above", "Вставить строку св&ерху",
+                          "Строка сверху|Вставить строку над выделенными ячейками",
+                          "edit-table-insert-row-above");
+  t.InsertRowBelow = Make("table_insert_row_below", "Вставить строку сн&изу",
+                          "Строка снизу|Вставить строку под выделенными ячейками",
+                          "edit-table-insert-row-below");
+  t.DeleteRows = Make("table_delete_rows", "Удалить ст&роки", "Удалить строки|Удалить строки выделенных ячеек",
+                      "edit-table-delete-row");
+  t.DeleteColumns = Make("table_delete_columns", "Удалить сто&лбцы",
+                         "Удалить столбцы|Удалить столбцы выделенных ячеек", "edit-table-delete-column");
+  t.DeleteTable = Make("table_delete", "Удалить &таблицу", "Удалить таблицу|Удалить всю таблицу",
+                       "edit-table-delete");
+  t.SplitCells = Make("table_split_cells", "&Разбить ячейки...",
+                      "Разбить ячейки|Разбить ячейку на несколько строк и столбцов", "edit-table-cell-split");
+  t.MergeCells = Make("table_merge_cells", "&Объединить ячейки",
+                      "Объединить ячейки|Объединить выделенные ячейки в одну", "edit-table-cell-merge");
+  t.GridLines = Make("table_grid_lines", "Показывать &сетку",
+                     "Сетка|Показывать пунктиром ячейки без границ (на печать не выводится)", "", {}, true);
+  OnWindow(t.InsertTable, [this] { InsertTableExecute(Active()); });
+  const QString title = QStringLiteral("Таблица");
+  auto refusing = [this, title](QAction* action, std::function<QString(PagedEditor*)> run) {
+    OnEditor(action, [this, title, run](PagedEditor* e, bool) { Refused(title, run(e)); });
+  };
+  refusing(t.InsertColumnLeft, [](PagedEditor* e) { return e->InsertTableColumns(false); });
+  refusing(t.InsertColumnRight, [](PagedEditor* e) { return e->InsertTableColumns(true); });
+  refusing(t.InsertRowAbove, [](PagedEditor* e) { return e->InsertTableRows(false); });
+  refusing(t.InsertRowBelow, [](PagedEditor* e) { return e->InsertTableRows(true); });
+  refusing(t.MergeCells, [](PagedEditor* e) { return e->MergeTableCells(); });
+  OnEditor(t.DeleteRows, [](PagedEditor* e, bool) { e->DeleteTableRows(); });
+  OnEditor(t.DeleteColumns, [](PagedEditor* e, bool) { e->DeleteTableColumns(); });
+  OnEditor(t.DeleteTable, [](PagedEditor* e, bool) { e->DeleteTable(); });
+  OnEditor(t.SplitCells, [this](PagedEditor* e, bool) { SplitCellsExecute(e); });
+  connect(t.GridLines, &QAction::toggled, this, Guarded(window_, [this](bool on) {
+            for (PagedEditor* editor : window_->Editors) editor->SetGridLinesShown(on);
+          }));
+}
+
+void TdmActions::CreateTableCellActions() {
+  TableActions& t = Table;
+  using Part = PagedEditor::TablePart;
+  const std::pair<QAction**, std::pair<const char*, Part>> selects[] = {
+      {&t.SelectTable, {"table_select_table", Part::Table}},
+      {&t.SelectColumns, {"table_select_columns", Part::Columns}},
+      {&t.SelectRows, {"table_select_rows", Part::Rows}},
+      {&t.SelectCell, {"table_select_cell", Part::Cell}},
+  };
+  const char* selectCaptions[] = {"&Таблицу", "&Столбцы", "С&троки", "&Ячейку"};
+  for (size_t i = 0; i < std::size(selects); ++i) {
+    const auto& [member, what] = selects[i];
+    *member = Make(what.first, selectCaptions[i], "Выделить|Выделить часть таблицы");
+    OnEditor(*member, [part = what.second](PagedEditor* e, bool) { e->SelectTablePart(part); });
+  }
+  t.CellAlignment = new QActionGroup(this);
+  const struct {
+    QAction** member;
+    const char* name;
+    const char* caption;
+    Qt::Alignment alignment;
+  } aligns[] = {
+      {&t.AlignTop, "table_cell_align_top", "По &верхнему краю", Qt::AlignTop},
+      {&t.AlignMiddle, "table_cell_align_middle", "По &центру", Qt::AlignVCenter},
+      {&t.AlignBottom, "table_cell_align_bottom", "По &нижнему краю", Qt::AlignBottom},
+      {&t.AlignDefault, "table_cell_align_default", "По &умолчанию", Qt::Alignment()},
+  };
+  for (const auto& a : aligns) {
+    *a.member = Make(a.name, a.caption, "Выравнивание в ячейке|Расположить текст ячеек по высоте", "", {}, true);
+    t.CellAlignment->addAction(*a.member);
+    OnEditor(*a.member, [alignment = a.alignment](PagedEditor* e, bool) { e->SetCellContentAlignment(alignment); });
+  }
+  using Side = PagedEditor::CellSide;
+  const struct {
+    QAction** member;
+    const char* name;
+    const char* caption;
+    const char* icon;
+    Side side;
+  } sides[] = {
+      {&t.BorderLeft, "table_cell_border_left", "&Левая граница", "format-border-set-left", Side::Left},
+      {&t.BorderTop, "table_cell_border_top", "&Верхняя граница", "format-border-set-top", Side::Top},
+      {&t.BorderRight, "table_cell_border_right", "&Правая граница", "format-border-set-right", Side::Right},
+      {&t.BorderBottom, "table_cell_border_bottom", "&Нижняя граница", "format-border-set-bottom", Side::Bottom},
+  };
+  for (const auto& s : sides) {
+    *s.member = Make(s.name, s.caption, "Граница ячейки|Показать или скрыть границу выделенных ячеек", s.icon, {}, true);
+    OnEditor(*s.member, [side = s.side](PagedEditor* e, bool on) { e->SetCellSideShown(side, on); });
+  }
+  t.BorderAll = Make("table_cell_border_all", "В&се границы", "Все границы|Обвести каждую выделенную ячейку",
+                     "format-border-set-all");
+  t.BorderNone = Make("table_cell_border_none", "&Без границ", "Без границ|Убрать границы выделенных ячеек",
+                      "format-border-set-none");
+  OnEditor(t.BorderAll, [](PagedEditor* e, bool) { e->SetCellSidesShown(true); });
+  OnEditor(t.BorderNone, [](PagedEditor* e, bool) { e->SetCellSidesShown(false); });
+}
+
+void TdmActions::TableStateChanged() {
+  PagedEditor* editor = Active();
+  const bool inTable = editor && editor->CaretTable() && !editor->IsReadOnly();
+  for (QAction* action : Table.InTable()) action->setEnabled(inTable);
+  if (!inTable) return;
+  const Qt::Alignment alignment = editor->CellContentAlignment();
+  QAction* checked = alignment & Qt::AlignVCenter ? Table.AlignMiddle
+                     : alignment & Qt::AlignBottom ? Table.AlignBottom
+                     : alignment & Qt::AlignTop    ? Table.AlignTop
+                                                   : Table.AlignDefault;
+  checked->setChecked(true);
+  using Side = PagedEditor::CellSide;
+  Table.BorderLeft->setChecked(editor->CellSideShown(Side::Left));
+  Table.BorderTop->setChecked(editor->CellSideShown(Side::Top));
+  Table.BorderRight->setChecked(editor->CellSideShown(Side::Right));
+  Table.BorderBottom->setChecked(editor->CellSideShown(Side::Bottom));
+}
+
+void TdmActions::Refused(const QString& title, const QString& refusal) {
+  if (refusal.isEmpty()) return;
+  Notify(title, refusal);
+}
+
+void TdmActions::InsertTableExecute(PagedEditor* editor) {
+  if (!editor || editor->IsReadOnly()) return;
+  TInsertTableDialog dialog(window_);
+  if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
+  Refused(dialog.windowTitle(),
+          editor->InsertTable(dialog.Rows()->value(), dialog.Columns()->value(), dialog.Look()));
+  SyncToCaret();
+}
+
+void TdmActions::SplitCellsExecute(PagedEditor* editor) {
+  if (!editor->CaretTable()) return;
+  TSplitCellsDialog dialog(window_);
+  if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
+  Refused(dialog.windowTitle(), editor->SplitTableCells(dialog.Rows()->value(), dialog.Columns()->value()));
+}

@@ -1,0 +1,144 @@
+// Builds a document of tables with the table commands (merged, split, bordered, coloured, cells
+// aligned, grid lines) and renders the window, the table menu, the dialogs and the size grid, and
+// exports the document to PDF, ODT and HTML, for looking at them: render_tables <folder>.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTextTable>
+#include <QToolButton>
+
+#include "CommandDialogs.h"
+#include "EditorFiles.h"
+#include "Redact.h"
+#include "TableDialogs.h"
+#include "dmActions.h"
+
+namespace {
+
+void Caret(PagedEditor* editor, QTextTable* table, int row, int column) {
+  editor->SetTextCursor(table->cellAt(row, column).firstCursorPosition());
+}
+
+void SelectCells(PagedEditor* editor, QTextTable* table, int row, int column, int lastRow, int lastColumn) {
+  QTextCursor cursor(editor->Document());
+  cursor.setPosition(table->cellAt(row, column).firstPosition());
+  cursor.setPosition(table->cellAt(lastRow, lastColumn).lastPosition(), QTextCursor::KeepAnchor);
+  editor->SetTextCursor(cursor);
+}
+
+void Fill(QTextTable* table) {
+  for (int r = 0; r < table->rows(); ++r)
+    for (int c = 0; c < table->columns(); ++c) {
+      const QTextTableCell cell = table->cellAt(r, c);
+      if (cell.row() == r && cell.column() == c)
+        cell.firstCursorPosition().insertText(QStringLiteral("Ячейка %1.%2").arg(r + 1).arg(c + 1));
+    }
+}
+
+QTextTable* NewTable(TRedact& window, PagedEditor* editor, const QString& caption, int rows, int columns,
+                     bool borders) {
+  QTextCursor cursor(editor->Document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertBlock();
+  cursor.insertText(caption);
+  cursor.insertBlock();
+  editor->SetTextCursor(cursor);
+  editor->InsertTable(rows, columns, InsertedTableLook(columns, borders, true));
+  QTextTable* table = editor->CaretTable();
+  Fill(table);
+  window.Commands->SyncToCaret();
+  return table;
+}
+
+void WriteTables(TRedact& window, PagedEditor* editor) {
+  const TableActions& t = window.Commands->Table;
+  editor->Clear();
+  QTextCursor(editor->Document()).insertText(QStringLiteral("Таблицы, построенные командами меню «Таблица»"));
+  editor->Format();
+
+  QTextTable* merged = NewTable(window, editor, QStringLiteral("Объединённые ячейки и цветной заголовок:"), 4, 4, true);
+  SelectCells(editor, merged, 0, 0, 0, 3);
+  t.MergeCells->trigger();
+  editor->SetFillColor(QColor(200, 220, 245));
+  SelectCells(editor, merged, 1, 0, 3, 0);
+  t.MergeCells->trigger();
+  t.AlignMiddle->trigger();
+  editor->SetFillColor(QColor(255, 240, 200));
+
+  QTextTable* split = NewTable(window, editor, QStringLiteral("Ячейка 2.2 разбита на 2 × 3, добавлен столбец справа:"), 3, 3, true);
+  Caret(editor, split, 1, 1);
+  editor->SplitTableCells(2, 3);
+  Caret(editor, split, 0, 4);
+  t.InsertColumnRight->trigger();
+
+  QTextTable* borders = NewTable(window, editor, QStringLiteral("Границы только снаружи и под первой строкой (сетка видна на экране):"), 3, 3, false);
+  SelectCells(editor, borders, 0, 0, 2, 2);
+  t.BorderNone->trigger();
+  for (int c = 0; c < 3; ++c) {
+    Caret(editor, borders, 0, c);
+    editor->SetCellSideShown(PagedEditor::CellSide::Top, true);
+    editor->SetCellSideShown(PagedEditor::CellSide::Bottom, true);
+    Caret(editor, borders, 2, c);
+    editor->SetCellSideShown(PagedEditor::CellSide::Bottom, true);
+  }
+  for (int r = 0; r < 3; ++r) {
+    Caret(editor, borders, r, 0);
+    editor->SetCellSideShown(PagedEditor::CellSide::Left, true);
+    Caret(editor, borders, r, 2);
+    editor->SetCellSideShown(PagedEditor::CellSide::Right, true);
+  }
+  t.GridLines->setChecked(true);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const QTextCharFormat f = borders->cellAt(r, c).format();
+      qWarning("%d %d L%g/%d T%g/%d R%g/%d B%g/%d", r, c, f.doubleProperty(QTextFormat::TableCellLeftBorder), f.intProperty(QTextFormat::TableCellLeftBorderStyle),
+               f.doubleProperty(QTextFormat::TableCellTopBorder), f.intProperty(QTextFormat::TableCellTopBorderStyle),
+               f.doubleProperty(QTextFormat::TableCellRightBorder), f.intProperty(QTextFormat::TableCellRightBorderStyle),
+               f.doubleProperty(QTextFormat::TableCellBottomBorder), f.intProperty(QTextFormat::TableCellBottomBorderStyle));
+    }
+}
+
+void Grab(QWidget* widget, const QDir& out, const QString& name) {
+  QApplication::processEvents();
+  widget->grab().save(out.filePath(name));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+  TRedact window;
+  window.resize(1100, 900);
+  window.show();
+  PagedEditor* editor = window.ActiveEditor;
+  editor->SetZoomPercent(100);
+  WriteTables(window, editor);
+  Grab(&window, out, QStringLiteral("tables-window.png"));
+  for (auto format : {DocumentFormat::Pdf, DocumentFormat::Odt, DocumentFormat::Html, DocumentFormat::Rtf})
+    SaveFromEditor(editor, out.filePath(QStringLiteral("tables.%1").arg(InfoOf(format).extension)), format);
+
+  for (const char* name : {"mitTable", "mitTableCellBorders", "mitTableAlignCellContents"}) {
+    auto* menu = window.findChild<QMenu*>(QString::fromLatin1(name));
+    menu->popup(window.mapToGlobal(QPoint(100, 30)));
+    Grab(menu, out, QStringLiteral("menu-%1.png").arg(QString::fromLatin1(name)));
+    menu->hide();
+  }
+  auto* grid = window.findChild<TTableSizeGrid*>();
+  grid->Mark(3, 5);
+  grid->resize(grid->sizeHint());
+  Grab(grid, out, QStringLiteral("size-grid.png"));
+
+  SetCommandDialogRunner([&out](QDialog* dialog) {
+    dialog->show();
+    Grab(dialog, out, QStringLiteral("dialog-%1.png").arg(dialog->objectName()));
+    dialog->hide();
+    return int(QDialog::Rejected);
+  });
+  window.Commands->Table.InsertTable->trigger();
+  window.Commands->Table.SplitCells->trigger();
+  SetCommandDialogRunner({});
+  return 0;
+}

@@ -1,0 +1,282 @@
+// The editor's table commands on a 3 x 3 table: each changes the table's structure as it should
+// and is undone in one step; requests that cannot be met say why and change nothing; the table
+// commands are enabled only in a table; the tool bars and the menu hold them in order.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTextTable>
+#include <QToolBar>
+#include <functional>
+
+#include "CommandDialogs.h"
+#include "Redact.h"
+#include "TableDialogs.h"
+#include "dmActions.h"
+
+namespace {
+
+QString Name(int row, int column) { return QString(QChar(u'a' + row)) + QString::number(column + 1); }
+
+class TableCommands : public ::testing::Test {
+ public:
+  void SetUp() override {
+    TdmActions::SetNotice([this](QWidget*, const QString&, const QString& text) { notices << text; });
+    editor = window.ActiveEditor;
+    editor->Clear();
+    QTextCursor cursor(editor->Document());
+    cursor.insertText(QStringLiteral("Перед таблицей"));
+    editor->Format();
+    editor->SetTextCursor(cursor);
+    ASSERT_EQ(editor->InsertTable(3, 3, InsertedTableLook(3, true, true)), QString());
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) Table()->cellAt(r, c).firstCursorPosition().insertText(Name(r, c));
+    editor->Document()->clearUndoRedoStacks();
+    CaretIn(1, 1);
+  }
+  void TearDown() override {
+    TdmActions::SetNotice({});
+    SetCommandDialogRunner({});
+  }
+
+  QAction* Act(const char* name) { return window.Commands->findChild<QAction*>(QString::fromLatin1(name)); }
+  QTextTable* Table() {
+    for (QTextFrame* frame : editor->Document()->rootFrame()->childFrames())
+      if (auto* table = qobject_cast<QTextTable*>(frame)) return table;
+    return nullptr;
+  }
+  QString Text(int row, int column) {
+    const QTextTableCell cell = Table()->cellAt(row, column);
+    QTextCursor cursor(editor->Document());
+    cursor.setPosition(cell.firstPosition());
+    cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+  }
+  void CaretIn(int row, int column) {
+    editor->SetTextCursor(Table()->cellAt(row, column).firstCursorPosition());
+    window.Commands->SyncToCaret();
+  }
+  void SelectCells(int row, int column, int lastRow, int lastColumn) {
+    QTextCursor cursor(editor->Document());
+    cursor.setPosition(Table()->cellAt(row, column).firstPosition());
+    cursor.setPosition(Table()->cellAt(lastRow, lastColumn).lastPosition(), QTextCursor::KeepAnchor);
+    editor->SetTextCursor(cursor);
+  }
+  bool SideShown(int row, int column, PagedEditor::CellSide side) {
+    CaretIn(row, column);
+    return editor->CellSideShown(side);
+  }
+  // Answers the next command dialog with `rows` and `columns` in its spin boxes.
+  void AnswerCounts(int rows, int columns) {
+    SetCommandDialogRunner([rows, columns](QDialog* dialog) {
+      dialog->findChild<QSpinBox*>(QStringLiteral("rows"))->setValue(rows);
+      dialog->findChild<QSpinBox*>(QStringLiteral("columns"))->setValue(columns);
+      return int(QDialog::Accepted);
+    });
+  }
+
+  TRedact window;
+  PagedEditor* editor = nullptr;
+  QStringList notices;
+};
+
+}  // namespace
+
+TEST_F(TableCommands, EachCommandChangesTheTableAndIsUndoneInOneStep) {
+  using Side = PagedEditor::CellSide;
+  const struct {
+    const char* action;
+    std::function<void(TableCommands*)> prepare;
+    std::function<bool(TableCommands*)> applied;
+  } cases[] = {
+      {"table_insert_column_left", {}, [](auto* t) { return t->Table()->columns() == 4 && t->Text(1, 1).isEmpty() && t->Text(1, 2) == "b2"; }},
+      {"table_insert_column_right", {}, [](auto* t) { return t->Table()->columns() == 4 && t->Text(1, 1) == "b2" && t->Text(1, 2).isEmpty(); }},
+      {"table_insert_row_above", {}, [](auto* t) { return t->Table()->rows() == 4 && t->Text(1, 1).isEmpty() && t->Text(2, 1) == "b2"; }},
+      {"table_insert_row_below", {}, [](auto* t) { return t->Table()->rows() == 4 && t->Text(2, 1).isEmpty() && t->Text(3, 1) == "c2"; }},
+      // Two selected rows give two new rows.
+      {"table_insert_row_below", [](auto* t) { t->SelectCells(0, 0, 1, 2); },
+       [](auto* t) { return t->Table()->rows() == 5 && t->Text(2, 0).isEmpty() && t->Text(3, 0).isEmpty() && t->Text(4, 0) == "c1"; }},
+      {"table_delete_rows", {}, [](auto* t) { return t->Table()->rows() == 2 && t->Text(1, 1) == "c2"; }},
+      {"table_delete_columns", {}, [](auto* t) { return t->Table()->columns() == 2 && t->Text(1, 1) == "b3"; }},
+      {"table_delete", {}, [](auto* t) { return t->Table() == nullptr && t->editor->Document()->toPlainText().trimmed() == "Перед таблицей"; }},
+      // Deleting every row deletes the table.
+      {"table_delete_rows", [](auto* t) { t->SelectCells(0, 1, 2, 1); }, [](auto* t) { return t->Table() == nullptr; }},
+      {"table_delete_columns", [](auto* t) { t->SelectCells(1, 0, 1, 2); }, [](auto* t) { return t->Table() == nullptr; }},
+      {"table_merge_cells", [](auto* t) { t->SelectCells(0, 0, 1, 1); },
+       [](auto* t) {
+         const QTextTableCell cell = t->Table()->cellAt(1, 1);
+         return cell.row() == 0 && cell.column() == 0 && cell.rowSpan() == 2 && cell.columnSpan() == 2 &&
+                t->Text(0, 0).contains("a1") && t->Text(0, 0).contains("b2");
+       }},
+      {"table_split_cells", [](auto* t) { t->AnswerCounts(2, 2); },
+       [](auto* t) {
+         QTextTable* table = t->Table();
+         return table->rows() == 4 && table->columns() == 4 && t->Text(1, 1) == "b2" &&
+                table->cellAt(1, 1).rowSpan() == 1 && table->cellAt(1, 2).columnSpan() == 1 &&
+                table->cellAt(0, 1).columnSpan() == 2 && table->cellAt(1, 0).rowSpan() == 2 &&
+                table->cellAt(1, 3).rowSpan() == 2 && t->Text(0, 3) == "a3";
+       }},
+      {"table_cell_border_none", {},
+       [](auto* t) {
+         return !t->SideShown(1, 1, Side::Left) && !t->SideShown(1, 1, Side::Bottom) &&
+                !t->SideShown(1, 0, Side::Right) && t->SideShown(1, 0, Side::Left);
+       }},
+      {"table_cell_border_top", {}, [](auto* t) { return !t->SideShown(1, 1, Side::Top) && !t->SideShown(0, 1, Side::Bottom) && t->SideShown(1, 1, Side::Left); }},
+      {"table_cell_align_bottom", {}, [](auto* t) { return t->Table()->cellAt(1, 1).format().verticalAlignment() == QTextCharFormat::AlignBottom; }},
+      {"table_cell_align_middle", [](auto* t) { t->SelectCells(0, 0, 2, 0); },
+       [](auto* t) {
+         return t->Table()->cellAt(2, 0).format().verticalAlignment() == QTextCharFormat::AlignMiddle &&
+                t->Table()->cellAt(1, 1).format().verticalAlignment() != QTextCharFormat::AlignMiddle;
+       }},
+  };
+  const QString before = editor->Document()->toHtml();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    ASSERT_NE(Act(c.action), nullptr);
+    CaretIn(1, 1);
+    if (c.prepare) c.prepare(this);
+    Act(c.action)->trigger();
+    EXPECT_TRUE(c.applied(this));
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(' ').toStdString();
+    editor->Undo();
+    EXPECT_EQ(editor->Document()->toHtml(), before);
+    EXPECT_FALSE(editor->Document()->isUndoAvailable());
+  }
+}
+
+TEST_F(TableCommands, BordersAllAndTheCheckedSidesFollowTheCell) {
+  Act("table_cell_border_none")->trigger();
+  Act("table_cell_border_left")->trigger();  // shows the left line again
+  EXPECT_TRUE(SideShown(1, 1, PagedEditor::CellSide::Left));
+  EXPECT_TRUE(SideShown(1, 0, PagedEditor::CellSide::Right));
+  CaretIn(1, 1);
+  EXPECT_TRUE(Act("table_cell_border_left")->isChecked());
+  EXPECT_FALSE(Act("table_cell_border_right")->isChecked());
+  CaretIn(0, 0);
+  EXPECT_TRUE(Act("table_cell_border_right")->isChecked());
+  CaretIn(1, 1);
+  Act("table_cell_border_all")->trigger();
+  for (auto side : {PagedEditor::CellSide::Top, PagedEditor::CellSide::Right, PagedEditor::CellSide::Bottom})
+    EXPECT_TRUE(SideShown(1, 1, side));
+}
+
+TEST_F(TableCommands, SelectCommandsSelectThePartOfTheTable) {
+  const struct {
+    const char* action;
+    int rows, columns;
+  } cases[] = {{"table_select_table", 3, 3}, {"table_select_rows", 1, 3}, {"table_select_columns", 3, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    CaretIn(1, 1);
+    Act(c.action)->trigger();
+    int row = -1, rows = -1, column = -1, columns = -1;
+    editor->TextCursor().selectedTableCells(&row, &rows, &column, &columns);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(columns, c.columns);
+  }
+  CaretIn(1, 1);
+  Act("table_select_cell")->trigger();
+  EXPECT_EQ(editor->TextCursor().selectedText(), "b2");
+}
+
+TEST_F(TableCommands, RequestsThatCannotBeMetSayWhyAndChangeNothing) {
+  const struct {
+    const char* what;
+    std::function<void(TableCommands*)> run;
+  } cases[] = {
+      {"a table of 1000 x 1000", [](auto* t) { t->AnswerCounts(1000, 1000); t->Act("table_insert")->trigger(); }},
+      {"a table of 0 rows", [](auto* t) { t->AnswerCounts(0, 3); t->Act("table_insert")->trigger(); }},
+      {"split into 0 parts", [](auto* t) { t->AnswerCounts(0, 2); t->Act("table_split_cells")->trigger(); }},
+      {"split into 10000 parts", [](auto* t) { t->AnswerCounts(1, 10000); t->Act("table_split_cells")->trigger(); }},
+      {"merge one cell", [](auto* t) { t->Act("table_merge_cells")->trigger(); }},
+      {"merge part of a merged cell", [](auto* t) {
+         t->SelectCells(0, 0, 1, 1);
+         t->editor->MergeTableCells();
+         t->editor->Document()->clearUndoRedoStacks();
+         t->SelectCells(1, 2, 2, 2);
+         QTextCursor cursor = t->editor->TextCursor();
+         cursor.setPosition(t->Table()->cellAt(2, 1).lastPosition(), QTextCursor::KeepAnchor);
+         t->editor->SetTextCursor(cursor);
+         const QString merged = t->editor->Document()->toHtml();
+         t->Act("table_merge_cells")->trigger();
+         EXPECT_EQ(t->editor->Document()->toHtml(), merged);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const QString before = editor->Document()->toHtml();
+    c.run(this);
+    EXPECT_EQ(notices.size(), 1);
+    if (!notices.isEmpty()) EXPECT_FALSE(notices.front().isEmpty());
+    EXPECT_FALSE(editor->Document()->isUndoAvailable());
+    if (std::string(c.what).rfind("merge part", 0) != 0) EXPECT_EQ(editor->Document()->toHtml(), before);
+    notices.clear();
+  }
+}
+
+TEST_F(TableCommands, InsertTableDialogPutsATableAtTheCaretAsOneStep) {
+  QTextCursor cursor(editor->Document());
+  cursor.setPosition(6);  // inside "Перед таблицей"
+  editor->SetTextCursor(cursor);
+  AnswerCounts(2, 4);
+  const QString before = editor->Document()->toHtml();
+  Act("table_insert")->trigger();
+  QTextTable* table = editor->CaretTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rows(), 2);
+  EXPECT_EQ(table->columns(), 4);
+  EXPECT_TRUE(editor->CellSideShown(PagedEditor::CellSide::Top));
+  EXPECT_TRUE(Act("table_merge_cells")->isEnabled());
+  editor->Undo();
+  EXPECT_EQ(editor->Document()->toHtml(), before);
+}
+
+TEST_F(TableCommands, TableCommandsAreEnabledOnlyInATable) {
+  EXPECT_TRUE(Act("table_delete_rows")->isEnabled());
+  EXPECT_TRUE(Act("table_cell_border_all")->isEnabled());
+  QTextCursor cursor(editor->Document());
+  cursor.setPosition(2);
+  editor->SetTextCursor(cursor);
+  window.Commands->SyncToCaret();
+  for (QAction* action : window.Commands->Table.InTable()) EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+  EXPECT_TRUE(Act("table_insert")->isEnabled());
+}
+
+TEST_F(TableCommands, TheToolBarsAndTheMenuHoldTheCommandsInOrder) {
+  auto names = [](const QList<QAction*>& actions) {
+    QStringList result;
+    for (QAction* action : actions)
+      result << (action->isSeparator() ? QStringLiteral("-") : action->menu() ? action->menu()->objectName() : action->objectName());
+    return result.join(' ');
+  };
+  EXPECT_EQ(names(window.findChild<QToolBar*>("Cell Borders")->actions()),
+            "table_cell_border_left table_cell_border_right table_cell_border_top "
+            "table_cell_border_bottom table_cell_border_all table_cell_border_none");
+  EXPECT_EQ(names(window.findChild<QToolBar*>("Table")->actions()),
+            "table_insert_column_left table_insert_column_right - table_insert_row_above "
+            "table_insert_row_below - table_delete_rows table_delete_columns table_delete - "
+            "table_merge_cells table_split_cells");
+  EXPECT_EQ(names(window.findChild<QMenu*>("mitTable")->actions()),
+            "table_insert - table_insert_column_left table_insert_column_right - "
+            "table_insert_row_above table_insert_row_below - table_delete_rows "
+            "table_delete_columns table_delete - mitTableSelect - mitTableAlignCellContents "
+            "mitTableCellBorders - table_split_cells table_merge_cells - table_grid_lines - "
+            "table_krugolet");
+}
+
+TEST_F(TableCommands, TheSizeGridInsertsTheMarkedTable) {
+  auto* grid = window.findChild<TTableSizeGrid*>();
+  ASSERT_NE(grid, nullptr);
+  QTextCursor cursor(editor->Document());
+  cursor.movePosition(QTextCursor::End);
+  editor->SetTextCursor(cursor);
+  grid->Mark(4, 5);
+  emit grid->chosen(grid->MarkedRows(), grid->MarkedColumns());
+  QTextTable* table = editor->CaretTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_NE(table, Table());
+  EXPECT_EQ(table->rows(), 4);
+  EXPECT_EQ(table->columns(), 5);
+}

@@ -162,7 +162,7 @@ void TForm1::BuildControls() {
     Timer1.setInterval(700);
     connect(&Timer1, &QTimer::timeout, this, Guarded(this, [this] { MonthCalendar1->hide(); }));
 
-    setFixedSize(576, 499 + 0);
+    setFixedSize(576, 499);
     // The client area is 576 x 499 with the status bar inside it.
     client->setFixedSize(576, 479);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -278,7 +278,9 @@ void TForm1::WritePanel(const TSlavDateTime& m, std::int32_t chertog, long doubl
         ~FormatOnExit() { view->Format(); }
     } formatOnExit{RichView1};
     for (int i = 1; i <= PanelLineCount; ++i) {
-        if (i == 3) CurrentMoment = m;  // the day-structure line reads the published moment
+        // The moment is published once the time lines are written, so the reports show it even when
+        // a later line fails; the lines themselves, the day structure among them, read `m`.
+        if (i == 3) CurrentMoment = m;
         const PanelLine line = ResultPanelLine(i, m, chertog, hall, TodayMoment);
         RichView1->Add(FromUtf8(line.label), 1);
         RichView1->Add(FromUtf8(line.value), line.valueStyle);

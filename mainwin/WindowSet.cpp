@@ -49,7 +49,6 @@ void CreateWindowSet(const QString& savedDatesPath) {
     w.Form5 = new TForm5(w.Form1);
     w.Spravki = new TSpravki_frm([] { return Windows().Redact; }, w.Form1);
     w.TitloFrm = new TTitloFrm(w.Form1);
-    // Sections that carry a heading give it to the information window as its caption.
     w.Redact = new TRedact(w.Form1);
     // The editor's "Круголёт" command appends the table to the report document, on landscape
     // pages: the table needs their width.
@@ -58,6 +57,7 @@ void CreateWindowSet(const QString& savedDatesPath) {
       report->SetPageSetup(KrugoletPage(report->Page()));
       WriteKrugoletTable(d, KrugoletVariant::EditorMenu);
     });
+    // Sections that carry a heading give it to the information window as its caption.
     SetSectionCaptionSink([info = w.Form4](const QString& heading) { info->setWindowTitle(heading); });
 
     TForm1* main = w.Form1;

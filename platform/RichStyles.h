@@ -36,6 +36,20 @@ struct ParaStyle {
   QTextBlockFormat BlockFormat() const;
 };
 
+// The numbers of the standard styles (StyleSheet::Standard()), as the writers of documents name them.
+struct TextStyleNo {
+  static constexpr int Normal = 0;
+  static constexpr int Heading = 1;
+  static constexpr int Subheading = 2;
+  static constexpr int Keywords = 3;
+  static constexpr int Jump1 = 4;  // hyperlink
+  static constexpr int Jump2 = 5;  // hyperlink
+};
+struct ParaStyleNo {
+  static constexpr int Normal = 0;
+  static constexpr int Centred = 1;
+};
+
 // Numbered text styles and paragraph styles. Numbers are indices into the two lists.
 class StyleSheet {
  public:

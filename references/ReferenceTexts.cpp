@@ -1,10 +1,5 @@
 // The layouts of the explanatory references and the loading and checking of their prose.
 #include "ReferenceTexts.h"
-
-#include <QFile>
-#include <QHash>
-#include <stdexcept>
-
 // A static library's resources are dropped by the linker unless something refers to them; this
 // call is that reference.
 static void InitReferenceResources() { Q_INIT_RESOURCE(references_content); }
@@ -44,25 +39,6 @@ ContentRules CompatibilityRules() {
       rules.labels << CompatibilityLabel(a, b);
     }
   return rules;
-}
-
-// Bodies by key, per file, read once; a repeated key keeps its first entry (the check reports it).
-using LoadedTexts = QHash<QString, QHash<QString, QString>>;
-
-const LoadedTexts& Loaded() {
-  static const LoadedTexts texts = [] {
-    LoadedTexts result;
-    for (const ContentRules& rules : ReferenceContentRules()) {
-      QHash<QString, QString>& bodies = result[rules.fileName];
-      const std::optional<QByteArray> bytes = ReferenceContentFile(rules.fileName);
-      if (!bytes) continue;
-      QStringList ignored;
-      for (const ContentEntry& entry : ParseContent(*bytes, rules.fileName, ignored))
-        if (!bodies.contains(entry.key)) bodies.insert(entry.key, entry.body);
-    }
-    return result;
-  }();
-  return texts;
 }
 
 }  // namespace
@@ -107,9 +83,9 @@ const ReferenceLayout& PriestSquareLayout() {
     auto& p = l.items;
     p.push_back(Heading("ЖРЕЧЕСКИЙ (МАГИЧЕСКИЙ) КВАДРАТ:"));
     AddProse(p, 5);
-    for (const char* triad : {"492 - Сила Воли", "357 - Семейный Уклад", "816 - Решение Вопросов",
-                              "438 - Твердый Жизненный стержень", "951 - Благосостояние", "276 - Талант",
-                              "456 - Любовь к ближнему", "852 - Жизнь, отмеченная Богом"})
+    for (const char* triad :
+         {"492 - Сила Воли", "357 - Семейный Уклад", "816 - Решение Вопросов", "438 - Твердый Жизненный стержень",
+          "951 - Благосостояние", "276 - Талант", "456 - Любовь к ближнему", "852 - Жизнь, отмеченная Богом"})
       p.push_back(Prose(triad));
     p.push_back(Prose());  // a square without triads
     AddProse(p, 5);        // why the triads mean what they mean
@@ -118,9 +94,8 @@ const ReferenceLayout& PriestSquareLayout() {
     p.push_back(Prose("1 - энергия жизни"));
     p.push_back(Prose());
     for (const char* energy : {"2 - энергия других жизненных сущностей", "3 - Вселенская энергия жизни",
-                               "4 - Творческая энергия", "5 - энергия любви", "6 - интуиция",
-                               "7 - энергия чувств", "8 - энергия судьбы (карма)",
-                               "9 - энергия разума (интеллекта)"})
+                               "4 - Творческая энергия", "5 - энергия любви", "6 - интуиция", "7 - энергия чувств",
+                               "8 - энергия судьбы (карма)", "9 - энергия разума (интеллекта)"})
       p.push_back(Prose(energy));
     AddProse(p, 3);  // an example reading
     p.push_back(Line("и т.д."));
@@ -144,9 +119,9 @@ const ReferenceLayout& LifeChartsLayout() {
     AddProse(p, 15);
     p.push_back(Empty());
     p.push_back(Heading("ЖИЗНЕННЫЕ  ЦИКЛЫ:"));
-    for (const char* cycle : {"1\tФизический цикл — 23 дня", "2\tЭмоциональный цикл — 28 дней",
-                              "3\tИнтеллектуальный цикл — 33 дня", "4\tПсихокинетический цикл — 54 дня",
-                              "5\tАстраментальный цикл — 84 дня"})
+    for (const char* cycle :
+         {"1\tФизический цикл — 23 дня", "2\tЭмоциональный цикл — 28 дней", "3\tИнтеллектуальный цикл — 33 дня",
+          "4\tПсихокинетический цикл — 54 дня", "5\tАстраментальный цикл — 84 дня"})
       p.push_back(Prose(cycle));
     AddProse(p, 13);
     p.push_back(Empty());
@@ -157,9 +132,9 @@ const ReferenceLayout& LifeChartsLayout() {
 }
 
 QString CompatibilityName(int digit) {
-  static const char* const kNames[] = {"Покровительство", "Упорство",  "Умножение",
-                                       "Нежность и Властность", "Любвеобильность", "Трудолюбие",
-                                       "Мудрость",        "Открытость", "Одухотворенность"};
+  static const char* const kNames[] = {"Покровительство", "Упорство",   "Умножение", "Нежность и Властность",
+                                       "Любвеобильность", "Трудолюбие", "Мудрость",  "Открытость",
+                                       "Одухотворенность"};
   if (digit < 1 || digit > 9) throw std::out_of_range("Цифры " + std::to_string(digit) + " нет среди 1..9");
   return QString::fromUtf8(kNames[digit - 1]);
 }
@@ -183,41 +158,28 @@ std::vector<int> CompatibilityPartners(int a) {
   return partners;
 }
 
-const std::vector<ContentRules>& ReferenceContentRules() {
-  static const std::vector<ContentRules> rules = {
-      LayoutRules(LifeDigitsLayout()),
-      LayoutRules(PriestSquareLayout()),
-      LayoutRules(LifeChartsLayout()),
-      CompatibilityRules(),
-  };
-  return rules;
+namespace {
+// The reference prose files and the rules each must hold.
+const ContentFiles& ReferenceFiles() {
+  static const ContentFiles files = [] {
+    InitReferenceResources();
+    return ContentFiles(QStringLiteral(":/references/content/"),
+                        {
+                            LayoutRules(LifeDigitsLayout()),
+                            LayoutRules(PriestSquareLayout()),
+                            LayoutRules(LifeChartsLayout()),
+                            CompatibilityRules(),
+                        },
+                        QStringLiteral("текстах справок"));
+  }();
+  return files;
 }
+}  // namespace
 
-std::optional<QByteArray> ReferenceContentFile(const QString& fileName) {
-  static const bool registered = (InitReferenceResources(), true);
-  (void)registered;
-  QFile file(QStringLiteral(":/references/content/") + fileName);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.readAll();
-}
+const std::vector<ContentRules>& ReferenceContentRules() { return ReferenceFiles().Rules(); }
 
-QStringList CheckReferenceContent() {
-  QStringList problems;
-  for (const ContentRules& rules : ReferenceContentRules()) {
-    const std::optional<QByteArray> bytes = ReferenceContentFile(rules.fileName);
-    if (!bytes)
-      problems << QStringLiteral("%1: файла нет среди текстов программы").arg(rules.fileName);
-    else
-      problems << CheckContent(*bytes, rules);
-  }
-  return problems;
-}
+std::optional<QByteArray> ReferenceContentFile(const QString& fileName) { return ReferenceFiles().File(fileName); }
 
-QString ReferenceText(const QString& fileName, const QString& key) {
-  const QHash<QString, QString> bodies = Loaded().value(fileName);
-  const auto found = bodies.constFind(key);
-  if (found == bodies.constEnd())
-    throw std::runtime_error(
-        QStringLiteral("В текстах справок нет записи [%1] файла %2").arg(key, fileName).toStdString());
-  return *found;
-}
+QStringList CheckReferenceContent() { return ReferenceFiles().Check(); }
+
+QString ReferenceText(const QString& fileName, const QString& key) { return ReferenceFiles().Text(fileName, key); }

@@ -1,6 +1,7 @@
-// Parsing and checking of the interpretation files in texts/content/.
+// Parsing, checking and loading of the content files.
 #include "ContentFormat.h"
 
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QStringDecoder>
@@ -8,12 +9,12 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
-QString At(const QString& fileName, int line) {
-  return QStringLiteral("%1, строка %2").arg(fileName).arg(line);
-}
+QString At(const QString& fileName, int line) { return QStringLiteral("%1, строка %2").arg(fileName).arg(line); }
 
 // Splits on '\n' and decodes each line on its own, so that a bad byte is reported by its line.
 QStringList DecodeLines(QByteArrayView utf8, const QString& fileName, QStringList& problems) {
@@ -23,12 +24,12 @@ QStringList DecodeLines(QByteArrayView utf8, const QString& fileName, QStringLis
     qsizetype end = utf8.indexOf('\n', start);
     if (end < 0) end = utf8.size();
     // A decoder of its own per line: the byte-order mark is only skipped at the start of the file.
-    QStringDecoder decoder(QStringDecoder::Utf8, number == 1 ? QStringDecoder::Flag::Default
-                                                             : QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           number == 1 ? QStringDecoder::Flag::Default : QStringDecoder::Flag::ConvertInitialBom);
     QString line = decoder(utf8.sliced(start, end - start));
     if (decoder.hasError())
-      problems << QStringLiteral("%1: байты не в кодировке UTF-8 (файл нужно сохранить в UTF-8)")
-                      .arg(At(fileName, number));
+      problems
+          << QStringLiteral("%1: байты не в кодировке UTF-8 (файл нужно сохранить в UTF-8)").arg(At(fileName, number));
     lines << line;
     start = end + 1;
   }
@@ -94,7 +95,8 @@ std::vector<ContentEntry> ParseContent(QByteArrayView utf8, const QString& fileN
     if (entries.empty()) return;
     entries.back().body = bodyLines.join(u' ');
     if (entries.back().body.isEmpty() && !entries.back().key.isEmpty())
-      problems << QStringLiteral("%1: у записи [%2] нет текста").arg(At(fileName, entries.back().line), entries.back().key);
+      problems
+          << QStringLiteral("%1: у записи [%2] нет текста").arg(At(fileName, entries.back().line), entries.back().key);
     bodyLines.clear();
   };
 
@@ -150,15 +152,16 @@ QStringList CheckContent(QByteArrayView utf8, const ContentRules& rules) {
   const std::vector<ContentEntry> entries = ParseContent(utf8, rules.fileName, problems);
   const QString& file = rules.fileName;
 
-  QHash<QString, int> firstLine;       // key -> line of its first entry
-  QHash<QString, QString> keyOfText;   // text after the label -> key of its first entry
+  QHash<QString, int> firstLine;      // key -> line of its first entry
+  QHash<QString, QString> keyOfText;  // text after the label -> key of its first entry
   qsizetype lastIndex = -1;
   QString lastKey;
   for (const ContentEntry& entry : entries) {
     const QString where = At(file, entry.line);
     const qsizetype index = rules.keys.indexOf(entry.key);
     if (index < 0) {
-      problems << QStringLiteral("%1: лишняя запись [%2] — такого ключа в этом файле быть не может").arg(where, entry.key);
+      problems
+          << QStringLiteral("%1: лишняя запись [%2] — такого ключа в этом файле быть не может").arg(where, entry.key);
       continue;
     }
     if (firstLine.contains(entry.key)) {
@@ -192,13 +195,15 @@ QStringList CheckContent(QByteArrayView utf8, const ContentRules& rules) {
       if (entry.body != *fixed)
         problems << QStringLiteral("%1: у записи [%2] текст должен быть ровно «%3»").arg(where, entry.key, *fixed);
       else if (keyOfText.contains(entry.body))
-        problems << QStringLiteral("%1: запись [%2] повторяет запись [%3]").arg(where, entry.key, keyOfText.value(entry.body));
+        problems << QStringLiteral("%1: запись [%2] повторяет запись [%3]")
+                        .arg(where, entry.key, keyOfText.value(entry.body));
       else
         keyOfText.insert(entry.body, entry.key);
       continue;
     }
     if (!rules.labels.isEmpty() && !entry.body.startsWith(rules.labels[index]))
-      problems << QStringLiteral("%1: у записи [%2] текст должен начинаться с «%3»").arg(where, entry.key, rules.labels[index]);
+      problems << QStringLiteral("%1: у записи [%2] текст должен начинаться с «%3»")
+                      .arg(where, entry.key, rules.labels[index]);
 
     const QString text = ContentTextAfterLabel(entry, rules);
     const int length = ContentLength(text);
@@ -213,7 +218,8 @@ QStringList CheckContent(QByteArrayView utf8, const ContentRules& rules) {
     }
     if (!text.isEmpty()) {
       if (keyOfText.contains(text))
-        problems << QStringLiteral("%1: запись [%2] повторяет запись [%3]").arg(where, entry.key, keyOfText.value(text));
+        problems
+            << QStringLiteral("%1: запись [%2] повторяет запись [%3]").arg(where, entry.key, keyOfText.value(text));
       else
         keyOfText.insert(text, entry.key);
       if (!EndsAsSentence(text))
@@ -224,7 +230,8 @@ QStringList CheckContent(QByteArrayView utf8, const ContentRules& rules) {
     if (text.contains(u'"'))
       problems << QStringLiteral("%1: в тексте записи [%2] прямые кавычки: нужны «ёлочки»").arg(where, entry.key);
     if (text.contains(QStringLiteral(" - ")) || text.contains(QStringLiteral(" – ")))
-      problems << QStringLiteral("%1: в тексте записи [%2] вместо тире стоит короткая черта: нужно « — »").arg(where, entry.key);
+      problems << QStringLiteral("%1: в тексте записи [%2] вместо тире стоит короткая черта: нужно « — »")
+                      .arg(where, entry.key);
     for (const QString& word : ForeignWords(entry.body))
       problems << QStringLiteral("%1: в записи [%2] в слове «%3» латинские буквы").arg(where, entry.key, word);
   }
@@ -281,8 +288,9 @@ QStringList CheckSentenceCounts(const std::vector<ShapedText>& entries, const st
     for (int n : counts) ++byCount[n];
     for (const auto& [n, howMany] : byCount)
       if (howMany > AtMost(rules.maxSameCount, total))
-        problems << QStringLiteral("%1: записей ровно из %2 предложений — %3 из %4, а с одним числом "
-                                   "предложений их может быть не больше %5: записи слишком похожи по строению")
+        problems << QStringLiteral(
+                        "%1: записей ровно из %2 предложений — %3 из %4, а с одним числом "
+                        "предложений их может быть не больше %5: записи слишком похожи по строению")
                         .arg(rules.tableName)
                         .arg(n)
                         .arg(howMany)
@@ -293,8 +301,8 @@ QStringList CheckSentenceCounts(const std::vector<ShapedText>& entries, const st
 }
 
 // One message when fewer than `share` of the entries pass `pick`.
-void RequireShare(QStringList& problems, const ContentShapeRules& rules, const std::vector<int>& values,
-                  double share, const std::function<bool(int)>& pick, const QString& what) {
+void RequireShare(QStringList& problems, const ContentShapeRules& rules, const std::vector<int>& values, double share,
+                  const std::function<bool(int)>& pick, const QString& what) {
   if (share <= 0) return;
   const int need = AtLeast(share, qsizetype(values.size()));
   const auto have = std::count_if(values.begin(), values.end(), pick);
@@ -315,14 +323,18 @@ QStringList CheckShape(const std::vector<ShapedText>& entries, const ContentShap
     counts.push_back(int(ContentSentences(entry.text).size()));
   }
   QStringList problems = CheckSentenceCounts(entries, counts, rules);
-  RequireShare(problems, rules, lengths, rules.shortShare, [&](int n) { return n < rules.shortBelow; },
-               QStringLiteral("короче %1 знаков").arg(rules.shortBelow));
-  RequireShare(problems, rules, lengths, rules.longShare, [&](int n) { return n >= rules.longFrom; },
-               QStringLiteral("в %1 знаков и длиннее").arg(rules.longFrom));
-  RequireShare(problems, rules, counts, rules.fewShare, [&](int n) { return n <= rules.fewSentences; },
-               QStringLiteral("не больше чем в %1 предложения").arg(rules.fewSentences));
-  RequireShare(problems, rules, counts, rules.manyShare, [&](int n) { return n >= rules.manySentences; },
-               QStringLiteral("в %1 предложений и больше").arg(rules.manySentences));
+  RequireShare(
+      problems, rules, lengths, rules.shortShare, [&](int n) { return n < rules.shortBelow; },
+      QStringLiteral("короче %1 знаков").arg(rules.shortBelow));
+  RequireShare(
+      problems, rules, lengths, rules.longShare, [&](int n) { return n >= rules.longFrom; },
+      QStringLiteral("в %1 знаков и длиннее").arg(rules.longFrom));
+  RequireShare(
+      problems, rules, counts, rules.fewShare, [&](int n) { return n <= rules.fewSentences; },
+      QStringLiteral("не больше чем в %1 предложения").arg(rules.fewSentences));
+  RequireShare(
+      problems, rules, counts, rules.manyShare, [&](int n) { return n >= rules.manySentences; },
+      QStringLiteral("в %1 предложений и больше").arg(rules.manySentences));
 
   for (const ContentTurn& turn : rules.turns) {
     QStringList users;
@@ -338,4 +350,43 @@ QStringList CheckShape(const std::vector<ShapedText>& entries, const ContentShap
                       .arg(users.join(QStringLiteral("; ")));
   }
   return problems;
+}
+
+ContentFiles::ContentFiles(QString folder, std::vector<ContentRules> rules, QString textsName)
+    : folder_(std::move(folder)), rules_(std::move(rules)), textsName_(std::move(textsName)) {
+  for (const ContentRules& fileRules : rules_) {
+    QHash<QString, QString>& bodies = bodies_[fileRules.fileName];
+    const std::optional<QByteArray> bytes = File(fileRules.fileName);
+    if (!bytes) continue;
+    QStringList ignored;  // Check reports them
+    for (const ContentEntry& entry : ParseContent(*bytes, fileRules.fileName, ignored))
+      if (!bodies.contains(entry.key)) bodies.insert(entry.key, entry.body);
+  }
+}
+
+std::optional<QByteArray> ContentFiles::File(const QString& fileName) const {
+  QFile file(folder_ + fileName);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
+}
+
+QStringList ContentFiles::Check() const {
+  QStringList problems;
+  for (const ContentRules& rules : rules_) {
+    const std::optional<QByteArray> bytes = File(rules.fileName);
+    if (!bytes)
+      problems << QStringLiteral("%1: файла нет среди текстов программы").arg(rules.fileName);
+    else
+      problems << CheckContent(*bytes, rules);
+  }
+  return problems;
+}
+
+QString ContentFiles::Text(const QString& fileName, const QString& key) const {
+  const QHash<QString, QString> bodies = bodies_.value(fileName);
+  const auto found = bodies.constFind(key);
+  if (found == bodies.constEnd())
+    throw std::runtime_error(
+        QStringLiteral("В %1 нет записи [%2] файла %3").arg(textsName_, key, fileName).toStdString());
+  return *found;
 }

@@ -1,13 +1,16 @@
-// The plain-text format of the interpretation files in texts/content/: splitting a file into
-// entries and checking the entries against what their table must hold. Messages are Russian,
-// because the people who fix them are the editors of those files.
+// The plain-text format of the content files (the interpretations in texts/content/, the prose of
+// the references in references/content/): splitting a file into entries, checking the entries
+// against what their table must hold, and loading a set of files compiled into the program.
+// Messages are Russian, because the people who fix them are the editors of those files.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // One entry as written in a content file.
@@ -63,18 +66,18 @@ struct ContentTurn {
 // How the entries of a whole table must differ from one another in shape, so that they read as
 // written one by one. Shares are of the number of entries; a zero share checks nothing.
 struct ContentShapeRules {
-  QString tableName;       // shown in every message about the table as a whole
-  int minSentences = 0;    // per entry; 0: no bound
+  QString tableName;     // shown in every message about the table as a whole
+  int minSentences = 0;  // per entry; 0: no bound
   int maxSentences = 0;
-  int shortBelow = 0;      // at least shortShare of the entries have fewer characters than this
+  int shortBelow = 0;  // at least shortShare of the entries have fewer characters than this
   double shortShare = 0;
-  int longFrom = 0;        // at least longShare of the entries have this many characters or more
+  int longFrom = 0;  // at least longShare of the entries have this many characters or more
   double longShare = 0;
-  int fewSentences = 0;    // at least fewShare of the entries have no more sentences than this
+  int fewSentences = 0;  // at least fewShare of the entries have no more sentences than this
   double fewShare = 0;
-  int manySentences = 0;   // at least manyShare of the entries have this many sentences or more
+  int manySentences = 0;  // at least manyShare of the entries have this many sentences or more
   double manyShare = 0;
-  double maxSameCount = 0; // no one number of sentences in more than this share of the entries
+  double maxSameCount = 0;  // no one number of sentences in more than this share of the entries
   std::vector<ContentTurn> turns;
 };
 
@@ -86,3 +89,28 @@ struct ShapedText {
 
 // Every way in which the table breaks `rules`, one Russian message each; empty when it does not.
 QStringList CheckShape(const std::vector<ShapedText>& entries, const ContentShapeRules& rules);
+
+// A set of content files compiled into the program under one resource folder, each file with the
+// rules it must hold. The bodies are read once, when the set is made; a repeated key keeps its
+// first entry (Check reports the repeat).
+class ContentFiles {
+ public:
+  // `folder`: the resource folder with its final slash, ":/texts/content/"; `textsName` names the
+  // set in the message of a missing entry: "В <textsName> нет записи [key] файла name".
+  ContentFiles(QString folder, std::vector<ContentRules> rules, QString textsName);
+
+  const std::vector<ContentRules>& Rules() const { return rules_; }
+  // The bytes of a file of the folder, or nullopt when the program holds no such file.
+  std::optional<QByteArray> File(const QString& fileName) const;
+  // Every fault of the files, one message each, in the order of the rules: a missing file, or
+  // what CheckContent finds in it. Empty when all is sound.
+  QStringList Check() const;
+  // The body of entry `key` of a file; a missing entry throws std::runtime_error naming both.
+  QString Text(const QString& fileName, const QString& key) const;
+
+ private:
+  QString folder_;
+  std::vector<ContentRules> rules_;
+  QString textsName_;
+  QHash<QString, QHash<QString, QString>> bodies_;  // file -> key -> body
+};

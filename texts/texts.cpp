@@ -5,13 +5,6 @@
 #include <utility>
 
 namespace {
-// Style numbers of the target view's sheet.
-constexpr int kNormalText = 0;
-constexpr int kHeading = 1;
-constexpr int kSubheading = 2;
-constexpr int kNormalPara = 0;
-constexpr int kCentredPara = 1;
-
 SectionCaptionSink& CaptionSink() {
   static SectionCaptionSink sink;
   return sink;
@@ -21,8 +14,8 @@ SectionCaptionSink& CaptionSink() {
 // carries its title when the text appears.
 void WriteTitledSection(RichDocument& document, const QString& heading, const QStringList& bodies) {
   if (CaptionSink()) CaptionSink()(heading);
-  document.AddNL(heading, kSubheading, kCentredPara);
-  for (const QString& body : bodies) document.AddNL(body, kNormalText, kNormalPara);
+  document.AddNL(heading, TextStyleNo::Subheading, ParaStyleNo::Centred);
+  for (const QString& body : bodies) document.AddNL(body, TextStyleNo::Normal, ParaStyleNo::Normal);
 }
 
 struct ChertogAndHall {
@@ -48,9 +41,9 @@ void WriteBirthTime(RichDocument& document) {
                               QStringLiteral("Часть:")};
   for (int i = 0; i < 4; ++i) {
     // The empty heading-styled paragraph separates the pairs; none follows the last text.
-    if (i > 0) document.AddNL(QString(), kHeading, kNormalPara);
-    document.AddNL(captions[i], kSubheading, kCentredPara);
-    document.AddNL(texts[i], kNormalText, kNormalPara);
+    if (i > 0) document.AddNL(QString(), TextStyleNo::Heading, ParaStyleNo::Normal);
+    document.AddNL(captions[i], TextStyleNo::Subheading, ParaStyleNo::Centred);
+    document.AddNL(texts[i], TextStyleNo::Normal, ParaStyleNo::Normal);
   }
 }
 
@@ -58,8 +51,8 @@ void WriteSummerEssence(RichDocument& document) {
   const std::int32_t k = Cycle144(CurrentMoment.Krugolet);
   const QString name = SummerEssenceName(k);
   const QString body = SummerEssenceText(k);
-  document.AddNL(QString::number(k) + u' ' + name, kSubheading, kCentredPara);
-  document.AddNL(body, kHeading, kNormalPara);
+  document.AddNL(QString::number(k) + u' ' + name, TextStyleNo::Subheading, ParaStyleNo::Centred);
+  document.AddNL(body, TextStyleNo::Heading, ParaStyleNo::Normal);
 }
 
 void WriteEmotionalBasis(RichDocument& document) {
@@ -97,6 +90,6 @@ void WriteChertogProperties(RichDocument& document) {
 }
 
 void WriteHourName(RichDocument& document) {
-  document.Add(HourNameLine(CurrentMoment.SlavChas), kNormalText);
-  document.AddNL(QString(), kNormalText, kNormalPara);
+  document.Add(HourNameLine(CurrentMoment.SlavChas), TextStyleNo::Normal);
+  document.AddNL(QString(), TextStyleNo::Normal, ParaStyleNo::Normal);
 }

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "RichDocument.h"
-#include "TextTables.h"
+#include "InterpretationTables.h"
 
 // Appends the birth-time section of CurrentMoment: the quarter of the month, the day of the
 // quarter, the hour and the part of the hour, each under its caption (eleven paragraphs).

@@ -98,6 +98,37 @@ TEST(Conversion, MonthBoundsFollowTheirRule) {
     }
 }
 
+// The Slavic date `r` is the day after `prev`: within a month, into the next month, or into the
+// next summer (and the next place in the circle of 144).
+testing::AssertionResult IsNextSlavDay(const TSlavDateTime& prev, const TSlavDateTime& r) {
+    const bool sameMonth = r.SlavYear == prev.SlavYear && r.SlavMes == prev.SlavMes && r.SlavDen == prev.SlavDen + 1;
+    const bool nextMonth = r.SlavYear == prev.SlavYear && r.SlavMes == prev.SlavMes + 1 && r.SlavDen == 1 &&
+                           prev.SlavDen == SlavMonthDays(prev.SlavMes, prev.SlavYear);
+    const bool nextSummer = r.SlavYear == prev.SlavYear + 1 && r.SlavMes == 1 && r.SlavDen == 1 &&
+                            prev.SlavMes == 9 && prev.SlavDen == SlavMonthDays(9, prev.SlavYear) &&
+                            r.Krugolet == Cycle144(prev.Krugolet + 1);
+    if (sameMonth || nextMonth || nextSummer) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << prev.SlavYear << "/" << prev.SlavMes << "/" << prev.SlavDen << " -> "
+                                       << r.SlavYear << "/" << r.SlavMes << "/" << r.SlavDen;
+}
+
+testing::AssertionResult IsSlavDate(const TSlavDateTime& r) {
+    if (r.SlavMes >= 1 && r.SlavMes <= 9 && r.SlavDen >= 1 && r.SlavDen <= SlavMonthDays(r.SlavMes, r.SlavYear))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "no such day " << r.SlavYear << "/" << r.SlavMes << "/" << r.SlavDen;
+}
+
+TSlavDateTime Converted(int y, int m, int d, int hour, int minute, bool winter) {
+    TSlavDateTime r{};
+    r.Year = y;
+    r.Month = m;
+    r.Day = d;
+    r.Hour = hour;
+    r.Minute = minute;
+    ConvertDate(r, winter);
+    return r;
+}
+
 // Every Gregorian day of the supported years, at times around both boundaries and with both flags:
 // exactly one month is found and consecutive days advance by exactly one Slavic day.
 TEST(Conversion, SweepEveryDay1920To2050) {
@@ -110,32 +141,12 @@ TEST(Conversion, SweepEveryDay1920To2050) {
                 for (int m = 1; m <= 12; ++m) {
                     const int days = GregMonthDays(m, y);
                     for (int d = 1; d <= days; ++d) {
+                        SCOPED_TRACE(testing::Message() << y << "-" << m << "-" << d << " " << t.hour << ":"
+                                                        << t.minute << " winter " << winter);
                         TSlavDateTime r{};
-                        r.Year = y;
-                        r.Month = m;
-                        r.Day = d;
-                        r.Hour = t.hour;
-                        r.Minute = t.minute;
-                        ASSERT_NO_THROW(ConvertDate(r, winter)) << y << "-" << m << "-" << d;
-                        ASSERT_GE(r.SlavMes, 1);
-                        ASSERT_LE(r.SlavMes, 9);
-                        ASSERT_GE(r.SlavDen, 1);
-                        ASSERT_LE(r.SlavDen, SlavMonthDays(r.SlavMes, r.SlavYear));
-                        if (havePrev) {
-                            const bool sameMonth = r.SlavYear == prev.SlavYear && r.SlavMes == prev.SlavMes &&
-                                                   r.SlavDen == prev.SlavDen + 1;
-                            const bool nextMonth = r.SlavYear == prev.SlavYear && r.SlavMes == prev.SlavMes + 1 &&
-                                                   r.SlavDen == 1 &&
-                                                   prev.SlavDen == SlavMonthDays(prev.SlavMes, prev.SlavYear);
-                            const bool nextSummer = r.SlavYear == prev.SlavYear + 1 && r.SlavMes == 1 &&
-                                                    r.SlavDen == 1 && prev.SlavMes == 9 &&
-                                                    prev.SlavDen == SlavMonthDays(9, prev.SlavYear) &&
-                                                    r.Krugolet == Cycle144(prev.Krugolet + 1);
-                            ASSERT_TRUE(sameMonth || nextMonth || nextSummer)
-                                << y << "-" << m << "-" << d << " " << t.hour << ":" << t.minute << " winter "
-                                << winter << ": " << prev.SlavYear << "/" << prev.SlavMes << "/" << prev.SlavDen
-                                << " -> " << r.SlavYear << "/" << r.SlavMes << "/" << r.SlavDen;
-                        }
+                        ASSERT_NO_THROW(r = Converted(y, m, d, t.hour, t.minute, winter));
+                        ASSERT_TRUE(IsSlavDate(r));
+                        if (havePrev) ASSERT_TRUE(IsNextSlavDay(prev, r));
                         prev = r;
                         havePrev = true;
                     }
@@ -145,17 +156,22 @@ TEST(Conversion, SweepEveryDay1920To2050) {
     }
 }
 
-// Outside the window's years the conversion still finds a month for every day.
+// Far outside the window's years the conversion keeps its rules: each day of a Gregorian year is
+// the day after the one before, and the year lies in the summer it opens or the one before.
 TEST(Conversion, SweepFarYears) {
     for (int y : {1, 4, 100, 1600, 1900, 2100, 3000, 9999}) {
+        TSlavDateTime prev{};
+        bool havePrev = false;
         for (int m = 1; m <= 12; ++m)
             for (int d = 1; d <= GregMonthDays(m, y); ++d) {
+                SCOPED_TRACE(testing::Message() << y << "-" << m << "-" << d);
                 TSlavDateTime r{};
-                r.Year = y;
-                r.Month = m;
-                r.Day = d;
-                r.Hour = 12;
-                ASSERT_NO_THROW(ConvertDate(r, true)) << y << "-" << m << "-" << d;
+                ASSERT_NO_THROW(r = Converted(y, m, d, 12, 0, true));
+                ASSERT_TRUE(IsSlavDate(r));
+                ASSERT_TRUE(r.SlavYear == y + 5508 || r.SlavYear == y + 5509) << r.SlavYear;
+                if (havePrev) ASSERT_TRUE(IsNextSlavDay(prev, r));
+                prev = r;
+                havePrev = true;
             }
     }
 }

@@ -388,9 +388,10 @@ TEST_F(PagesFixture, ThumbnailsShowThePagesAndScrollToTheOneClicked) {
   EXPECT_EQ(Active()->ViewPage(), 2);
 
   // A new empty tab shows its one page.
+  // The pane refreshes after a short pause, so wait for it rather than for a fixed time.
   window->NewDocumentExecute();
-  QTest::qWait(400);
-  EXPECT_EQ(pages->Thumbnails()->count(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pages->Thumbnails()->count() == 1; }, 5000))
+      << pages->Thumbnails()->count() << " thumbnails";
 
   pages->btnThumbnails->trigger();
   EXPECT_FALSE(pages->SRVPageScroll1->isVisible());

@@ -3,7 +3,7 @@
 
 #include "ReadBack.h"
 #include "SpravkiDocs.h"
-#include "TextTables.h"
+#include "InterpretationTables.h"
 
 namespace {
 

@@ -8,10 +8,8 @@
 #include <functional>
 
 #include "PagedEditor.h"
-#include "SpravkiDocs.h"
-#ifdef ROVALESH_HAS_SPRAVKI_WINDOW
 #include "Spravki.h"
-#endif
+#include "SpravkiDocs.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -46,10 +44,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: %d pages\n", qPrintable(path), editor.PageCount());
   }
-#ifdef ROVALESH_HAS_SPRAVKI_WINDOW
   TSpravki_frm window{[] { return static_cast<TRedact*>(nullptr); }};
   window.show();
   window.grab().save(folder.filePath(QStringLiteral("spravki_window.png")));
-#endif
   return 0;
 }

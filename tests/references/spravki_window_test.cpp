@@ -12,7 +12,7 @@
 #include "Redact.h"
 #include "Spravki.h"
 #include "SpravkiDocs.h"
-#include "TextTables.h"
+#include "InterpretationTables.h"
 
 namespace {
 

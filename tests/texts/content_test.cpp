@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "TextTables.h"
+#include "InterpretationTables.h"
 
 namespace {
 
@@ -50,6 +50,17 @@ QString Entry(const QString& fileName, const QString& key) {
   for (const ContentEntry& entry : ParseContent(*bytes, fileName, problems))
     if (entry.key == key) return entry.body;
   return QStringLiteral("<no entry>");
+}
+
+// Every entry of a built-in file whose key starts with `prefix`, in file order: the paragraphs of
+// one hall, patron or chertog pair as the file itself holds them.
+QStringList EntriesUnder(const QString& fileName, const QString& prefix) {
+  QStringList problems, bodies;
+  const std::optional<QByteArray> bytes = BuiltInContentFile(fileName);
+  if (!bytes) return {QStringLiteral("<no file>")};
+  for (const ContentEntry& entry : ParseContent(*bytes, fileName, problems))
+    if (entry.key.startsWith(prefix)) bodies << entry.body;
+  return bodies;
 }
 
 }  // namespace
@@ -364,8 +375,9 @@ TEST(TableLookup, BasesHallsPatronsAndChertogiByKey) {
     EXPECT_EQ(EmotionalBasisText(k), Entry(QStringLiteral("bases_emotional.txt"), QString::number(k)));
     EXPECT_TRUE(EmotionalBasisText(k).startsWith(QString::fromUtf8(EmotionalBasisLabels[k])));
     EXPECT_TRUE(SpiritualBasisText(k).startsWith(QString::fromUtf8(SpiritualBasisLabels[k])));
-    EXPECT_EQ(HallTexts(k).size(), HallParagraphCounts[k]);
-    EXPECT_EQ(PatronTexts(k).size(), PatronParagraphCounts[k]);
+    // All the paragraphs the file holds for the key, and in its order.
+    EXPECT_EQ(HallTexts(k), EntriesUnder(QStringLiteral("halls.txt"), QString::number(k) + u'.'));
+    EXPECT_EQ(PatronTexts(k), EntriesUnder(QStringLiteral("patrons.txt"), QString::number(k) + u'.'));
   }
   EXPECT_EQ(HallTexts(5).size(), 5);
   EXPECT_EQ(HallTexts(5)[2], Entry(QStringLiteral("halls.txt"), QStringLiteral("5.3")));
@@ -375,7 +387,8 @@ TEST(TableLookup, BasesHallsPatronsAndChertogiByKey) {
   for (int chertog = 1; chertog <= 16; ++chertog) {
     SCOPED_TRACE(chertog);
     const int pair = (chertog + 1) / 2;
-    EXPECT_EQ(ChertogSharedTexts(chertog).size(), ChertogPairParagraphCounts[pair]);
+    EXPECT_EQ(ChertogSharedTexts(chertog),
+              EntriesUnder(QStringLiteral("chertogi.txt"), QStringLiteral("%1-%2.").arg(2 * pair - 1).arg(2 * pair)));
     EXPECT_TRUE(ChertogSharedTexts(chertog).front().startsWith(QString::fromUtf8(ChertogPairLabels[pair]) + u' '));
     EXPECT_TRUE(ChertogOwnText(chertog).startsWith(QString::fromUtf8(ChertogOwnLabels[chertog]) + u' '));
   }

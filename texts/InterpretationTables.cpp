@@ -1,10 +1,10 @@
 // Loading of the compiled-in interpretation texts and the table lookups over them.
-#include "TextTables.h"
+#include "InterpretationTables.h"
 
-#include <QFile>
 #include <QHash>
 #include <stdexcept>
 
+// clang-format off
 const Table1<std::string_view, 144> SummerEssenceNames{{{
     // 1..16
     "Земной Путь", "Черный Жрец", "Звездная Дева", "Звездный Мир",
@@ -74,6 +74,7 @@ const Table1<std::string_view, 16> ChertogOwnLabels{{{
     "Чертог Волка:", "Чертог Лисы:", "Чертог Тура:", "Чертог Лося:",
     "Чертог Финиста:", "Чертог Коня:", "Чертог Орла:", "Чертог Раса:",
 }}};
+// clang-format on
 
 const Table1<std::string_view, 16> HourNames{{{
     "Час: Паобедъ (начало нового дня)",
@@ -129,8 +130,8 @@ constexpr int kParagraphMin = 250;
 constexpr int kParagraphMax = 800;
 
 const char* const kQuarters[] = {"I", "II", "III", "IV", "41"};
-const char* const kQuarterLabels[] = {"I четверть (1-10): ", "II четверть (11-20): ", "III четверть (21-30): ",
-                                      "IV четверть (31-40): ", "41 день: "};
+const char* const kQuarterLabels[] = {
+    "I четверть (1-10): ", "II четверть (11-20): ", "III четверть (21-30): ", "IV четверть (31-40): ", "41 день: "};
 
 ContentRules QuarterRules() {
   ContentRules rules{kQuartersFile, {}, {}, {}, 200, 500, {}};
@@ -208,31 +209,13 @@ ContentRules ChertogRules() {
   return rules;
 }
 
-// Bodies by key, per file, read once. A repeated key keeps its first entry, as the check says.
-using LoadedTables = QHash<QString, QHash<QString, QString>>;
-
-const LoadedTables& Loaded() {
-  static const LoadedTables tables = [] {
-    LoadedTables result;
-    for (const ContentRules& rules : BuiltInContentRules()) {
-      QHash<QString, QString>& bodies = result[rules.fileName];
-      const std::optional<QByteArray> bytes = BuiltInContentFile(rules.fileName);
-      if (!bytes) continue;
-      QStringList ignored;  // CheckTextContent reports them
-      for (const ContentEntry& entry : ParseContent(*bytes, rules.fileName, ignored))
-        if (!bodies.contains(entry.key)) bodies.insert(entry.key, entry.body);
-    }
-    return result;
-  }();
-  return tables;
-}
-
 // «не X, а Y» and «…, а не …»: a good turn once, a mannerism in every other entry.
 ContentTurn NotButTurn() {
-  return {QStringLiteral("«не X, а Y»"),
-          QRegularExpression(QStringLiteral("(?<![а-яё])не\\s[^.;:!?]{1,60}?,\\s+а\\s|,\\s+а\\s+не\\s"),
-                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption),
-          1.0 / 6};
+  return {
+      QStringLiteral("«не X, а Y»"),
+      QRegularExpression(QStringLiteral("(?<![а-яё])не\\s[^.;:!?]{1,60}?,\\s+а\\s|,\\s+а\\s+не\\s"),
+                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption),
+      1.0 / 6};
 }
 
 ContentTurn WordTurn(const QString& name, const QString& stem, double maxShare) {
@@ -284,49 +267,47 @@ std::vector<ShapedText> ShapedEntries(const QStringList& fileNames) {
   return shaped;
 }
 
+// The interpretation files and the rules each must hold, in a fixed order.
+const ContentFiles& TextFiles() {
+  static const ContentFiles files = [] {
+    InitContentResources();
+    return ContentFiles(QStringLiteral(":/texts/content/"),
+                        {
+                            QuarterRules(),
+                            NumberedRules(kQuarterDaysFile, 10, QStringLiteral("%1 день - ")),
+                            NumberedRules(kHoursFile, 16, QStringLiteral("%1. ")),
+                            NumberedRules(kPartsFile, 144, QStringLiteral("%1 ")),
+                            EssenceRules(kEssences1File, 1),
+                            EssenceRules(kEssences2File, kEssencesPerFile + 1),
+                            BasisRules(kEmotionalFile, EmotionalBasisLabels),
+                            BasisRules(kSpiritualFile, SpiritualBasisLabels),
+                            ParagraphRules(kHallsFile, HallParagraphCounts),
+                            ParagraphRules(kPatronsFile, PatronParagraphCounts),
+                            ChertogRules(),
+                        },
+                        QStringLiteral("текстах программы"));
+  }();
+  return files;
+}
+
 }  // namespace
 
-const std::vector<ContentRules>& BuiltInContentRules() {
-  static const std::vector<ContentRules> rules = {
-      QuarterRules(),
-      NumberedRules(kQuarterDaysFile, 10, QStringLiteral("%1 день - ")),
-      NumberedRules(kHoursFile, 16, QStringLiteral("%1. ")),
-      NumberedRules(kPartsFile, 144, QStringLiteral("%1 ")),
-      EssenceRules(kEssences1File, 1),
-      EssenceRules(kEssences2File, kEssencesPerFile + 1),
-      BasisRules(kEmotionalFile, EmotionalBasisLabels),
-      BasisRules(kSpiritualFile, SpiritualBasisLabels),
-      ParagraphRules(kHallsFile, HallParagraphCounts),
-      ParagraphRules(kPatronsFile, PatronParagraphCounts),
-      ChertogRules(),
-  };
-  return rules;
-}
+const std::vector<ContentRules>& BuiltInContentRules() { return TextFiles().Rules(); }
 
 const std::vector<std::pair<QStringList, ContentShapeRules>>& BuiltInShapeRules() {
   static const std::vector<std::pair<QStringList, ContentShapeRules>> rules = MakeShapeRules();
   return rules;
 }
 
-std::optional<QByteArray> BuiltInContentFile(const QString& fileName) {
-  static const bool registered = (InitContentResources(), true);
-  (void)registered;
-  QFile file(QStringLiteral(":/texts/content/") + fileName);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.readAll();
-}
+std::optional<QByteArray> BuiltInContentFile(const QString& fileName) { return TextFiles().File(fileName); }
 
 QStringList CheckTextContent() {
-  QStringList problems;
+  QStringList problems = TextFiles().Check();
+  // Repeats inside one file are reported above; here only repeats between files.
   QHash<QString, QString> placeOfText;  // text after the label -> "file [key]" of its first entry
   for (const ContentRules& rules : BuiltInContentRules()) {
     const std::optional<QByteArray> bytes = BuiltInContentFile(rules.fileName);
-    if (!bytes) {
-      problems << QStringLiteral("%1: файла нет среди текстов программы").arg(rules.fileName);
-      continue;
-    }
-    problems << CheckContent(*bytes, rules);
-    // Repeats inside one file are reported by CheckContent; here only repeats between files.
+    if (!bytes) continue;
     QStringList ignored;
     QHash<QString, QString> placesHere;
     for (const ContentEntry& entry : ParseContent(*bytes, rules.fileName, ignored)) {
@@ -346,14 +327,7 @@ QStringList CheckTextContent() {
   return problems;
 }
 
-QString ContentText(const QString& fileName, const QString& key) {
-  const QHash<QString, QString> bodies = Loaded().value(fileName);
-  const auto found = bodies.constFind(key);
-  if (found == bodies.constEnd())
-    throw std::runtime_error(
-        QStringLiteral("В текстах программы нет записи [%1] файла %2").arg(key, fileName).toStdString());
-  return *found;
-}
+QString ContentText(const QString& fileName, const QString& key) { return TextFiles().Text(fileName, key); }
 
 QString QuarterText(std::int32_t month, std::int32_t day) {
   if (month < 1 || month > 9 || day > 41) return QString();

@@ -16,13 +16,6 @@
 
 namespace {
 
-// Text styles and paragraph styles of the window's sheet.
-constexpr int kNormal = 0;
-constexpr int kHeading = 1;
-constexpr int kSubheading = 2;
-constexpr int kLeft = 0;
-constexpr int kCentered = 1;
-
 const std::array<const char*, 9> kPhysicalTriads{
     "492 - Сила воли.",
     "357 - семейный уклад.",
@@ -61,7 +54,7 @@ const std::array<const char*, 9> kChannels{
 };
 const char* const kSoulNinthChannel = " - энергиря разума (интеллекта).";
 
-void Line(RichDocument& doc, const QString& text) { doc.AddNL(text, kNormal, kLeft); }
+void Line(RichDocument& doc, const QString& text) { doc.AddNL(text, TextStyleNo::Normal, ParaStyleNo::Normal); }
 
 // Every digit present is written once, centred on the second line of its cell; absent digits
 // leave their cells empty.
@@ -69,7 +62,7 @@ void FillSquare(const RichTable& table, const DigitCounts& counts) {
   for (std::int32_t digit = 1; digit <= 9; ++digit) {
     if (counts[static_cast<std::size_t>(digit)] < 1) continue;
     const SquareCell cell = SquareCellOf(digit);
-    table.Cell(cell.row, cell.column).AddNL(QString::number(digit), kHeading, kCentered);
+    table.Cell(cell.row, cell.column).AddNL(QString::number(digit), TextStyleNo::Heading, ParaStyleNo::Centred);
   }
 }
 
@@ -100,13 +93,13 @@ void SetKvadratStyles(StyleSheet& styles) {
 }
 
 void WriteKvadrat(RichDocument& doc, const TSlavDateTime& moment) {
-  doc.AddNL(QStringLiteral("Жреческий квадрат для физического развития"), kSubheading, kLeft);
+  doc.AddNL(QStringLiteral("Жреческий квадрат для физического развития"), TextStyleNo::Subheading, ParaStyleNo::Normal);
   const DigitCounts physical = CountDigits(PhysicalDigitString(moment));
   FillSquare(doc.AddTable(3, 3, TableLook::Report()), physical);
   WriteTriads(doc, kPhysicalTriads);
 
   Line(doc, QString());
-  doc.AddNL(QStringLiteral("Каналы для физического развития"), kSubheading, kLeft);
+  doc.AddNL(QStringLiteral("Каналы для физического развития"), TextStyleNo::Subheading, ParaStyleNo::Normal);
   for (std::int32_t digit = 1; digit <= 9; ++digit)
     Line(doc, QStringLiteral("%1: %2%3")
                   .arg(digit)
@@ -116,18 +109,17 @@ void WriteKvadrat(RichDocument& doc, const TSlavDateTime& moment) {
   const DigitCounts soul = CountDigits(SoulDigitString(moment));
   Line(doc, QString());
   Line(doc, QString());
-  doc.AddNL(QStringLiteral("Жреческий квадрат для душевно-духовного развития"), kSubheading, kLeft);
+  doc.AddNL(QStringLiteral("Жреческий квадрат для душевно-духовного развития"), TextStyleNo::Subheading,
+            ParaStyleNo::Normal);
   FillSquare(doc.AddTable(3, 3, TableLook::Report()), soul);
   WriteTriads(doc, kSoulTriads);
 
   Line(doc, QString());
-  doc.AddNL(QStringLiteral("Каналы для душевно-духовного развития"), kSubheading, kLeft);
+  doc.AddNL(QStringLiteral("Каналы для душевно-духовного развития"), TextStyleNo::Subheading, ParaStyleNo::Normal);
   for (std::int32_t digit = 1; digit <= 9; ++digit) {
     const char* name = digit == 9 ? kSoulNinthChannel : kChannels[static_cast<std::size_t>(digit - 1)];
-    Line(doc, QStringLiteral("(%1)%2%3")
-                  .arg(digit)
-                  .arg(soul[static_cast<std::size_t>(digit)])
-                  .arg(QString::fromUtf8(name)));
+    Line(doc,
+         QStringLiteral("(%1)%2%3").arg(digit).arg(soul[static_cast<std::size_t>(digit)]).arg(QString::fromUtf8(name)));
   }
 }
 

@@ -146,7 +146,9 @@ TEST(Conversion, SweepEveryDay1920To2050) {
                         TSlavDateTime r{};
                         ASSERT_NO_THROW(r = Converted(y, m, d, t.hour, t.minute, winter));
                         ASSERT_TRUE(IsSlavDate(r));
-                        if (havePrev) ASSERT_TRUE(IsNextSlavDay(prev, r));
+                        if (havePrev) {
+                            ASSERT_TRUE(IsNextSlavDay(prev, r));
+                        }
                         prev = r;
                         havePrev = true;
                     }
@@ -169,7 +171,9 @@ TEST(Conversion, SweepFarYears) {
                 ASSERT_NO_THROW(r = Converted(y, m, d, 12, 0, true));
                 ASSERT_TRUE(IsSlavDate(r));
                 ASSERT_TRUE(r.SlavYear == y + 5508 || r.SlavYear == y + 5509) << r.SlavYear;
-                if (havePrev) ASSERT_TRUE(IsNextSlavDay(prev, r));
+                if (havePrev) {
+                    ASSERT_TRUE(IsNextSlavDay(prev, r));
+                }
                 prev = r;
                 havePrev = true;
             }

@@ -118,7 +118,9 @@ TEST_F(MainWindow, CalendarClickChangesOnlyTheReferenceDay) {
         if (i == 10) continue;
         EXPECT_EQ(after[i], before[i]) << i + 1;
     }
-    EXPECT_EQ(after[10], QStringLiteral("Структура дня на сегодня: ") + QString::fromUtf8(DayStructureText(entered, reference)));
+    // 15 June 2010 is 26 Вэйлет (month 7) of summer 7518. ИВАН born on 1 January 2000 has the
+    // guardian digit 7 and the name number 4: the digit root of 7, 4, 26, 7 and 7518 is 2.
+    EXPECT_EQ(after[10], QStringLiteral("Структура дня на сегодня: 2. Определение духовного назначения и начало созидания"));
 }
 
 TEST_F(MainWindow, StartsAtTheCurrentMomentWithTheSecondTabSelected) {

@@ -91,8 +91,9 @@ TEST(WindowPlacement, EveryWindowIsCentredOnTheMainWindowAndStaysOnTheScreen) {
             } else {
                 EXPECT_EQ(frame.topLeft(), area.topLeft());
             }
-            if (win.everyShow || first)
+            if (win.everyShow || first) {
                 EXPECT_EQ(frame, PlaceFrame(frame, win.onMainWindow ? mainFrame : area, area));
+            }
         }
         first = false;
     }

@@ -194,7 +194,7 @@ TEST(CaretTest, DraggingASelectionPastTheViewScrollsFasterFartherOut) {
                      Qt::NoModifier);
     QApplication::sendEvent(view, &move);
     const int from = editor.verticalScrollBar()->value();
-    QTest::qWaitFor([&] { return editor.verticalScrollBar()->value() != from; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.verticalScrollBar()->value() != from; }, 2000));
     const int step = editor.verticalScrollBar()->value() - from;
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, inside);
     return step;

@@ -209,9 +209,13 @@ TEST_F(TableCommands, RequestsThatCannotBeMetSayWhyAndChangeNothing) {
     const QString before = editor->Document()->toHtml();
     c.run(this);
     EXPECT_EQ(notices.size(), 1);
-    if (!notices.isEmpty()) EXPECT_FALSE(notices.front().isEmpty());
+    if (!notices.isEmpty()) {
+      EXPECT_FALSE(notices.front().isEmpty());
+    }
     EXPECT_FALSE(editor->Document()->isUndoAvailable());
-    if (std::string(c.what).rfind("merge part", 0) != 0) EXPECT_EQ(editor->Document()->toHtml(), before);
+    if (std::string(c.what).rfind("merge part", 0) != 0) {
+      EXPECT_EQ(editor->Document()->toHtml(), before);
+    }
     notices.clear();
   }
 }

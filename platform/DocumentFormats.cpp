@@ -93,11 +93,28 @@ QString ExportFilters() {
 // ---------------------------------------------------------------------------------------------
 // Plain text
 
+namespace {
+bool HasUnpairedSurrogate(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    if (c.isSurrogate()) return true;
+  }
+  return false;
+}
+}  // namespace
+
 QString DecodeText(const QByteArray& bytes, DocumentFormat hint, DocumentFormat* detected) {
   auto decode = [&](QStringConverter::Encoding encoding, qsizetype skip) {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes.mid(skip));
-    if (decoder.hasError())
+    // Qt's UTF-16 decoder lets half of a surrogate pair through (and drops one at the very end);
+    // such a text cannot be written again as it was read.
+    if (decoder.hasError() || HasUnpairedSurrogate(text) ||
+        (encoding != QStringConverter::Utf8 && text.size() * 2 != bytes.size() - skip))
       throw DocumentError(QStringLiteral(
           "Файл повреждён: часть текста не соответствует его кодировке (%1).")
                               .arg(QString::fromLatin1(QStringConverter::nameForEncoding(encoding))));

@@ -211,6 +211,18 @@ TEST(TextFormatTest, RoundTripsInEachEncoding) {
     EXPECT_EQ(detected, DocumentFormat::TextUnicode);
     EXPECT_THROW(DecodeText(utf16.left(utf16.size() - 1), DocumentFormat::TextAnsi, nullptr),
                  DocumentError);
+    // Half of a surrogate pair, at the end or before an ordinary letter, is no text either.
+    for (const QString& broken : {text + QChar(0xD83D), QString(QChar(0xDC00)) + text,
+                                  QChar(0xD83D) + QStringLiteral("а")}) {
+      QByteArray bytes = encoding == QStringConverter::Utf16LE ? QByteArray("\xFF\xFE")
+                                                               : QByteArray("\xFE\xFF");
+      for (const QChar c : broken) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        bytes.append(encoding == QStringConverter::Utf16LE ? low : high);
+        bytes.append(encoding == QStringConverter::Utf16LE ? high : low);
+      }
+      EXPECT_THROW(DecodeText(bytes, DocumentFormat::TextAnsi, nullptr), DocumentError);
+    }
   }
   // A letter Windows-1251 does not have is reported.
   EncodeText(QStringLiteral("ѣ и 中"), DocumentFormat::TextAnsi, &lossy);

@@ -59,6 +59,9 @@ void WriteReportInto(PagedEditor& editor, ReportKind kind, const MomentInput& in
     editor.Styles() = StyleSheet::Standard();
     // The priest's square keeps the looks of its own window.
     if (kind == ReportKind::Square) SetKvadratStyles(editor.Styles());
+    // The krugolet table needs the width of a landscape page, as in the editor window.
+    if (kind == ReportKind::Krugolet || kind == ReportKind::KrugoletSlav)
+        editor.SetPageSetup(KrugoletPage(editor.Page()));
     editor.BeginWriting();
     WriteReportBody(editor.Doc(), kind, input);
     editor.Format();

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimeEdit>
@@ -21,6 +22,7 @@
 #include "RichView.h"
 #include "Redact.h"
 #include "RtfFormat.h"
+#include "SpravkiDocs.h"
 #include "ToolWindow.h"
 #include "Guard.h"
 #include "WindowSet.h"
@@ -113,6 +115,24 @@ TEST_F(Documents, EveryKindInEveryFormatOpens) {
         ReadNative(EncodeFromEditor(&editor, EditorFormatOf(OutputFormat::Rvd), name), &native, &properties);
         EXPECT_EQ(native.toPlainText(), text);
         EXPECT_EQ(properties.page, editor.Page());
+    }
+}
+
+// The krugolet table needs the width of a landscape page, from the command line as in the editor.
+TEST_F(Documents, KrugoletIsPrintedOnLandscapePages) {
+    const MomentInput in = Moment({2021, 9, 25}, {9, 5, 0});
+    for (const ReportKind kind : {ReportKind::Krugolet, ReportKind::KrugoletSlav}) {
+        PagedEditor editor;
+        const PageSetup portrait = editor.Page();
+        WriteReportInto(editor, kind, in);
+        EXPECT_EQ(editor.Page(), KrugoletPage(portrait));
+        const QString pdf = Save(dir, QStringLiteral("krugolet.pdf"),
+                                 EncodeFromEditor(&editor, EditorFormatOf(OutputFormat::Pdf), QStringLiteral("krugolet")));
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+        const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
+        const QRegularExpressionMatch m = size.match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << info.toStdString();
     }
 }
 

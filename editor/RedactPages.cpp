@@ -176,6 +176,10 @@ void TRedactPages::AttachEditor(PagedEditor* editor) {
     if (editor == Active() && thumbnailsOn_) thumbnailTimer_->start();
   };
   connect(editor, &PagedEditor::pageCountChanged, this, pagesChanged);
+  // The zoom list follows the zoom however it changed.
+  connect(editor, &PagedEditor::zoomChanged, this, [this, editor] {
+    if (editor == Active()) ShowZoom(editor);
+  });
   connect(editor, &PagedEditor::documentChanged, this, pagesChanged);
 }
 
@@ -307,22 +311,28 @@ void TRedactPages::RVAControlPanel1MarginsChanged(QTextDocument* document) {
   PagedEditor* editor = window_->Editors[index];
   const bool modified = editor->IsModified();
   if (editor == Active()) {
-    int zoomItem = -1;
-    switch (editor->Zoom()) {
-      case ZoomMode::FullPage: zoomItem = ListZoom->findText(FullPageText()); break;
-      case ZoomMode::PageWidth: zoomItem = ListZoom->findText(PageWidthText()); break;
-      case ZoomMode::Custom:
-        zoomItem = ListZoom->findText(QString::number(qint64(std::nearbyint(editor->ZoomPercent()))));
-        break;
-    }
-    ListZoom->setCurrentIndex(zoomItem);
+    ShowZoom(editor);
     TakeSavedZoom(editor);
     ListFormat->setCurrentIndex(ListFormat->findText(PageFormatName(editor->Page().pageSize)));
-    ListUnits->setCurrentIndex(1);
+    // The unit the rulers and the page setup use, not always millimetres.
+    ListUnits->setCurrentIndex(int(editor->Units()));
     UpdateRulers();
   }
   editor->SetModified(modified);
   window_->RefreshTabImage(editor);
+}
+
+void TRedactPages::ShowZoom(const PagedEditor* editor) {
+  int zoomItem = -1;
+  const QString percent = QString::number(qint64(std::nearbyint(editor->ZoomPercent())));
+  switch (editor->Zoom()) {
+    case ZoomMode::FullPage: zoomItem = ListZoom->findText(FullPageText()); break;
+    case ZoomMode::PageWidth: zoomItem = ListZoom->findText(PageWidthText()); break;
+    case ZoomMode::Custom: zoomItem = ListZoom->findText(percent); break;
+  }
+  ListZoom->setCurrentIndex(zoomItem);
+  // A percentage the list has no item for (Ctrl+wheel, the View menu) still shows, greyed.
+  ListZoom->setPlaceholderText(percent);
 }
 
 // ---------------------------------------------------------------------------------------------

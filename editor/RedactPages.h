@@ -91,6 +91,8 @@ class TRedactPages : public QObject {
   bool PrintTo(PagedEditor* editor, QPrinter* printer);
   QString PrintTitle() const;
   void TakeSavedZoom(const PagedEditor* editor);
+  // Selects the zoom list's item for `editor`'s zoom, or none, showing the percentage then.
+  void ShowZoom(const PagedEditor* editor);
   void BuildThumbnailPane();
   void BuildRulers();
   void UpdateRulers();

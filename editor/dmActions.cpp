@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QActionGroup>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -441,6 +442,11 @@ void TdmActions::CreateFontCombos() {
   // Enter in either combo applies its text; the key is consumed (see eventFilter).
   cmbFont->lineEdit()->installEventFilter(this);
   cmbFontSize->lineEdit()->installEventFilter(this);
+  cmbFont->installEventFilter(this);
+  cmbFontSize->installEventFilter(this);
+  // Leaving a combo applies its text too, as Enter does.
+  connect(qApp, &QApplication::focusChanged, this,
+          Guarded(window_, [this](QWidget* old, QWidget* now) { ComboFocusChanged(old, now); }));
   ListFontSizes(cmbFont->currentFont().family());
 }
 
@@ -524,7 +530,8 @@ void TdmActions::Beep() {
 }
 
 void TdmActions::cmbFontClick() {
-  if (UpdatingCombos) return;
+  // Leaving the combo unchanged changes nothing (Qt activates an item when its text is left).
+  if (UpdatingCombos || (leavingCombo_ && ComboShowsCaret(cmbFont))) return;
   const QString name =
       cmbFont->currentIndex() >= 0 && cmbFont->currentText() == cmbFont->itemText(cmbFont->currentIndex())
           ? cmbFont->itemText(cmbFont->currentIndex())
@@ -544,7 +551,7 @@ void TdmActions::cmbFontClick() {
 }
 
 void TdmActions::cmbFontSizeClick() {
-  if (UpdatingCombos) return;
+  if (UpdatingCombos || (leavingCombo_ && ComboShowsCaret(cmbFontSize))) return;
   const QString text = cmbFontSize->currentText().trimmed();
   if (text.isEmpty()) return;
   bool ok = false;
@@ -559,7 +566,38 @@ void TdmActions::cmbFontSizeClick() {
   window_->FocusActiveEditor();
 }
 
+bool TdmActions::ComboShowsCaret(const QComboBox* combo) const {
+  const PagedEditor* editor = Active();
+  if (!editor) return true;
+  const QTextCharFormat caret = editor->CaretCharFormat();
+  const QString text = combo->currentText().trimmed();
+  if (combo == cmbFontSize) return text == QString::number(qRound(caret.fontPointSize()));
+  const QStringList families = caret.fontFamilies().toStringList();
+  return !families.isEmpty() && text == families.first();
+}
+
+void TdmActions::ComboFocusChanged(QWidget* old, QWidget* now) {
+  auto inside = [](const QComboBox* combo, const QWidget* widget) {
+    // The drop-down list is a window of its own.
+    return widget && (widget == combo || combo->isAncestorOf(widget) ||
+                      widget->window() == combo->view()->window());
+  };
+  // Qt's combo has run its own activation by now when the text named an item; a text it did not
+  // take (a size of no item, a name typed in another case) is applied, or refused, here.
+  if (!UpdatingCombos && Active()) {
+    if (inside(cmbFont, old) && !inside(cmbFont, now) && !ComboShowsCaret(cmbFont)) cmbFontClick();
+    if (inside(cmbFontSize, old) && !inside(cmbFontSize, now) && !ComboShowsCaret(cmbFontSize))
+      cmbFontSizeClick();
+  }
+  leavingCombo_ = false;
+}
+
 bool TdmActions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut &&
+      (watched == cmbFont || watched == cmbFontSize || watched == cmbFont->lineEdit() ||
+       watched == cmbFontSize->lineEdit()) &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    leavingCombo_ = true;  // until ComboFocusChanged, right after this event
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   if (watched == cmbFont->lineEdit() || watched == cmbFontSize->lineEdit()) {

@@ -191,6 +191,10 @@ class TdmActions : public QObject {
 
   void cmbFontClick();
   void cmbFontSizeClick();
+  // Focus leaving a font combo applies its text when it differs from the caret's.
+  void ComboFocusChanged(QWidget* old, QWidget* now);
+  // True when `combo` shows the caret's font name or size.
+  bool ComboShowsCaret(const QComboBox* combo) const;
   // Fills cmbFontSize with the sizes of font `family`.
   void ListFontSizes(const QString& family);
 
@@ -268,4 +272,5 @@ class TdmActions : public QObject {
 
   TRedact* window_ = nullptr;
   QPointer<TFindDialog> find_;
+  bool leavingCombo_ = false;  // focus is leaving a font combo
 };

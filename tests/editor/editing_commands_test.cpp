@@ -8,6 +8,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QTest>
+#include <QWheelEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -19,6 +24,7 @@
 
 #include "CommandDialogs.h"
 #include "Redact.h"
+#include "RedactPages.h"
 #include "dmActions.h"
 
 namespace {
@@ -322,4 +328,67 @@ TEST_F(EditingCommands, MenusAndToolBarsHoldTheCommandsInOrder) {
     EXPECT_FALSE(action->text().isEmpty()) << action->objectName().toStdString();
     EXPECT_FALSE(action->statusTip().isEmpty()) << action->objectName().toStdString();
   }
+}
+
+TEST_F(EditingCommands, ZoomListFollowsEveryZoomChange) {
+  QComboBox* list = window.Pages->ListZoom;
+  const struct {
+    std::function<void(EditingCommands*)> zoom;
+    const char* item;  // "" when the list has no item for the zoom
+    const char* shown;
+  } cases[] = {
+      {[](auto* t) { t->Act("view_actual_size")->trigger(); }, "100", "100"},
+      {[](auto* t) { t->Act("view_zoom_in")->trigger(); }, "", "125"},
+      {[](auto* t) { t->editor->SetZoomMode(ZoomMode::PageWidth); }, "По ширине", "По ширине"},
+      {[](auto* t) {
+         // Ctrl and the wheel turned one notch towards the user.
+         QWheelEvent wheel(QPointF(50, 50), t->editor->viewport()->mapToGlobal(QPointF(50, 50)),
+                           QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                           Qt::NoScrollPhase, false);
+         QApplication::sendEvent(t->editor->viewport(), &wheel);
+       }, "", ""},
+      {[](auto* t) { t->editor->SetZoomPercent(200); }, "200", "200"},
+  };
+  for (const auto& c : cases) {
+    const double before = editor->ZoomPercent();
+    c.zoom(this);
+    SCOPED_TRACE(editor->ZoomPercent());
+    EXPECT_EQ(list->currentText(), QString::fromUtf8(c.item));
+    if (!*c.item) {
+      EXPECT_NE(editor->ZoomPercent(), before);
+      EXPECT_EQ(list->placeholderText(), QString::number(qRound(editor->ZoomPercent())));
+    }
+    if (*c.shown) EXPECT_EQ(list->currentIndex() >= 0 ? list->currentText() : list->placeholderText(),
+                            QString::fromUtf8(c.shown));
+  }
+}
+
+TEST_F(EditingCommands, LeavingAFontComboAppliesItsTextOnlyWhenChanged) {
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  editor->Document()->clearUndoRedoStacks();  // showing lays the sheets out for the screen
+  QComboBox* size = window.Commands->cmbFontSize;
+  QFontComboBox* font = window.Commands->cmbFont;
+  Select(0, 6);
+  window.Commands->SyncToCaret();
+  // Leaving without a change adds no undo step.
+  size->setFocus();
+  editor->setFocus();
+  font->setFocus();
+  editor->setFocus();
+  EXPECT_FALSE(editor->Document()->isUndoAvailable());
+
+  size->setFocus();
+  size->setEditText(QStringLiteral("13"));  // no item of the list
+  window.Pages->ListZoom->setFocus();  // anywhere else
+  EXPECT_EQ(CharAt(2).fontPointSize(), 13);
+  const QString family = QFontDatabase::families().value(1);
+  font->setFocus();
+  font->setEditText(family);
+  editor->setFocus();
+  EXPECT_EQ(CharAt(2).fontFamilies().toStringList().value(0), family);
+  editor->Undo();
+  editor->Undo();
+  EXPECT_FALSE(editor->Document()->isUndoAvailable());
 }

@@ -281,12 +281,12 @@ TEST_F(PagesFixture, PageSetupShowsAndReadsMarginsInTheLocaleAndUnits) {
   EXPECT_DOUBLE_EQ(page.margins.right(), 15.12);
   EXPECT_TRUE(Active()->updatesEnabled());
 
-  // Centimetres: every editor shows them; a tab switch shows "мм" in the list again.
+  // Centimetres: every editor shows them, and a tab switch keeps showing the unit they use.
   window->NewDocumentExecute();
   Choose(pages->ListUnits, QStringLiteral("см"));
   for (PagedEditor* editor : window->Editors) EXPECT_EQ(editor->Units(), MeasureUnit::Cm);
   window->SwitchToTab(0);
-  EXPECT_EQ(pages->ListUnits->currentText(), QStringLiteral("мм"));
+  EXPECT_EQ(pages->ListUnits->currentText(), QStringLiteral("см"));
   answer = [](TFPageProperty* dialog) {
     dialog->PageLeft->setText(QStringLiteral("2,5"));
     dialog->ListPaper->setCurrentIndex(1);

@@ -298,6 +298,7 @@ void TRedact::LayOutMenus() {
         c.Edit.CharacterCase, nullptr, c.Edit.InsertPageBreak, c.Edit.RemovePageBreak, nullptr,
         c.Edit.SelectAll});
   QMenu* font = AddMenu(this, bar, "mitFont", "&Шрифт");
+  Fill(font, {f.FontStandard, f.FontAdvanced, nullptr});
   Fill(AddSubmenu(font, "mitFontStyle", "Начертание"),
        {f.Bold, f.Italic, f.Underline, f.StrikeOut, nullptr, f.Subscript, f.Superscript, nullptr,
         f.AllCapitals, f.Overline});
@@ -305,7 +306,8 @@ void TRedact::LayOutMenus() {
        {f.Shrink, f.Grow, nullptr, f.ShrinkOnePoint, f.GrowOnePoint});
   Fill(font, {f.TextColor, f.TextBackground});
   Fill(AddMenu(this, bar, "mitPara", "&Абзац"),
-       {p.AlignLeft, p.AlignCenter, p.AlignRight, p.AlignJustify, nullptr, p.Bullets, p.Numbering,
+       {p.Paragraph, nullptr, p.AlignLeft, p.AlignCenter, p.AlignRight, p.AlignJustify, nullptr,
+        p.BulletsAndNumbering, p.Bullets, p.Numbering,
         nullptr, p.WordWrap, nullptr, p.DecreaseIndent, p.IncreaseIndent, nullptr, p.Spacing100,
         p.Spacing150, p.Spacing200, nullptr, p.Background});
   Fill(AddMenu(this, bar, "mitFormat", "Фо&рмат"), {c.Format.BackgroundColor, nullptr, c.Format.FillColor});

@@ -85,6 +85,7 @@ TdmActions::TdmActions(TRedact* window) : QObject(window), window_(window) {
   CreateFontCombos();
   CreateTableActions();
   CreateTableCellActions();
+  CreateDialogActions();
 }
 
 PagedEditor* TdmActions::Active() const { return window_->ActiveEditor; }

@@ -264,6 +264,7 @@ class TdmActions : public QObject {
   void InsertPictureExecute(PagedEditor* editor);
   void InsertHyperlinkExecute(PagedEditor* editor);
   void InsertSymbolExecute(PagedEditor* editor);
+  void CreateDialogActions();  // FormatCommands.cpp
   void PasteSpecial(PagedEditor* editor);
   void ChangeCase(PagedEditor* editor);
   void Notify(const QString& title, const QString& text);

@@ -346,14 +346,16 @@ bool PagedEditor::RemovePageBreak() {
 // ---------------------------------------------------------------------------------------------
 // Paragraphs
 
-bool PagedEditor::SetIndents(double left, double right, double firstLine) {
-  if (readOnly_) return false;
+bool PagedEditor::IndentsFit(double left, double right, double firstLine) const {
   const double textWidth = geometry_.paper.width() - geometry_.margins.left() - geometry_.margins.right();
   const double minimum = MmToLayout(10, geometry_.dpi);
-  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(firstLine) || left < 0 ||
-      right < 0 || left + firstLine < 0 || textWidth - left - right < minimum ||
-      textWidth - left - firstLine - right < minimum)
-    return false;
+  return std::isfinite(left) && std::isfinite(right) && std::isfinite(firstLine) && left >= 0 &&
+         right >= 0 && left + firstLine >= 0 && textWidth - left - right >= minimum &&
+         textWidth - left - firstLine - right >= minimum;
+}
+
+bool PagedEditor::SetIndents(double left, double right, double firstLine) {
+  if (readOnly_ || !IndentsFit(left, right, firstLine)) return false;
   QTextBlockFormat format;
   format.setLeftMargin(left);
   format.setRightMargin(right);
@@ -397,6 +399,10 @@ void PagedEditor::ChangeIndent(bool increase) {
 }
 
 void PagedEditor::SetLineSpacing(LineSpacing kind, double value) {
+  MergeBlockFormat(LineSpacingFormat(kind, value));
+}
+
+QTextBlockFormat PagedEditor::LineSpacingFormat(LineSpacing kind, double value) const {
   QTextBlockFormat format;
   switch (kind) {
     case LineSpacing::Single: format.setLineHeight(100, QTextBlockFormat::ProportionalHeight); break;
@@ -415,7 +421,7 @@ void PagedEditor::SetLineSpacing(LineSpacing kind, double value) {
                            QTextBlockFormat::FixedHeight);
       break;
   }
-  MergeBlockFormat(format);
+  return format;
 }
 
 void PagedEditor::SetParagraphBackground(const QColor& color) {

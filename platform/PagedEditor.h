@@ -211,6 +211,8 @@ class PagedEditor : public QGraphicsView {
   // Left, right and first-line indents in layout units; a negative left or right indent, or one
   // that leaves the text area narrower than 1 cm, is refused (false, nothing changed).
   bool SetIndents(double left, double right, double firstLine);
+  // True when SetIndents would take these indents.
+  bool IndentsFit(double left, double right, double firstLine) const;
   // The tab stops of every selected paragraph, in layout units from the text's left edge.
   void SetTabStops(QList<QTextOption::Tab> tabs);
   // Moves the left indent of every selected paragraph by one step (1.25 cm); never below 0.
@@ -218,6 +220,8 @@ class PagedEditor : public QGraphicsView {
   enum class LineSpacing { Single, OneAndHalf, Double, AtLeast, Exactly, Multiple };
   // `value`: points for AtLeast and Exactly, a factor for Multiple; ignored otherwise.
   void SetLineSpacing(LineSpacing kind, double value = 0);
+  // The line height properties SetLineSpacing merges.
+  QTextBlockFormat LineSpacingFormat(LineSpacing kind, double value = 0) const;
   void SetParagraphBackground(const QColor& color);
   // Long lines of the paragraph wrap (on) or run on past the margin (off).
   void SetWordWrap(bool on);

@@ -2,9 +2,16 @@
 // format dialogs, for looking at them: render_format <folder>.
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <QMenu>
+#include <QMenuBar>
+
+#include "FormatDialogs.h"
 #include "PageRulers.h"
 #include "Redact.h"
 #include "RedactPages.h"
@@ -65,6 +72,33 @@ int main(int argc, char** argv) {
     window.Pages->SclRVRuler2->update();
     app.processEvents();
     window.grab().save(out.filePath(QString::fromLatin1(shot.name)));
+  }
+
+  // The dialogs, as the commands open them at the caret.
+  editor->SetUnits(MeasureUnit::Cm);
+  auto shoot = [&](QWidget* widget, const char* name) {
+    widget->show();
+    app.processEvents();
+    widget->grab().save(out.filePath(QString::fromLatin1(name)));
+    widget->hide();
+  };
+  TFontDialog standard(&window, TFontDialog::Kind::Standard, editor->CaretCharFormat());
+  shoot(&standard, "dialog-font-standard.png");
+  TFontDialog advanced(&window, TFontDialog::Kind::Advanced, editor->CaretCharFormat());
+  advanced.findChild<QTabWidget*>()->setCurrentIndex(1);
+  advanced.Spacing->setValue(2);
+  advanced.Scale->setValue(130);
+  shoot(&advanced, "dialog-font-advanced.png");
+  TParagraphDialog paragraph(&window, editor);
+  shoot(&paragraph, "dialog-paragraph.png");
+  TBulletsDialog bullets(&window, QTextListFormat());
+  shoot(&bullets, "dialog-bullets.png");
+  for (const char* name : {"mitFont", "mitPara", "mitFormat"}) {
+    auto* menu = window.findChild<QMenu*>(QString::fromLatin1(name));
+    menu->popup(window.mapToGlobal(QPoint(100, 30)));
+    app.processEvents();
+    menu->grab().save(out.filePath(QStringLiteral("menu-%1.png").arg(QString::fromLatin1(name))));
+    menu->hide();
   }
   return 0;
 }

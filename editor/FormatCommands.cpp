@@ -1,0 +1,44 @@
+// The commands that open the font, paragraph and list dialogs, and the format menu's document
+// commands (background picture, properties).
+#include <QAction>
+#include <QTextList>
+
+#include "CommandDialogs.h"
+#include "FormatDialogs.h"
+#include "PagedEditor.h"
+#include "Redact.h"
+#include "dmActions.h"
+
+void TdmActions::CreateDialogActions() {
+  Font.FontStandard = Make("format_font_standard", "&Шрифт... (Standard)",
+                           "Шрифт|Выбрать шрифт, начертание, размер, цвет и видоизменение текста",
+                           "preferences-desktop-font");
+  Font.FontAdvanced = Make("format_font_advanced", "Ш&рифт... (Advanced)",
+                           "Шрифт (расширенный)|Выбрать шрифт, а также интервал между знаками, "
+                           "масштаб по горизонтали и смещение по вертикали");
+  Paragraph.Paragraph = Make("format_paragraph", "&Абзац...",
+                             "Абзац|Выравнивание, отступы и интервалы выделенных абзацев");
+  Paragraph.BulletsAndNumbering = Make("format_bullets_numbering", "Маркеры и ну&мерация...",
+                                       "Маркеры и нумерация|Выбрать вид маркеров или номеров списка, "
+                                       "начальный номер и уровень");
+  for (const auto& [action, kind] : {std::pair{Font.FontStandard, TFontDialog::Kind::Standard},
+                                     std::pair{Font.FontAdvanced, TFontDialog::Kind::Advanced}}) {
+    OnEditor(action, [this, kind = kind](PagedEditor* e, bool) {
+      TFontDialog dialog(window_, kind, e->CaretCharFormat());
+      if (RunCommandDialog(&dialog) != QDialog::Accepted || !dialog.Problem().isEmpty()) return;
+      const QTextCharFormat changes = dialog.Changes();
+      if (!changes.properties().isEmpty()) e->MergeCharFormat(changes);
+    });
+  }
+  OnEditor(Paragraph.Paragraph, [this](PagedEditor* e, bool) {
+    TParagraphDialog dialog(window_, e);
+    if (RunCommandDialog(&dialog) != QDialog::Accepted || !dialog.Problem().isEmpty()) return;
+    const QTextBlockFormat changes = dialog.Changes();
+    if (!changes.properties().isEmpty()) e->MergeBlockFormat(changes);
+  });
+  OnEditor(Paragraph.BulletsAndNumbering, [this](PagedEditor* e, bool) {
+    const QTextList* list = e->TextCursor().currentList();
+    TBulletsDialog dialog(window_, list ? list->format() : QTextListFormat());
+    if (RunCommandDialog(&dialog) == QDialog::Accepted) e->SetListFormat(dialog.Choice());
+  });
+}

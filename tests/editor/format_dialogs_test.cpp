@@ -1,0 +1,263 @@
+// The font, paragraph and list dialogs: OK applies exactly what was changed in one undo step,
+// Cancel changes nothing, and a bad value is reported in Russian without changing anything.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextList>
+#include <functional>
+
+#include "CommandDialogs.h"
+#include "FormatDialogs.h"
+#include "Guard.h"
+#include "Redact.h"
+#include "dmActions.h"
+
+namespace {
+
+class FormatDialogs : public ::testing::Test {
+ public:
+  void SetUp() override {
+    previous = SetErrorReporter([this](QWidget*, const QString&, const QString& message) {
+      messages << message;
+    });
+    editor = window.ActiveEditor;
+    editor->Clear();
+    QTextCursor cursor(editor->Document());
+    cursor.insertText(QStringLiteral("Первый абзац текста."));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("Второй абзац."));
+    editor->Format();
+    // The first word underlined: the dialogs must keep what they were not asked to change.
+    Select(0, 6);
+    editor->SetUnderline(true);
+    editor->Document()->clearUndoRedoStacks();
+    before = editor->Document()->toHtml();
+  }
+  void TearDown() override {
+    SetCommandDialogRunner({});
+    SetErrorReporter(previous);
+  }
+
+  QAction* Act(const char* name) { return window.Commands->findChild<QAction*>(QString::fromLatin1(name)); }
+  void Select(int from, int to) {
+    QTextCursor cursor(editor->Document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    editor->SetTextCursor(cursor);
+  }
+  QTextCharFormat CharAt(int position) {
+    QTextCursor cursor(editor->Document());
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+  }
+  QTextBlock Block(int index) { return editor->Document()->findBlockByNumber(index); }
+  // Runs the next dialog through `fill` and presses OK (which may refuse bad values).
+  void AnswerWith(std::function<void(QDialog*)> fill) {
+    SetCommandDialogRunner([fill](QDialog* dialog) {
+      fill(dialog);
+      dialog->accept();
+      return dialog->result();
+    });
+  }
+
+  TRedact window;
+  PagedEditor* editor = nullptr;
+  QString before;
+  QStringList messages;
+  ErrorReporter previous;
+};
+
+// A family the document does not use yet.
+QString OtherFamily() {
+  for (const QString& family : QFontDatabase::families())
+    if (family != QStringLiteral("Arial") && !family.startsWith(QLatin1Char('.'))) return family;
+  return QStringLiteral("Arial");
+}
+
+}  // namespace
+
+TEST_F(FormatDialogs, OkAppliesWhatWasChangedInOneUndoStep) {
+  const double dpi = editor->Geometry().dpi;
+  const QString family = OtherFamily();
+  const double size = CharAt(9).fontPointSize();
+  const struct {
+    const char* action;
+    std::function<void(QDialog*)> fill;
+    std::function<bool(FormatDialogs*)> applied;
+  } cases[] = {
+      {"format_font_standard",
+       [family](QDialog* d) {
+         auto* f = static_cast<TFontDialog*>(d);
+         ASSERT_EQ(f->Spacing, nullptr);  // the standard dialog has no spacing page
+         f->Family->setEditText(family);
+         f->Style->setCurrentRow(3);
+         f->Size->setEditText(QStringLiteral("14"));
+         f->SetTextColor(QColor(200, 0, 0));
+         f->Overline->setChecked(true);
+         f->Superscript->setChecked(true);
+       },
+       [family](FormatDialogs* t) {
+         const QTextCharFormat underlined = t->CharAt(2), plain = t->CharAt(9);
+         for (const QTextCharFormat& c : {underlined, plain})
+           if (c.fontFamilies().toStringList().value(0) != family || c.fontWeight() != QFont::Bold ||
+               !c.fontItalic() || c.fontPointSize() != 14 || c.foreground().color() != QColor(200, 0, 0) ||
+               !c.fontOverline() || c.verticalAlignment() != QTextCharFormat::AlignSuperScript)
+             return false;
+         return underlined.fontUnderline() && !plain.fontUnderline();
+       }},
+      {"format_font_advanced",
+       [](QDialog* d) {
+         auto* f = static_cast<TFontDialog*>(d);
+         f->Spacing->setValue(3);
+         f->Scale->setValue(150);
+         f->Offset->setValue(-20);
+         f->SmallCapitals->setChecked(true);
+       },
+       [size](FormatDialogs* t) {
+         const QTextCharFormat c = t->CharAt(9);
+         return c.fontLetterSpacingType() == QFont::AbsoluteSpacing && c.fontLetterSpacing() == 4 &&
+                c.fontStretch() == 150 && c.baselineOffset() == -20 &&
+                c.fontCapitalization() == QFont::SmallCaps && t->CharAt(2).fontUnderline() &&
+                c.fontPointSize() == size;  // the size was left alone
+       }},
+      {"format_paragraph",
+       [](QDialog* d) {
+         auto* p = static_cast<TParagraphDialog*>(d);
+         p->Alignment->setCurrentIndex(1);
+         p->LeftIndent->setText(QStringLiteral("20"));  // millimetres, the editor's unit
+         p->FirstIndent->setText(QStringLiteral("-5"));
+         p->SpaceBefore->setText(QStringLiteral("6"));
+         p->LineSpacing->setCurrentIndex(int(PagedEditor::LineSpacing::Exactly));
+         p->LineValue->setText(QStringLiteral("18"));
+       },
+       [dpi](FormatDialogs* t) {
+         for (int i : {0, 1}) {
+           const QTextBlockFormat b = t->Block(i).blockFormat();
+           if (!(b.alignment() & Qt::AlignHCenter) || std::abs(b.leftMargin() - MmToLayout(20, dpi)) > 1e-6 ||
+               std::abs(b.textIndent() + MmToLayout(5, dpi)) > 1e-6 || std::abs(b.topMargin() - 6 * dpi / 72) > 1e-6 ||
+               b.lineHeightType() != QTextBlockFormat::FixedHeight || std::abs(b.lineHeight() - 18 * dpi / 72) > 1e-6 ||
+               b.rightMargin() != 0)
+             return false;
+         }
+         return true;
+       }},
+      {"format_bullets_numbering",
+       [](QDialog* d) {
+         auto* b = static_cast<TBulletsDialog*>(d);
+         b->Styles->setCurrentRow(6);  // a) b) c)
+         b->Level->setValue(2);
+       },
+       [](FormatDialogs* t) {
+         const QTextList* list = t->Block(0).textList();
+         return list && list == t->Block(1).textList() &&
+                list->format().style() == QTextListFormat::ListLowerAlpha &&
+                list->format().numberSuffix() == QStringLiteral(")") && list->format().indent() == 2;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    ASSERT_NE(Act(c.action), nullptr);
+    Select(2, 25);  // from the underlined word into the second paragraph
+    SetCommandDialogRunner([](QDialog*) { return int(QDialog::Rejected); });
+    Act(c.action)->trigger();
+    EXPECT_EQ(editor->Document()->toHtml(), before);
+    EXPECT_FALSE(editor->Document()->isUndoAvailable());
+
+    AnswerWith(c.fill);
+    Act(c.action)->trigger();
+    EXPECT_TRUE(c.applied(this));
+    editor->Undo();
+    EXPECT_EQ(editor->Document()->toHtml(), before);
+    EXPECT_FALSE(editor->Document()->isUndoAvailable());
+  }
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+  // OK without a change leaves no undo step.
+  AnswerWith([](QDialog*) {});
+  Act("format_font_advanced")->trigger();
+  Act("format_paragraph")->trigger();
+  EXPECT_FALSE(editor->Document()->isUndoAvailable());
+}
+
+TEST_F(FormatDialogs, BadValuesAreReportedAndChangeNothing) {
+  const struct {
+    const char* action;
+    std::function<void(QDialog*)> fill;
+    const char* message;  // the start of the report
+  } cases[] = {
+      {"format_font_standard",
+       [](QDialog* d) { static_cast<TFontDialog*>(d)->Size->setEditText(QStringLiteral("крупный")); },
+       "Размер шрифта"},
+      {"format_font_standard",
+       [](QDialog* d) { static_cast<TFontDialog*>(d)->Size->setEditText(QStringLiteral("5000")); },
+       "Размер шрифта"},
+      {"format_font_advanced",
+       [](QDialog* d) { static_cast<TFontDialog*>(d)->Family->setEditText(QStringLiteral("Нет Такого Шрифта")); },
+       "Шрифта «Нет Такого Шрифта» нет"},
+      {"format_paragraph",
+       [](QDialog* d) { static_cast<TParagraphDialog*>(d)->LeftIndent->setText(QStringLiteral("-3")); },
+       "Отступы слева и справа не бывают"},
+      {"format_paragraph",
+       [](QDialog* d) { static_cast<TParagraphDialog*>(d)->RightIndent->setText(QStringLiteral("1000")); },
+       "Отступы не помещаются"},
+      {"format_paragraph",
+       [](QDialog* d) { static_cast<TParagraphDialog*>(d)->SpaceAfter->setText(QStringLiteral("два")); },
+       "Интервал после: «два» — не число."},
+      {"format_paragraph",
+       [](QDialog* d) {
+         auto* p = static_cast<TParagraphDialog*>(d);
+         p->LineSpacing->setCurrentIndex(int(PagedEditor::LineSpacing::Multiple));
+         p->LineValue->setText(QStringLiteral("40"));
+       },
+       "Множитель"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    messages.clear();
+    Select(2, 25);
+    AnswerWith(c.fill);
+    Act(c.action)->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.message))) << messages[0].toStdString();
+    EXPECT_EQ(editor->Document()->toHtml(), before);
+  }
+}
+
+TEST_F(FormatDialogs, DialogsStartFromTheCaretsFormat) {
+  const double dpi = editor->Geometry().dpi;
+  Select(9, 9);
+  editor->SetFontSize(13);
+  editor->SetBold(true);
+  editor->SetIndents(MmToLayout(15, dpi), 0, MmToLayout(7.5, dpi));
+  editor->SetLineSpacing(PagedEditor::LineSpacing::Multiple, 1.25);
+  editor->ToggleList(QTextListFormat::ListUpperRoman);
+  Select(9, 9);
+  int checked = 0;
+  SetCommandDialogRunner([&](QDialog* dialog) {
+    if (auto* f = qobject_cast<TFontDialog*>(dialog)) {
+      EXPECT_EQ(f->Size->currentText(), QStringLiteral("13"));
+      EXPECT_EQ(f->Style->currentRow(), 2);
+      EXPECT_FALSE(f->Underline->isChecked());
+    } else if (auto* p = qobject_cast<TParagraphDialog*>(dialog)) {
+      EXPECT_EQ(p->LeftIndent->text(), QLocale().toString(15));
+      EXPECT_EQ(p->FirstIndent->text(), QLocale().toString(7.5));
+      EXPECT_EQ(p->LineSpacing->currentIndex(), int(PagedEditor::LineSpacing::Multiple));
+      EXPECT_EQ(p->LineValue->text(), QLocale().toString(1.25));
+    } else if (auto* b = qobject_cast<TBulletsDialog*>(dialog)) {
+      EXPECT_EQ(b->Styles->currentItem()->text(), QStringLiteral("I.  II.  III."));
+    }
+    ++checked;
+    return int(QDialog::Rejected);
+  });
+  for (const char* action : {"format_font_standard", "format_paragraph", "format_bullets_numbering"})
+    Act(action)->trigger();
+  EXPECT_EQ(checked, 3);
+}

@@ -12,7 +12,7 @@
 void TdmActions::CreateDialogActions() {
   Font.FontStandard = Make("format_font_standard", "&Шрифт... (Standard)",
                            "Шрифт|Выбрать шрифт, начертание, размер, цвет и видоизменение текста",
-                           "preferences-desktop-font");
+                           "");
   Font.FontAdvanced = Make("format_font_advanced", "Ш&рифт... (Advanced)",
                            "Шрифт (расширенный)|Выбрать шрифт, а также интервал между знаками, "
                            "масштаб по горизонтали и смещение по вертикали");

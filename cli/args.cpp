@@ -10,6 +10,8 @@
 
 #include "system_errors.h"
 #include "work.h"
+#include "TextViews.h"
+#include "utf.h"
 
 namespace {
 std::optional<std::int32_t> Digits(std::string_view s, std::size_t count) {
@@ -46,46 +48,18 @@ std::optional<CliTime> ParseCliTime(std::string_view text) {
 }
 
 namespace {
-// Decodes UTF-8; malformed sequences are skipped. Returns false when a character beyond the basic
-// Latin and Cyrillic blocks occurs (those need the locale's full case rules).
-bool DecodeUtf8(std::string_view in, std::u16string& out) {
-    bool simple = true;
-    for (std::size_t i = 0; i < in.size();) {
-        const unsigned char c = static_cast<unsigned char>(in[i]);
-        char32_t cp;
-        std::size_t len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-        else { ++i; continue; }
-        if (i + len > in.size()) break;
-        bool ok = true;
-        for (std::size_t k = 1; k < len; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(in[i + k]);
-            if ((cc & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) { ++i; continue; }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-            simple = false;
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-            if (cp >= 0x80 && (cp < 0x400 || cp > 0x45F)) simple = false;
-        }
-    }
-    return simple;
+// Whether every letter of `text` lies in the basic Latin and Cyrillic blocks (beyond them the
+// locale's full case rules are needed).
+bool SimpleLetters(std::u16string_view text) {
+    for (const char16_t ch : text)
+        if (ch >= 0x80 && (ch < 0x400 || ch > 0x45F)) return false;
+    return true;
 }
 }  // namespace
 
 std::u16string FilterCliName(std::string_view utf8) {
-    std::u16string text;
-    text.reserve(utf8.size());
-    if (DecodeUtf8(utf8, text)) {
+    std::u16string text = Utf8ToUtf16(utf8);
+    if (SimpleLetters(text)) {
         for (char16_t& ch : text) {
             if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 0x20);
             else if (ch >= 0x430 && ch <= 0x44F) ch = static_cast<char16_t>(ch - 0x20);
@@ -93,39 +67,12 @@ std::u16string FilterCliName(std::string_view utf8) {
         }
     } else {
         const QString upper = QLocale(QLocale::Russian, QLocale::Russia)
-                                  .toUpper(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-        text.assign(reinterpret_cast<const char16_t*>(upper.utf16()), static_cast<std::size_t>(upper.size()));
+                                  .toUpper(QString::fromStdU16String(text));
+        text.assign(Utf16View(upper));
     }
     return FilterNameLetters(text);
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
     out.push_back('"');

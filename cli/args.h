@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include "utf.h"  // Utf16ToUtf8 for the commands
 
 struct CliDate {
     std::int32_t year, month, day;
@@ -22,7 +23,6 @@ std::optional<CliTime> ParseCliTime(std::string_view text);
 // The name as the main window's name field keeps it: upper case (Russian rules), then only the
 // letters of the name alphabet and spaces. Invalid UTF-8 bytes are dropped.
 std::u16string FilterCliName(std::string_view utf8);
-std::string Utf16ToUtf8(std::u16string_view text);
 // Appends text as a quoted JSON string.
 void AppendJsonString(std::string& out, std::string_view utf8);
 // Appends a decimal integer.

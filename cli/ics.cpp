@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "SpravkiDocs.h"
+#include "TextViews.h"
 
 namespace {
-QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The prophetic-dream days of a month: days a + 2 and a + 5 as the calendar table marks them.
 bool IsDreamDay(std::int32_t slavDay, std::int32_t firstWeekdayOfMonth) {
@@ -56,7 +56,7 @@ std::vector<MarkedDay> MarkedDaysOfSummer(const TSlavDateTime& moment) {
     for (TSlavDateTime d = CalendarDayRecord(date); d.SlavYear == moment.SlavYear; d = CalendarDayRecord(date)) {
         if (d.SlavDen == 1) firstWeekday = d.DenNedeli;
         MarkedDay day{date, d.SlavDen, d.SlavMes, d.SlavYear, {}};
-        if (const TSlavPrazdneg* holiday = FindSlavHoliday(d.SlavDen, d.SlavMes)) day.marks.append(Utf8(holiday->s).trimmed());
+        if (const TSlavPrazdneg* holiday = FindSlavHoliday(d.SlavDen, d.SlavMes)) day.marks.append(FromUtf8(holiday->s).trimmed());
         if (IsParentDay(d.SlavDen, d.SlavMes)) day.marks.append(QStringLiteral("Родительский день"));
         if (IsAncestorDay(d.SlavDen, d.SlavMes)) day.marks.append(QStringLiteral("День памяти и почитания Предков"));
         if (IsDreamDay(d.SlavDen, firstWeekday)) day.marks.append(QStringLiteral("Вещие сны"));
@@ -67,7 +67,7 @@ std::vector<MarkedDay> MarkedDaysOfSummer(const TSlavDateTime& moment) {
 }
 
 QString SlavDateText(const MarkedDay& day) {
-    return QStringLiteral("%1 %2 лета %3").arg(day.slavDay).arg(Utf8(SlavMonthNames[day.slavMonth])).arg(day.summer);
+    return QStringLiteral("%1 %2 лета %3").arg(day.slavDay).arg(FromUtf8(SlavMonthNames[day.slavMonth])).arg(day.summer);
 }
 
 QByteArray WriteSummerIcs(const TSlavDateTime& moment, const QDateTime& stamp) {

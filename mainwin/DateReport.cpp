@@ -9,9 +9,9 @@
 #include "RichDocument.h"
 #include "Unit1.h"
 #include "texts.h"
+#include "TextViews.h"
 
 namespace {
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The header lines pass through the 8-bit code page, as the report has always done: a character
 // the code page cannot hold comes back as its substitute.

@@ -23,13 +23,13 @@
 #include "RichView.h"
 #include "WindowPlacement.h"
 #include "panel.h"
+#include "TextViews.h"
 
 namespace {
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);  // clSkyBlue
 constexpr int kFirstYear = 1920;
 constexpr int kLastYear = 2050;
 
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 void PaintSky(QWidget* w) {
     QPalette p = w->palette();
@@ -262,8 +262,7 @@ void TForm1::DateTimePicker1Change() {
     const QString name = Edit1->text();
     const TSlavDateTime m =
         ComputeMoment(pickerDate_.year(), pickerDate_.month(), pickerDate_.day(), t.hour(), t.minute(), t.second(),
-                      CheckBox1->isChecked(), std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
-                                                                   static_cast<std::size_t>(name.size())));
+                      CheckBox1->isChecked(), Utf16View(name));
     std::int32_t chertog = 0;
     long double hall = -1;
     FindChertog(m, chertog, hall);
@@ -338,7 +337,7 @@ void TForm1::Edit1Change() {
     const QString text = Edit1->text();
     const QString upper = QLocale().toUpper(text);
     const std::u16string kept = FilterNameLetters(
-        std::u16string_view(reinterpret_cast<const char16_t*>(upper.utf16()), static_cast<std::size_t>(upper.size())));
+        Utf16View(upper));
     const QString filtered = QString::fromUtf16(kept.data(), static_cast<qsizetype>(kept.size()));
     if (filtered != text) {
         const int caret = Edit1->cursorPosition();

@@ -1,6 +1,7 @@
 // The numeral letter table, the conversion of a number into letters, marks and reading lines,
 // and the plain-Unicode form of a numeral.
 #include "titlo.h"
+#include "utf.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -56,19 +57,6 @@ void TitloMarks::Add(std::int32_t mark) {
 }
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 void AppendNumber(std::string& out, std::int64_t v) {
     char buf[24];

@@ -12,6 +12,7 @@
 #include "Guard.h"
 #include "RichView.h"
 #include "WindowPlacement.h"
+#include "TextViews.h"
 
 namespace {
 const QString kSlav49 = QStringLiteral("Slav49");
@@ -23,9 +24,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
     return label;
 }
 
-std::u16string_view Utf16(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
 
 // Fonts of the window given in pixels of a 96 dpi screen, so the layout holds at any scale.
 QFont PixelFont(const QString& family, int pixels) {
@@ -110,10 +108,10 @@ void TTitloFrm::Edit1Change() {
     RichView1->Clear();
 
     const QString typed = Edit1->text();
-    const std::u16string digits = TitloDigits(Utf16(typed));
+    const std::u16string digits = TitloDigits(Utf16View(typed));
     if (digits.size() != static_cast<std::size_t>(typed.size())) {
         // The caret stays after the digit it followed.
-        const auto caret = TitloDigits(Utf16(typed).substr(0, static_cast<std::size_t>(Edit1->cursorPosition()))).size();
+        const auto caret = TitloDigits(Utf16View(typed).substr(0, static_cast<std::size_t>(Edit1->cursorPosition()))).size();
         const QSignalBlocker quiet(Edit1);  // writing the digits back is no new change
         Edit1->setText(QString::fromStdU16String(digits));
         Edit1->setCursorPosition(static_cast<int>(caret));

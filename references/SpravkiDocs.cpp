@@ -6,6 +6,7 @@
 
 #include "ReferenceTexts.h"
 #include "texts.h"
+#include "TextViews.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ constexpr int kSubheading = 2;
 constexpr int kNormalPara = 0;
 constexpr int kCentredPara = 1;
 
-QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Summer 1 of the first circle the table shows is summer 7089 (Gregorian 1580-81).
 constexpr int kFirstTableSummer = 7088;
@@ -62,10 +62,10 @@ RichTable WriteKrugoletTable(RichDocument& document, KrugoletVariant variant) {
   };
 
   for (int element = 1; element <= 9; ++element)
-    cell(0, 2 * element - 1).AddNL(Utf8(ElementNames[element]), kNormal, kNormalPara);
+    cell(0, 2 * element - 1).AddNL(FromUtf8(ElementNames[element]), kNormal, kNormalPara);
   for (int n = 1; n <= 16; ++n)
     for (int block = 0; block < kCircles; ++block)
-      cell(16 * block + n, 0).AddNL(Utf8(SummerNames[n]), kNormal, kNormalPara);
+      cell(16 * block + n, 0).AddNL(FromUtf8(SummerNames[n]), kNormal, kNormalPara);
   for (int block = 0; block < kCircles; ++block)
     for (int summer = 1; summer <= 144; ++summer) {
       const KrugoletCell place = KrugoletCellOf(block, summer);
@@ -174,7 +174,7 @@ void WriteKolyadaDarCalendar(RichDocument& document, const TSlavDateTime& moment
   for (TSlavDateTime day = CalendarDayRecord(date); day.SlavYear == summer; day = CalendarDayRecord(date)) {
     if (day.SlavMes != lastMonth) {
       lastMonth = day.SlavMes;
-      write(row, kNameColumn, Utf8(SlavMonthNames[day.SlavMes]));
+      write(row, kNameColumn, FromUtf8(SlavMonthNames[day.SlavMes]));
       const int a = ProphecyOffset(day.DenNedeli);
       write(row + a + 2, kDreamColumn, QStringLiteral("C"));
       write(row + a + 5, kDreamColumn, QStringLiteral("C"));
@@ -184,13 +184,13 @@ void WriteKolyadaDarCalendar(RichDocument& document, const TSlavDateTime& moment
     lastDay = day.SlavDen;
 
     write(row, kDayColumn, QString::number(day.SlavDen));
-    write(row, kNameColumn, Utf8(SlavWeekdayNames[day.DenNedeli]));
+    write(row, kNameColumn, FromUtf8(SlavWeekdayNames[day.DenNedeli]));
     if (IsParentDay(day.SlavDen, day.SlavMes)) write(row, kParentColumn, QStringLiteral("Р"));
     if (IsAncestorDay(day.SlavDen, day.SlavMes)) write(row, kAncestorColumn, QStringLiteral("П"));
     if (const TSlavPrazdneg* holiday = FindSlavHoliday(day.SlavDen, day.SlavMes))
-      write(row, kHolidayColumn, Utf8(holiday->s));
+      write(row, kHolidayColumn, FromUtf8(holiday->s));
     write(row, kDateColumn, locale.toString(date, QLocale::ShortFormat));
-    write(row, kWeekdayColumn, Utf8(WeekdayNames[date.dayOfWeek() % 7 + 1]));
+    write(row, kWeekdayColumn, FromUtf8(WeekdayNames[date.dayOfWeek() % 7 + 1]));
     ++row;
     date = date.addDays(1);
   }

@@ -9,7 +9,7 @@
 #include "DateReport.h"
 #include "Kvadrat.h"
 #include "PagedEditor.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 
 namespace {
 constexpr std::array<ReportKindInfo, 10> kKinds{{

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 #include "TextViews.h"
 
 namespace {

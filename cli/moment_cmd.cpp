@@ -10,7 +10,7 @@
 #include "commands.h"
 #include "moment_options.h"
 #include "output.h"
-#include "panel.h"
+#include "result_panel.h"
 #include "work.h"
 
 namespace {

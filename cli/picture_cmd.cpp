@@ -10,7 +10,7 @@
 #include "moment_options.h"
 #include "output.h"
 #include "pictures.h"
-#include "titlo.h"
+#include "Titlo.h"
 
 namespace {
 

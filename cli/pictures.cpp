@@ -10,7 +10,7 @@
 #include "Kvadrat.h"
 #include "RichView.h"
 #include "ToolPictures.h"
-#include "titlo_picture.h"
+#include "TitloPicture.h"
 
 namespace {
 // The priest's square view is this wide in its window; the picture shows all of its document.

@@ -6,7 +6,7 @@
 
 #include "args.h"
 #include "commands.h"
-#include "titlo.h"
+#include "Titlo.h"
 
 namespace {
 

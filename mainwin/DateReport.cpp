@@ -8,7 +8,7 @@
 #include "Redact.h"
 #include "RichDocument.h"
 #include "Unit1.h"
-#include "texts.h"
+#include "SectionWriters.h"
 #include "TextViews.h"
 
 namespace {

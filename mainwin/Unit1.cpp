@@ -22,7 +22,7 @@
 #include "RibbonBar.h"
 #include "RichView.h"
 #include "WindowPlacement.h"
-#include "panel.h"
+#include "result_panel.h"
 #include "TextViews.h"
 
 namespace {

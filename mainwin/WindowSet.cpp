@@ -14,12 +14,12 @@
 #include "Kvadrat.h"
 #include "RichView.h"
 #include "Spravki.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "helper.h"
-#include "texts.h"
-#include "titlo_form.h"
+#include "InfoWindow.h"
+#include "SectionWriters.h"
+#include "TitloForm.h"
 
 WindowSet& Windows() {
     static WindowSet set;

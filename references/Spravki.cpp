@@ -12,7 +12,7 @@
 #include "Guard.h"
 #include "PlatformIcons.h"
 #include "Redact.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 
 namespace {
 

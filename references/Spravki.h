@@ -1,5 +1,5 @@
 // TSpravki_frm, the window "Печать справочного материала", and the report commands that show the
-// reference documents of SpravkiDocs.h in the editor: each clears the editor's report document,
+// reference documents of ReferenceDocuments.h in the editor: each clears the editor's report document,
 // writes its document, formats it and shows the editor modally, returning when it is closed.
 #pragma once
 

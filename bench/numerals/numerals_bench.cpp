@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "titlo.h"
+#include "Titlo.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "RichView.h"
 #include "Redact.h"
 #include "RtfFormat.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 #include "ToolWindow.h"
 #include "Guard.h"
 #include "WindowSet.h"
@@ -31,7 +31,7 @@
 #include "documents.h"
 #include "ics.h"
 #include "pictures.h"
-#include "titlo_form.h"
+#include "TitloForm.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The whole moment: Slavic time of day, name number, week day, chertog and hall, panel lines.
 #include <gtest/gtest.h>
 
-#include "panel.h"
+#include "result_panel.h"
 #include "work.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Redact.h"
 #include "RedactPages.h"
 #include "ReportSample.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 #include "f_PageProperty.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "fixture.h"
 #include "RibbonBar.h"
-#include "panel.h"
+#include "result_panel.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "RichView.h"
 #include "Unit1.h"
 #include "WindowSet.h"
-#include "helper.h"
+#include "InfoWindow.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "WindowPlacement.h"
 #include "WindowSet.h"
 #include "f_PageProperty.h"
-#include "helper.h"
-#include "titlo_form.h"
+#include "InfoWindow.h"
+#include "TitloForm.h"
 
 namespace {
 

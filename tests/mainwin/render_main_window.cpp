@@ -14,9 +14,9 @@
 #include "Redact.h"
 #include "RichView.h"
 #include "WindowSet.h"
-#include "helper.h"
-#include "texts.h"
-#include "titlo_form.h"
+#include "InfoWindow.h"
+#include "SectionWriters.h"
+#include "TitloForm.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -11,7 +11,7 @@
 #include "EditorFiles.h"
 #include "PagedEditor.h"
 #include "RtfSample.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 #include "Unit1.h"
 #include "WindowSet.h"
 

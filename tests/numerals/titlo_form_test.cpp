@@ -9,7 +9,7 @@
 #include <QTextBlock>
 
 #include "RichView.h"
-#include "titlo_form.h"
+#include "TitloForm.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <cmath>
 
-#include "titlo_picture.h"
+#include "TitloPicture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "titlo.h"
+#include "Titlo.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLocale>
 
 #include "ReadBack.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "ReadBack.h"
 #include "ReferenceTexts.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ReadBack.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 #include "InterpretationTables.h"
 
 namespace {

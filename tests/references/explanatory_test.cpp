@@ -8,7 +8,7 @@
 #include "NumerologyMath.h"
 #include "ReadBack.h"
 #include "ReferenceTexts.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 
 namespace {
 

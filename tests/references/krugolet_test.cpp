@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ReadBack.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 
 namespace {
 

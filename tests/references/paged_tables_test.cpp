@@ -12,7 +12,7 @@
 
 #include "PagedEditor.h"
 #include "ReadBack.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 #include "TablePagination.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "PagedEditor.h"
 #include "Spravki.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

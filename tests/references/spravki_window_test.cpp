@@ -11,7 +11,7 @@
 #include "ReadBack.h"
 #include "Redact.h"
 #include "Spravki.h"
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 #include "InterpretationTables.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QTextDocument>
 
-#include "texts.h"
+#include "SectionWriters.h"
 
 namespace {
 

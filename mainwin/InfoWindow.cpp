@@ -1,5 +1,5 @@
 // The information window and its style sheet.
-#include "helper.h"
+#include "InfoWindow.h"
 
 #include <QPushButton>
 #include <QShowEvent>

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "titlo.h"
-#include "titlo_picture.h"
+#include "Titlo.h"
+#include "TitloPicture.h"
 
 class QLabel;
 class QLineEdit;

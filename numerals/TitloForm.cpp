@@ -1,6 +1,6 @@
 // The numeral window: its controls, the conversion run at every change of the digits, and the
 // redraw of the picture at every change of the letter line.
-#include "titlo_form.h"
+#include "TitloForm.h"
 
 #include <QLabel>
 #include <QLineEdit>

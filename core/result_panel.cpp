@@ -1,5 +1,5 @@
 // Texts of the result panel's lines: label, value and how the value is shown.
-#include "panel.h"
+#include "result_panel.h"
 
 namespace {
 std::string Str(std::string_view s) { return std::string(s); }

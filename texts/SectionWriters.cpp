@@ -1,6 +1,6 @@
 // The section writers of the interpretations. They only append: the caller clears the document
 // before and formats it after.
-#include "texts.h"
+#include "SectionWriters.h"
 
 #include <utility>
 

@@ -13,7 +13,7 @@
 
 class QPainter;
 
-#include "titlo.h"
+#include "Titlo.h"
 
 // A drawing surface that keeps its pen, brush, font and current point from one drawing call to
 // the next, like a window's canvas: a picture is drawn as a sequence of small steps, and each step

@@ -1,6 +1,6 @@
 // The numeral letter table, the conversion of a number into letters, marks and reading lines,
 // and the plain-Unicode form of a numeral.
-#include "titlo.h"
+#include "Titlo.h"
 #include "utf.h"
 
 #include <charconv>

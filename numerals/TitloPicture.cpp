@@ -1,6 +1,6 @@
 // Drawing of a numeral: the canvas with its remembered pen and brush, the redraw of the whole
 // picture and the four marks of 10^6..10^9.
-#include "titlo_picture.h"
+#include "TitloPicture.h"
 
 #include <QFontMetrics>
 #include <QPainter>

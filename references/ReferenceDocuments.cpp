@@ -1,11 +1,11 @@
 // The reference documents of unit `Spravki`, written through the document layer.
-#include "SpravkiDocs.h"
+#include "ReferenceDocuments.h"
 
 #include <QTextCursor>
 #include <stdexcept>
 
 #include "ReferenceTexts.h"
-#include "texts.h"
+#include "SectionWriters.h"
 #include "TextViews.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Unit `titlo`, the part without a display: the table of Cyrillic numeral letters and the
 // conversion of a whole number 0..999 999 999 999 into numeral letters, their marks of large
 // positions and the reading that names every letter. Plain C++20; the window and the picture
-// (titlo_form.h, titlo_picture.h) and rovalesh-cli are built on it.
+// (TitloForm.h, TitloPicture.h) and rovalesh-cli are built on it.
 #pragma once
 
 #include <algorithm>

@@ -365,8 +365,10 @@ TEST_F(EditingCommands, ZoomListFollowsEveryZoomChange) {
       EXPECT_NE(editor->ZoomPercent(), before);
       EXPECT_EQ(list->placeholderText(), QString::number(qRound(editor->ZoomPercent())));
     }
-    if (*c.shown) EXPECT_EQ(list->currentIndex() >= 0 ? list->currentText() : list->placeholderText(),
-                            QString::fromUtf8(c.shown));
+    if (*c.shown) {
+      EXPECT_EQ(list->currentIndex() >= 0 ? list->currentText() : list->placeholderText(),
+                QString::fromUtf8(c.shown));
+    }
   }
 }
 

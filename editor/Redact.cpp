@@ -311,6 +311,8 @@ void TRedact::LayOutMenus() {
         nullptr, p.WordWrap, nullptr, p.DecreaseIndent, p.IncreaseIndent, nullptr, p.Spacing100,
         p.Spacing150, p.Spacing200, nullptr, p.Background});
   Fill(AddMenu(this, bar, "mitFormat", "Фо&рмат"), {c.Format.BackgroundColor, nullptr, c.Format.FillColor});
+  const InsertActions& i = c.Insert;
+  Fill(AddMenu(this, bar, "mitInsert", "&Вставка"), {i.File, i.Picture, i.HorizontalLine, i.Hyperlink, i.Symbol});
   LayOutTableMenu(AddMenu(this, bar, "mitTable", "&Таблица"));
   Fill(AddMenu(this, bar, "mitView", "&Вид"),
        {c.View.ZoomIn, c.View.ZoomOut, c.View.ActualSize, nullptr, c.Edit.ShowSpecialCharacters});
@@ -392,6 +394,7 @@ void TRedact::LayOutTableMenu(QMenu* menu) {
 }
 
 void TRedact::LayOutInsertButtons(QToolBar* bar) {
+  bar->addAction(Commands->Insert.Picture);
   auto* button = new QToolButton(bar);
   button->setObjectName(QStringLiteral("btnInsertTable"));
   button->setDefaultAction(Commands->Table.InsertTable);
@@ -412,6 +415,7 @@ void TRedact::LayOutInsertButtons(QToolBar* bar) {
             FocusActiveEditor();
           }));
   bar->addWidget(button)->setObjectName(QStringLiteral("btnInsertTable"));
+  bar->addAction(Commands->Insert.Hyperlink);
 }
 
 void TRedact::pmFakeDropDownPopup() {
@@ -949,10 +953,26 @@ QString TRedact::ChooseFile(FileDialogKind kind, const QString& filters, QString
       dialog.setWindowTitle(QStringLiteral("Экспорт документа"));
       dialog.setAcceptMode(QFileDialog::AcceptSave);
       break;
+    case FileDialogKind::InsertFile:
+    case FileDialogKind::InsertPicture:
+      dialog.setWindowTitle(kind == FileDialogKind::InsertFile ? QStringLiteral("Вставить файл")
+                                                               : QStringLiteral("Вставить рисунок"));
+      dialog.setAcceptMode(QFileDialog::AcceptOpen);
+      dialog.setFileMode(QFileDialog::ExistingFile);
+      break;
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   if (filter) *filter = dialog.selectedNameFilter();
   return dialog.selectedFiles().first();
+}
+
+QString TRedact::ChooseFileToInsert(FileDialogKind kind) {
+  const QString filters =
+      kind == FileDialogKind::InsertPicture
+          ? QStringLiteral("Рисунки (*.png *.jpg *.jpeg *.bmp *.gif *.svg);;Все файлы (*)")
+          : QStringLiteral("Документы (*.rvd *.rtf *.htm *.html *.txt);;") + OpenFilters();
+  QString filter;
+  return ChooseFile(kind, filters, &filter);
 }
 
 bool TRedact::SaveDocument(PagedEditor* editor) {

@@ -32,7 +32,7 @@ struct DocumentRecord {
 };
 
 // The file dialogs the window opens; tests replace them.
-enum class FileDialogKind { Open, SaveAs, Export };
+enum class FileDialogKind { Open, SaveAs, Export, InsertFile, InsertPicture };
 
 class TRedact : public QMainWindow {
   Q_OBJECT
@@ -123,6 +123,8 @@ class TRedact : public QMainWindow {
   void ZoomActive(double factor);
   // Loads `path` into a new tab; on failure the tab is removed again and the message shown.
   bool OpenFile(const QString& path, DocumentFormat hint);
+  // Asks for a document (InsertFile) or a picture (InsertPicture) to insert; "" when cancelled.
+  QString ChooseFileToInsert(FileDialogKind kind);
 
   // The eight tab images: no file, native, RTF, text; the same four marked as modified.
   const std::vector<QIcon>& ilDocTypes() const { return tabImages_; }

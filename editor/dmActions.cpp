@@ -86,6 +86,7 @@ TdmActions::TdmActions(TRedact* window) : QObject(window), window_(window) {
   CreateTableActions();
   CreateTableCellActions();
   CreateDialogActions();
+  CreateInsertActions();
 }
 
 PagedEditor* TdmActions::Active() const { return window_->ActiveEditor; }

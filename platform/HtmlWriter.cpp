@@ -137,6 +137,7 @@ class HtmlWriter {
       css << QStringLiteral("background: ") + ColorText(f.background().color());
     if (f.nonBreakableLines()) css << QStringLiteral("white-space: pre");
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) css << QStringLiteral("break-before: page");
+    if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) css << QStringLiteral("border-bottom: 1px solid #808080");
     *out += QLatin1Char('<') + tag;
     if (!css.isEmpty()) *out += QStringLiteral(" style=\"%1\"").arg(Escaped(css.join(QStringLiteral("; "))));
     *out += QLatin1Char('>');

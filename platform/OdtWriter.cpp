@@ -270,6 +270,8 @@ class OdtBuilder {
       p.emplace_back(QStringLiteral("fo:break-before"), QStringLiteral("page"));
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
       p.emplace_back(QStringLiteral("fo:break-after"), QStringLiteral("page"));
+    if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+      p.emplace_back(QStringLiteral("fo:border-bottom"), QStringLiteral("0.75pt solid #808080"));
     if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() > 0)
       p.emplace_back(QStringLiteral("fo:line-height"),
                      QString::number(f.lineHeight(), 'g', 6) + QStringLiteral("%"));

@@ -290,6 +290,19 @@ class PagedEditor : public QGraphicsView {
   // Lays the caret's table out whole again: a cell's collapsed border is also its neighbours'.
   void RelayoutCaretTable();
 
+  // ---- Inserting (InsertOperations.cpp); each is one undo step ----
+  // `image` at the caret, shown `size` layout units large (its own size when empty).
+  void InsertPictureSized(const QImage& image, const QSizeF& size);
+  // A paragraph that is a horizontal line across the text, with the caret after it.
+  void InsertHorizontalLine();
+  // The hyperlink under the caret: its text and address; false when the caret is on none.
+  bool LinkAtCaret(QString* text, QString* address) const;
+  // A hyperlink `text` to `address` at the caret, replacing the selection, or the hyperlink
+  // under the caret when it is on one.
+  void InsertHyperlink(const QString& text, const QString& address);
+  // `text` at the caret in font `family` (the caret's font when empty).
+  void InsertSymbol(const QString& text, const QString& family);
+
   // Prints the document as laid out here (see PrintDocument).
   bool Print(QPagedPaintDevice* device) const;
 

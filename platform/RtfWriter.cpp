@@ -292,6 +292,7 @@ class RtfWriter {
     if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
       out += "\\cbpat" + QByteArray::number(ColorIndex(f.background().color()));
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) out += "\\pagebb";
+    if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) out += "\\brdrb\\brdrs\\brdrw15\\brdrcf0";
     return out;
   }
 

@@ -327,7 +327,8 @@ TEST_F(EditingCommands, MenusAndToolBarsHoldTheCommandsInOrder) {
   const auto* main = window.findChild<QToolBar*>(QStringLiteral("Main"));
   EXPECT_EQ(names(main->actions()).join(QLatin1Char(' ')),
             QStringLiteral("file_new file_open file_save btnQuickPrint - edit_find edit_replace - "
-                           "edit_cut edit_copy edit_paste - edit_undo edit_redo - btnInsertTable - "
+                           "edit_cut edit_copy edit_paste - edit_undo edit_redo - insert_picture btnInsertTable "
+                           "insert_hyperlink - "
                            "view_special_characters"));
   // Every command has a caption and a long hint for the status bar.
   for (const QAction* action : window.Commands->findChildren<QAction*>()) {

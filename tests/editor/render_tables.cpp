@@ -89,14 +89,27 @@ void WriteTables(TRedact& window, PagedEditor* editor) {
     editor->SetCellSideShown(PagedEditor::CellSide::Right, true);
   }
   t.GridLines->setChecked(true);
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) {
-      const QTextCharFormat f = borders->cellAt(r, c).format();
-      qWarning("%d %d L%g/%d T%g/%d R%g/%d B%g/%d", r, c, f.doubleProperty(QTextFormat::TableCellLeftBorder), f.intProperty(QTextFormat::TableCellLeftBorderStyle),
-               f.doubleProperty(QTextFormat::TableCellTopBorder), f.intProperty(QTextFormat::TableCellTopBorderStyle),
-               f.doubleProperty(QTextFormat::TableCellRightBorder), f.intProperty(QTextFormat::TableCellRightBorderStyle),
-               f.doubleProperty(QTextFormat::TableCellBottomBorder), f.intProperty(QTextFormat::TableCellBottomBorderStyle));
-    }
+}
+
+// A horizontal line, a hyperlink, numeral signs and a picture, inserted by the Insert commands'
+// operations.
+void WriteInserts(PagedEditor* editor) {
+  QTextCursor cursor(editor->Document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertBlock();
+  cursor.insertText(QStringLiteral("Над линией — ссылка: "));
+  editor->SetTextCursor(cursor);
+  editor->InsertHyperlink(QStringLiteral("пример"), QStringLiteral("https://example.org/"));
+  editor->InsertHorizontalLine();
+  QTextCursor after = editor->TextCursor();
+  after.insertText(QStringLiteral("Под линией — знаки: а"));
+  editor->SetTextCursor(after);
+  editor->InsertSymbol(QString(QChar(0x0483)), QString());
+  editor->InsertSymbol(QStringLiteral(" ҂ Ѳ Ѯ ѱ"), QString());
+  QImage picture(160, 60, QImage::Format_RGB32);
+  picture.fill(QColor(60, 140, 90));
+  editor->InsertSymbol(QStringLiteral(" рисунок: "), QString());
+  editor->InsertPictureSized(picture, QSizeF(120, 45));
 }
 
 void Grab(QWidget* widget, const QDir& out, const QString& name) {
@@ -116,11 +129,12 @@ int main(int argc, char** argv) {
   PagedEditor* editor = window.ActiveEditor;
   editor->SetZoomPercent(100);
   WriteTables(window, editor);
+  WriteInserts(editor);
   Grab(&window, out, QStringLiteral("tables-window.png"));
   for (auto format : {DocumentFormat::Pdf, DocumentFormat::Odt, DocumentFormat::Html, DocumentFormat::Rtf})
     SaveFromEditor(editor, out.filePath(QStringLiteral("tables.%1").arg(InfoOf(format).extension)), format);
 
-  for (const char* name : {"mitTable", "mitTableCellBorders", "mitTableAlignCellContents"}) {
+  for (const char* name : {"mitTable", "mitTableCellBorders", "mitTableAlignCellContents", "mitInsert"}) {
     auto* menu = window.findChild<QMenu*>(QString::fromLatin1(name));
     menu->popup(window.mapToGlobal(QPoint(100, 30)));
     Grab(menu, out, QStringLiteral("menu-%1.png").arg(QString::fromLatin1(name)));
@@ -139,6 +153,15 @@ int main(int argc, char** argv) {
   });
   window.Commands->Table.InsertTable->trigger();
   window.Commands->Table.SplitCells->trigger();
+  window.Commands->Insert.Hyperlink->trigger();
+  window.Commands->Insert.Symbol->trigger();
+  QImage blue(640, 480, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  blue.save(out.filePath(QStringLiteral("picture-source.png")));
+  TRedact::SetFileChooser([&out](TRedact*, FileDialogKind, const QString&, QString*) {
+    return out.filePath(QStringLiteral("picture-source.png"));
+  });
+  window.Commands->Insert.Picture->trigger();
   SetCommandDialogRunner({});
   return 0;
 }

@@ -1,0 +1,80 @@
+// TdmActions: the Insert menu's commands (file, picture, horizontal line, hyperlink, symbol).
+#include <QAction>
+#include <QLineEdit>
+
+#include "CommandDialogs.h"
+#include "EditorFiles.h"
+#include "Guard.h"
+#include "InsertDialogs.h"
+#include "PagedEditor.h"
+#include "PictureFiles.h"
+#include "Redact.h"
+#include "dmActions.h"
+
+void TdmActions::CreateInsertActions() {
+  Insert.File = Make("insert_file", "&Файл...",
+                     "Вставить файл|Вставить в место ввода содержимое документа, RTF, HTML или текстового файла",
+                     "insert-text");
+  Insert.Picture = Make("insert_picture", "&Рисунок...",
+                        "Вставить рисунок|Вставить рисунок PNG, JPEG, BMP, GIF или SVG", "insert-image");
+  Insert.HorizontalLine = Make("insert_horizontal_line", "&Горизонтальная линия",
+                               "Горизонтальная линия|Провести линию через всю ширину текста",
+                               "insert-horizontal-rule");
+  Insert.Hyperlink = Make("insert_hyperlink", "Гипер&ссылка...",
+                          "Гиперссылка|Вставить гиперссылку или изменить ссылку под курсором", "insert-link",
+                          QKeySequence(Qt::CTRL | Qt::Key_K));
+  Insert.Symbol = Make("insert_symbol", "С&имвол...", "Символ|Вставить знак из таблицы символов шрифта",
+                       "format-text-symbol");
+  OnEditor(Insert.File, [this](PagedEditor* e, bool) { InsertFileExecute(e); });
+  OnEditor(Insert.Picture, [this](PagedEditor* e, bool) { InsertPictureExecute(e); });
+  OnEditor(Insert.HorizontalLine, [](PagedEditor* e, bool) { e->InsertHorizontalLine(); });
+  OnEditor(Insert.Hyperlink, [this](PagedEditor* e, bool) { InsertHyperlinkExecute(e); });
+  OnEditor(Insert.Symbol, [this](PagedEditor* e, bool) { InsertSymbolExecute(e); });
+}
+
+void TdmActions::InsertFileExecute(PagedEditor* editor) {
+  if (editor->IsReadOnly()) return;
+  const QString path = window_->ChooseFileToInsert(FileDialogKind::InsertFile);
+  if (path.isEmpty()) return;
+  try {
+    InsertFileIntoEditor(editor, path);
+  } catch (const DocumentError& error) {
+    Refused(QStringLiteral("Вставить файл"), error.Message());
+  }
+}
+
+void TdmActions::InsertPictureExecute(PagedEditor* editor) {
+  if (editor->IsReadOnly()) return;
+  const QString path = window_->ChooseFileToInsert(FileDialogKind::InsertPicture);
+  if (path.isEmpty()) return;
+  QString error;
+  const QImage image = ReadPictureFile(path, &error);
+  if (image.isNull()) return Refused(QStringLiteral("Вставить рисунок"), error);
+  // At first as large as the file says, but never wider or taller than the text.
+  const QSizeF band = editor->Geometry().TextBand(0).size();
+  QSize initial = image.size();
+  if (band.width() > 0 && band.height() > 0 && (initial.width() > band.width() || initial.height() > band.height()))
+    initial.scale(QSize(int(band.width()), int(band.height())), Qt::KeepAspectRatio);
+  TPictureSizeDialog dialog(window_, image.size(), initial.expandedTo(QSize(1, 1)));
+  if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
+  editor->InsertPictureSized(image, dialog.Size());
+}
+
+void TdmActions::InsertHyperlinkExecute(PagedEditor* editor) {
+  if (editor->IsReadOnly()) return;
+  QString text, address;
+  if (!editor->LinkAtCaret(&text, &address)) text = editor->TextCursor().selectedText();
+  THyperlinkDialog dialog(window_, text, address);
+  if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
+  if (dialog.Text()->text().isEmpty() || dialog.Address()->text().trimmed().isEmpty())
+    return Refused(dialog.windowTitle(), QStringLiteral("Гиперссылке нужны и текст, и адрес."));
+  editor->InsertHyperlink(dialog.Text()->text(), dialog.Address()->text());
+}
+
+void TdmActions::InsertSymbolExecute(PagedEditor* editor) {
+  if (editor->IsReadOnly()) return;
+  TSymbolDialog dialog(window_, editor->CaretCharFormat().font().family());
+  if (RunCommandDialog(&dialog) != QDialog::Accepted || dialog.Symbol().isEmpty()) return;
+  editor->InsertSymbol(dialog.Symbol(), dialog.Family());
+  TSymbolDialog::RememberRecent(dialog.Symbol());
+}

@@ -560,7 +560,16 @@ void TRedact::AppendToReport(const ReportWriter& write) {
   PagedEditor* report = ReportEditor();
   // Without this every table cell written would lay the whole document out again.
   report->BeginWriting();
-  write(report->Doc());
+  // Everything appended (the page turned for it too) is one undo step.
+  QTextCursor step(report->Document());
+  step.beginEditBlock();
+  try {
+    write(report->Doc());
+  } catch (...) {
+    step.endEditBlock();
+    throw;
+  }
+  step.endEditBlock();
   report->Format();
 }
 

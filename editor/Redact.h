@@ -60,7 +60,8 @@ class TRedact : public QMainWindow {
   // window modally until the user closes it.
   void ShowReport(const ReportWriter& write);
   // Appends what `write` writes to the end of the report document and lays it out again,
-  // whichever tab is selected; the window is not shown.
+  // whichever tab is selected; the window is not shown. The whole append is one undo step (a
+  // new report, by contrast, replaces the document and starts its undo history afresh).
   void AppendToReport(const ReportWriter& write);
   // The writer of the "Круголёт" table command; the command is disabled until one is handed in.
   void SetKrugoletWriter(ReportWriter write);

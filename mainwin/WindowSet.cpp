@@ -54,7 +54,7 @@ void CreateWindowSet(const QString& savedDatesPath) {
     // pages: the table needs their width.
     w.Redact->SetKrugoletWriter([redact = w.Redact](RichDocument& d) {
       PagedEditor* report = redact->ReportEditor();
-      report->SetPageSetup(KrugoletPage(report->Page()));
+      report->ChangePageSetup(KrugoletPage(report->Page()));
       WriteKrugoletTable(d, KrugoletVariant::EditorMenu);
     });
     // Sections that carry a heading give it to the information window as its caption.

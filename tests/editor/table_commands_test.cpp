@@ -284,3 +284,31 @@ TEST_F(TableCommands, TheSizeGridInsertsTheMarkedTable) {
   EXPECT_EQ(table->rows(), 4);
   EXPECT_EQ(table->columns(), 5);
 }
+
+TEST_F(TableCommands, AnAppendedReportTableIsUndoneInOneStepAndANewReportStartsAfresh) {
+  window.SetKrugoletWriter([&](RichDocument& d) {
+    PagedEditor* report = window.ReportEditor();
+    PageSetup landscape = report->Page();
+    landscape.orientation = QPageLayout::Landscape;
+    report->ChangePageSetup(landscape);
+    RichTable table = d.AddTable(40, 12);
+    for (int r = 0; r < 40; ++r)
+      for (int c = 0; c < 12; ++c) table.Cell(r, c).Add(QString::number(r * 12 + c), 0);
+  });
+  window.ClearReport();
+  window.Report().AddNL(QStringLiteral("Отчёт"), 1, 0);
+  window.FormatReport();
+  PagedEditor* report = window.ReportEditor();
+  EXPECT_FALSE(report->Document()->isUndoAvailable());
+  const QString before = report->Document()->toHtml();
+  Act("table_krugolet")->trigger();
+  ASSERT_EQ(report->Doc().Tables().size(), 1u);
+  EXPECT_EQ(report->Page().orientation, QPageLayout::Landscape);
+  report->Undo();
+  EXPECT_TRUE(report->Doc().Tables().empty());
+  EXPECT_EQ(report->Document()->toHtml(), before);
+  EXPECT_EQ(report->Page().orientation, QPageLayout::Portrait);
+  EXPECT_FALSE(report->Document()->isUndoAvailable());
+  report->Redo();
+  EXPECT_EQ(report->Doc().Tables().size(), 1u);
+}

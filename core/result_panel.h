@@ -5,10 +5,15 @@
 
 #include "work.h"
 
+// Text styles of the panel's values, numbered as in the program's standard style sheet (the core
+// knows no Qt; the main window checks the numbers against the sheet's names).
+constexpr int kPanelValueStyle = 1;  // the heading look
+constexpr int kPanelLinkStyle = 4;   // the first hyperlink look
+
 struct PanelLine {
     std::string label;  // ends with ": "
     std::string value;
-    int valueStyle = 1;  // text style of the value: 1 plain heading look, 4 a hyperlink
+    int valueStyle = kPanelValueStyle;  // kPanelLinkStyle for a value that is a hyperlink
     int jump = -1;       // hyperlink number of the value, -1 when it is not a link
 };
 

@@ -20,6 +20,7 @@
 #include "PlatformIcons.h"
 #include "Redact.h"
 #include "f_PageProperty.h"
+#include "PagePrinting.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "SectionWriters.h"
 #include "TextViews.h"
+#include "RichStyles.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void WriteDateReport(const QString& dateText, QTime time, RichDocument& document
             .arg(m.SlavYear),
         QStringLiteral("Вычисленное славянское время: %1 %2 %3").arg(m.SlavChas).arg(m.Chast).arg(m.Dolya),
     };
-    for (const QString& line : lines) document.AddNL(Through1251(line), 1, 0);
+    for (const QString& line : lines) document.AddNL(Through1251(line), TextStyleNo::Heading, ParaStyleNo::Normal);
     // The hour's name joins the last header line; then the sections in their fixed order.
     WriteHourName(document);
     WriteBirthTime(document);

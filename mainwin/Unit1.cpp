@@ -24,6 +24,7 @@
 #include "WindowPlacement.h"
 #include "result_panel.h"
 #include "TextViews.h"
+#include "RichStyles.h"
 
 namespace {
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);  // clSkyBlue
@@ -181,25 +182,28 @@ void TForm1::BuildControls() {
             }));
 }
 
+static_assert(kPanelValueStyle == TextStyleNo::Heading && kPanelLinkStyle == TextStyleNo::Jump1,
+              "the panel's values use the standard heading and hyperlink styles");
+
 void TForm1::SetUpStyles() {
     // RVStyle1: Arial 10 throughout unless a style says otherwise.
     StyleSheet& s = RichView1->Styles();
-    s.Text(1).pointSize = 12;
-    s.Text(1).bold = true;
-    s.Text(1).color = QColor(0, 68, 147);
-    s.Text(2).bold = true;
-    s.Text(2).color = QColor(0, 0, 128);
-    s.Text(3).italic = true;
-    s.Text(3).color = QColor(128, 0, 0);
-    s.Text(4).pointSize = 12;
-    s.Text(4).bold = true;
-    s.Text(4).underline = true;
-    s.Text(4).color = QColor(80, 0, 143);
-    s.Text(5).underline = true;
-    s.Text(5).color = QColor(0, 128, 0);
-    s.Para(0).spaceBefore = 3;
-    s.Para(0).spaceAfter = 3;
-    s.Para(1).alignment = Qt::AlignHCenter;
+    s.Text(TextStyleNo::Heading).pointSize = 12;
+    s.Text(TextStyleNo::Heading).bold = true;
+    s.Text(TextStyleNo::Heading).color = QColor(0, 68, 147);
+    s.Text(TextStyleNo::Subheading).bold = true;
+    s.Text(TextStyleNo::Subheading).color = QColor(0, 0, 128);
+    s.Text(TextStyleNo::Keywords).italic = true;
+    s.Text(TextStyleNo::Keywords).color = QColor(128, 0, 0);
+    s.Text(TextStyleNo::Jump1).pointSize = 12;
+    s.Text(TextStyleNo::Jump1).bold = true;
+    s.Text(TextStyleNo::Jump1).underline = true;
+    s.Text(TextStyleNo::Jump1).color = QColor(80, 0, 143);
+    s.Text(TextStyleNo::Jump2).underline = true;
+    s.Text(TextStyleNo::Jump2).color = QColor(0, 128, 0);
+    s.Para(ParaStyleNo::Normal).spaceBefore = 3;
+    s.Para(ParaStyleNo::Normal).spaceAfter = 3;
+    s.Para(ParaStyleNo::Centred).alignment = Qt::AlignHCenter;
 }
 
 void TForm1::ConnectCommand(QAction* action, std::function<void()> handler) {
@@ -281,9 +285,9 @@ void TForm1::WritePanel(const TSlavDateTime& m, std::int32_t chertog, long doubl
         // a later line fails; the lines themselves, the day structure among them, read `m`.
         if (i == 3) CurrentMoment = m;
         const PanelLine line = ResultPanelLine(i, m, chertog, hall, TodayMoment);
-        RichView1->Add(FromUtf8(line.label), 1);
+        RichView1->Add(FromUtf8(line.label), TextStyleNo::Heading);
         RichView1->Add(FromUtf8(line.value), line.valueStyle);
-        RichView1->AddNL(QString(), 3, 0);
+        RichView1->AddNL(QString(), TextStyleNo::Keywords, ParaStyleNo::Normal);
     }
     CurrentMoment = m;
 }

@@ -13,6 +13,7 @@
 #include "RichView.h"
 #include "WindowPlacement.h"
 #include "TextViews.h"
+#include "RichStyles.h"
 
 namespace {
 const QString kSlav49 = QStringLiteral("Slav49");
@@ -42,9 +43,9 @@ public:
     void Letter(std::int32_t value) override { form_.Stavim(value); }
     void BillionSign() override { form_.Edit2->setText(form_.Edit2->text() + QChar(TitloBillionSign)); }
     void Reading(const TitloReadingLine& line) override {
-        form_.RichView1->Add(QChar(line.letter) + QStringLiteral(" - "), 0);
-        form_.RichView1->Add(QString::fromStdString(line.text), 1);
-        form_.RichView1->AddNL(QString(), 1, 1);
+        form_.RichView1->Add(QChar(line.letter) + QStringLiteral(" - "), TextStyleNo::Normal);
+        form_.RichView1->Add(QString::fromStdString(line.text), TextStyleNo::Heading);
+        form_.RichView1->AddNL(QString(), TextStyleNo::Heading, ParaStyleNo::Centred);
     }
 
 private:
@@ -104,7 +105,7 @@ void TTitloFrm::showEvent(QShowEvent* event) {
 StyleSheet& TTitloFrm::RVS() { return RichView1->Styles(); }
 
 void TTitloFrm::Edit1Change() {
-    RVS().Text(0).fontFamily = kSlav49;  // the letter before " - " shows its Slavonic glyph
+    RVS().Text(TextStyleNo::Normal).fontFamily = kSlav49;  // the letter before " - " shows its Slavonic glyph
     RichView1->Clear();
 
     const QString typed = Edit1->text();

@@ -23,6 +23,7 @@
 #include "RichFormats.h"
 #include "SafeDocument.h"
 #include "system_errors.h"
+#include "PagePrinting.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
-// Sheets, printing and PDF of paged documents: where a document's pages lie in its layout, and
-// how a page is painted onto a printer, a PDF or the screen.
+// Sheets of paged documents: where a document's pages lie in its layout, and their numbers.
 #include "PageGeometry.h"
-#include "TablePagination.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
@@ -104,50 +102,4 @@ int LaidOutPages(QTextDocument* document, const PageGeometry& geometry) {
   return std::max(1, pages);
 }
 
-void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeometry& geometry,
-                       int page, const QColor& paperColor, bool pageNumbers) {
-  painter->save();
-  painter->fillRect(QRectF(QPointF(0, 0), geometry.paper), paperColor);
-  // Clip to the text band of this sheet: a paragraph background that runs over a page break
-  // must not bleed into the margins.
-  const QRectF band = geometry.TextBand(page);
-  painter->translate(0, -page * geometry.Stride());
-  painter->setClipRect(band, Qt::IntersectClip);
-  QAbstractTextDocumentLayout::PaintContext context;
-  context.clip = band;
-  context.palette.setColor(QPalette::Text, Qt::black);
-  document->documentLayout()->draw(painter, context);
-  DrawTableFootRules(painter, document, geometry, page);
-  painter->restore();
-  if (pageNumbers) DrawPageNumber(painter, geometry, page, QPointF(0, 0));
-}
-
-bool PrintDocument(QTextDocument* document, const PageGeometry& geometry, const PageSetup& setup,
-                   const QColor& paperColor, bool pageNumbers, QPagedPaintDevice* device) {
-  if (auto* printer = dynamic_cast<QPrinter*>(device)) printer->setFullPage(true);
-  device->setPageLayout(setup.PrinterLayout());
-  int first = 0;
-  int last = LaidOutPages(document, geometry) - 1;
-  if (auto* printer = dynamic_cast<QPrinter*>(device)) {
-    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
-      first = std::max(first, printer->fromPage() - 1);
-      last = std::min(last, printer->toPage() - 1);
-    }
-  }
-  QPainter painter;
-  if (!painter.begin(device)) return false;
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                         QPainter::SmoothPixmapTransform);
-  const QRectF target = device->pageLayout().fullRectPixels(device->logicalDpiX());
-  const double sx = target.width() / geometry.paper.width();
-  const double sy = target.height() / geometry.paper.height();
-  for (int page = first; page <= last; ++page) {
-    if (page > first && !device->newPage()) return false;
-    painter.save();
-    painter.scale(sx, sy);
-    PaintDocumentPage(&painter, document, geometry, page, paperColor, pageNumbers);
-    painter.restore();
-  }
-  return painter.end();
-}
 

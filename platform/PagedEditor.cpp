@@ -32,6 +32,7 @@
 #include "RtfFormat.h"
 #include "RichFormats.h"
 #include "TablePagination.h"
+#include "PagePrinting.h"
 
 // ---------------------------------------------------------------------------------------------
 // The text item

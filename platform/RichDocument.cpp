@@ -191,3 +191,43 @@ void RichDocument::Format() {
   // Asking for the size lays out the whole document now rather than piece by piece on paint.
   document_->documentLayout()->documentSize();
 }
+
+// ---- tables ----------------------------------------------------------------------------------
+
+RichTable RichDocument::AddTable(int rows, int columns, const TableLook& look) {
+  CheckAlive();
+  if (rows < 1 || columns < 1) throw std::invalid_argument("a table needs at least one row and column");
+  QTextCursor cursor(document_);
+  cursor.setPosition(ScopeEnd());
+  cursor.beginEditBlock();
+  switch (LastBlockVacancy(document_, IsCell(), ScopeEnd())) {
+    case Vacancy::None:
+      // An empty paragraph right before a table is drawn without height; one the caller
+      // wrote must stay visible, so the table gets an empty block of its own to stand after.
+      if (cursor.block().length() == 1) cursor.insertBlock(VacantBlockFormat(*styles_));
+      break;
+    case Vacancy::Reusable:
+      cursor.setBlockFormat(VacantBlockFormat(*styles_));
+      break;
+    case Vacancy::AfterTable:
+      break;
+  }
+  QTextTable* table = InsertTableWithLook(&cursor, rows, columns, look, *styles_);
+  // The block Qt keeps after every table is where the next paragraph goes.
+  QTextCursor after(document_);
+  after.setPosition(table->lastPosition() + 1);
+  after.setBlockFormat(VacantBlockFormat(*styles_));
+  after.mergeBlockCharFormat(StyledCharFormat(*styles_, 0));
+  cursor.endEditBlock();
+  return RichTable(table, styles_);
+}
+
+RichDocument RichTable::Cell(int row, int column) const {
+  CheckCell(table_, row, column);
+  return RichDocument(table_, row, column, styles_);
+}
+
+QString RichTable::CellText(int row, int column) const {
+  CheckCell(table_, row, column);
+  return RichDocument(table_, row, column, styles_).PlainText();
+}

@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include "RichFormats.h"
 #include "RichStyles.h"
@@ -38,5 +39,8 @@ QTextBlockFormat VacantBlockFormat(const StyleSheet& styles);
 
 // Gives every hyperlink run its number in document order (and a matching href).
 void RenumberJumps(QTextDocument* document);
+
+// Throws unless `table` is alive and has a cell at `row`, `column`.
+void CheckCell(const QTextTable* table, int row, int column);
 
 }  // namespace richdetail

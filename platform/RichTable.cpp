@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "RichDocument.h"
 #include "RichDocumentPrivate.h"
+#include "RichTable.h"
 
 using namespace richdetail;
 
@@ -163,41 +163,15 @@ void SetCellBorders(QTextTableCellFormat& format, const TableLook& look, int row
   format.setRightBorderStyle(right.width > 0 ? solid : none);
 }
 
-void CheckCell(const QTextTable* table, int row, int column) {
+
+}  // namespace
+
+void richdetail::CheckCell(const QTextTable* table, int row, int column) {
   if (!table) throw std::logic_error("the table is no longer in the document");
   if (row < 0 || row >= table->rows() || column < 0 || column >= table->columns())
     throw std::out_of_range("no table cell " + std::to_string(row) + ", " + std::to_string(column));
 }
 
-}  // namespace
-
-RichTable RichDocument::AddTable(int rows, int columns, const TableLook& look) {
-  CheckAlive();
-  if (rows < 1 || columns < 1) throw std::invalid_argument("a table needs at least one row and column");
-  QTextCursor cursor(document_);
-  cursor.setPosition(ScopeEnd());
-  cursor.beginEditBlock();
-  switch (LastBlockVacancy(document_, IsCell(), ScopeEnd())) {
-    case Vacancy::None:
-      // An empty paragraph right before a table is drawn without height; one the caller
-      // wrote must stay visible, so the table gets an empty block of its own to stand after.
-      if (cursor.block().length() == 1) cursor.insertBlock(VacantBlockFormat(*styles_));
-      break;
-    case Vacancy::Reusable:
-      cursor.setBlockFormat(VacantBlockFormat(*styles_));
-      break;
-    case Vacancy::AfterTable:
-      break;
-  }
-  QTextTable* table = InsertTableWithLook(&cursor, rows, columns, look, *styles_);
-  // The block Qt keeps after every table is where the next paragraph goes.
-  QTextCursor after(document_);
-  after.setPosition(table->lastPosition() + 1);
-  after.setBlockFormat(VacantBlockFormat(*styles_));
-  after.mergeBlockCharFormat(StyledCharFormat(*styles_, 0));
-  cursor.endEditBlock();
-  return RichTable(table, styles_);
-}
 
 QTextTable* InsertTableWithLook(QTextCursor* cursor, int rows, int columns, const TableLook& look,
                                 const StyleSheet& styles) {
@@ -226,15 +200,6 @@ RichTable::RichTable(QTextTable* table, const StyleSheet* styles) : table_(table
 int RichTable::Rows() const { return table_ ? table_->rows() : 0; }
 int RichTable::Columns() const { return table_ ? table_->columns() : 0; }
 
-RichDocument RichTable::Cell(int row, int column) const {
-  CheckCell(table_, row, column);
-  return RichDocument(table_, row, column, styles_);
-}
-
-QString RichTable::CellText(int row, int column) const {
-  CheckCell(table_, row, column);
-  return RichDocument(table_, row, column, styles_).PlainText();
-}
 
 void RichTable::SetCellColor(int row, int column, const QColor& color) {
   CheckCell(table_, row, column);

@@ -7,15 +7,16 @@
 #include "ReferenceTexts.h"
 #include "SectionWriters.h"
 #include "TextViews.h"
+#include "RichStyles.h"
 
 namespace {
 
 // Style numbers of the report style sheet.
-constexpr int kNormal = 0;
-constexpr int kHeading = 1;
-constexpr int kSubheading = 2;
-constexpr int kNormalPara = 0;
-constexpr int kCentredPara = 1;
+constexpr int kNormal = TextStyleNo::Normal;
+constexpr int kHeading = TextStyleNo::Heading;
+constexpr int kSubheading = TextStyleNo::Subheading;
+constexpr int kNormalPara = ParaStyleNo::Normal;
+constexpr int kCentredPara = ParaStyleNo::Centred;
 
 
 // Summer 1 of the first circle the table shows is summer 7089 (Gregorian 1580-81).

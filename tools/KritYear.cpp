@@ -74,7 +74,5 @@ void TForm5::SRVButton1Click() { close(); }
 
 void TForm5::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (event->spontaneous()) return;  // the window manager restoring a minimised window
-  CentreWindow(this, parentWidget());
-  Guard(this, [this] { FormShow(); });
+  OnToolWindowShown(this, event, [this] { FormShow(); });
 }

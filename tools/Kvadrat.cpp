@@ -149,7 +149,5 @@ void TForm22::SRVButton1Click() { close(); }
 
 void TForm22::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (event->spontaneous()) return;  // the window manager restoring a minimised window
-  CentreWindow(this, parentWidget());
-  Guard(this, [this] { FormShow(); });
+  OnToolWindowShown(this, event, [this] { FormShow(); });
 }

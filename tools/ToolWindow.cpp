@@ -5,8 +5,11 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 
+#include "Guard.h"
 #include "ToolPictures.h"
+#include "WindowPlacement.h"
 
 CanvasImage::CanvasImage(QSize size, QWidget* parent) : QWidget(parent), image_(NewPicture(size)) {
   setFixedSize(size);
@@ -27,4 +30,10 @@ void SetDialogFrame(QDialog* dialog, QSize client) {
   // push the legends past the window's edge.
   dialog->setFont(CanvasFont());
   dialog->setSizeGripEnabled(false);
+}
+
+void OnToolWindowShown(QDialog* window, QShowEvent* event, const std::function<void()>& fill) {
+  if (event->spontaneous()) return;
+  CentreWindow(window, window->parentWidget());
+  Guard(window, fill);
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <QSize>
 #include <QWidget>
 
 class QDialog;
+class QShowEvent;
 
 // A picture control of fixed size: the owner paints on Canvas() and calls update(); the control
 // shows the image as it stands, so what is tested and saved is exactly what is seen.
@@ -28,3 +30,8 @@ class CanvasImage : public QWidget {
 // A dialog border with system menu and minimise box, a client area of fixed size and the small
 // font the controls were laid out for.
 void SetDialogFrame(QDialog* dialog, QSize client);
+
+// What a tool window does each time it is shown by the program (not when the window manager
+// restores it): it centres itself on the main window, on screen, and draws the current moment
+// with `fill`, whose errors are reported like those of any other handler.
+void OnToolWindowShown(QDialog* window, QShowEvent* event, const std::function<void()>& fill);

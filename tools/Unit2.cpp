@@ -95,7 +95,5 @@ void TForm2::SRVButton1Click() { close(); }
 
 void TForm2::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (event->spontaneous()) return;  // the window manager restoring a minimised window
-  CentreWindow(this, parentWidget());
-  Guard(this, [this] { DateTimePicker1Change(); });
+  OnToolWindowShown(this, event, [this] { DateTimePicker1Change(); });
 }

@@ -14,6 +14,7 @@
 #include "ReadBack.h"
 #include "ReferenceDocuments.h"
 #include "TablePagination.h"
+#include "PagePrinting.h"
 
 namespace {
 

@@ -208,18 +208,34 @@ QByteArray WritePdf(QTextDocument* document, const PageGeometry& geometry,
 // ---------------------------------------------------------------------------------------------
 // Files
 
+namespace {
+// Why a file could not be read, in Russian words: the reasons of the system error table are
+// worded for writing ("такой папки нет", "нет прав на запись"), so the common ones of reading
+// are told here.
+QString ReadFailureReason(const QString& path, const QFileDevice& file, int systemError) {
+  const QFileInfo info(path);
+  if (!info.exists()) return QStringLiteral("такого файла нет");
+  if (info.isDir()) return QStringLiteral("по этому пути находится папка, а не файл");
+  if (systemError == EACCES || systemError == EPERM) return QStringLiteral("нет прав на чтение этого файла");
+  if (systemError != 0) return QString::fromStdString(RussianSystemError(systemError));
+  return FileErrorInRussian(file.errorString());
+}
+}  // namespace
+
 QByteArray ReadFileBytes(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly) || QFileInfo(path).isDir())
     throw DocumentError(QStringLiteral("Не удалось открыть файл «%1»: %2")
-                            .arg(FileName(path), file.errorString()));
+                            .arg(FileName(path), ReadFailureReason(path, file, errno)));
   if (file.size() > kMaxFileBytes)
     throw DocumentError(
         QStringLiteral("Файл «%1» слишком велик для текстового редактора.").arg(FileName(path)));
+  errno = 0;
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw DocumentError(QStringLiteral("Не удалось прочитать файл «%1»: %2")
-                            .arg(FileName(path), file.errorString()));
+                            .arg(FileName(path), ReadFailureReason(path, file, errno)));
   return bytes;
 }
 

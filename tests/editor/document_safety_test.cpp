@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -208,6 +209,30 @@ TEST(FileErrorTest, SystemReasonsAreGivenInRussianWords) {
   for (const auto& [code, words] : reasons)
     EXPECT_EQ(FileErrorInRussian(qt_error_string(code)), QString::fromUtf8(words)) << code;
   EXPECT_EQ(FileErrorInRussian(QStringLiteral("что-то иное")), QStringLiteral("что-то иное"));
+}
+
+TEST(FileErrorTest, AFileThatCannotBeReadIsExplainedInRussian) {
+  QTemporaryDir dir;
+  const struct {
+    QString path;
+    const char* reason;
+  } cases[] = {
+      {dir.filePath(QStringLiteral("нет такого.rvd")), "такого файла нет"},
+      {dir.filePath(QStringLiteral("нет папки/отчёт.rvd")), "такого файла нет"},
+      {dir.path(), "по этому пути находится папка"},
+  };
+  for (const auto& c : cases) {
+    QString message;
+    try {
+      ReadFileBytes(c.path);
+    } catch (const DocumentError& error) {
+      message = error.Message();
+    }
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+    // The file's own name aside, the message has no English words of the system in it.
+    EXPECT_FALSE(message.section(u'»', 1).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << message.toStdString();
+  }
 }
 
 TEST(FileErrorTest, AFailedWriteSaysWhyNotThatItWasCancelled) {

@@ -390,7 +390,7 @@ void TRedact::LayOutTableMenu(QMenu* menu) {
        {t.AlignTop, t.AlignMiddle, t.AlignBottom, t.AlignDefault});
   Fill(AddSubmenu(menu, "mitTableCellBorders", "Ра&мка ячейки"),
        {t.BorderLeft, t.BorderTop, t.BorderRight, t.BorderBottom, t.BorderAll, t.BorderNone});
-  Fill(menu, {nullptr, t.SplitCells, t.MergeCells, nullptr, t.GridLines, nullptr, t.Krugolet});
+  Fill(menu, {nullptr, t.SplitCells, t.MergeCells, nullptr, t.GridLines, nullptr, t.Properties, t.Krugolet});
 }
 
 void TRedact::LayOutInsertButtons(QToolBar* bar) {

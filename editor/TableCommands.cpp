@@ -17,7 +17,7 @@ std::vector<QAction*> TableActions::InTable() const {
           DeleteColumns,    DeleteTable,       SelectTable,    SelectColumns,  SelectRows,
           SelectCell,       AlignTop,          AlignMiddle,    AlignBottom,    AlignDefault,
           BorderLeft,       BorderTop,         BorderRight,    BorderBottom,   BorderAll,
-          BorderNone,       SplitCells,        MergeCells};
+          BorderNone,       SplitCells,        MergeCells,     Properties};
 }
 
 void TdmActions::CreateTableActions() {
@@ -49,7 +49,10 @@ void TdmActions::CreateTableActions() {
                       "Объединить ячейки|Объединить выделенные ячейки в одну", "edit-table-cell-merge");
   t.GridLines = Make("table_grid_lines", "Показывать &сетку",
                      "Сетка|Показывать пунктиром ячейки без границ (на печать не выводится)", "", {}, true);
+  t.Properties = Make("table_properties", "&Свойства таблицы...",
+                      "Свойства таблицы|Ширина, положение, интервалы, линии и цвет таблицы, ширина и выравнивание ячейки");
   OnWindow(t.InsertTable, [this] { InsertTableExecute(Active()); });
+  OnEditor(t.Properties, [this](PagedEditor* e, bool) { TablePropertiesExecute(e); });
   const QString title = QStringLiteral("Таблица");
   auto refusing = [this, title](QAction* action, std::function<QString(PagedEditor*)> run) {
     OnEditor(action, [this, title, run](PagedEditor* e, bool) { Refused(title, run(e)); });
@@ -162,4 +165,12 @@ void TdmActions::SplitCellsExecute(PagedEditor* editor) {
   TSplitCellsDialog dialog(window_);
   if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
   Refused(dialog.windowTitle(), editor->SplitTableCells(dialog.Rows()->value(), dialog.Columns()->value()));
+}
+
+void TdmActions::TablePropertiesExecute(PagedEditor* editor) {
+  if (!editor->CaretTable()) return;
+  const PagedEditor::TableProperties before = editor->CaretTableProperties();
+  TTablePropertiesDialog dialog(window_, before, MmToLayout(1, editor->Geometry().dpi));
+  if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
+  Refused(dialog.windowTitle(), editor->SetTableProperties(before, dialog.Properties()));
 }

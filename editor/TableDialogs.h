@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 class QToolButton;
 
@@ -76,4 +77,44 @@ class TTableSizeGrid : public QWidget {
   QRect Square(int row, int column) const;
   int rows_ = 0;
   int columns_ = 0;
+};
+
+// "Свойства таблицы": width, alignment, spacing, padding, lines and colour of the table, and the
+// width and vertical alignment of the caret's cell.
+class TTablePropertiesDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // `mm`: layout units per millimetre, for a width given in millimetres.
+  TTablePropertiesDialog(QWidget* parent, const PagedEditor::TableProperties& properties, double unitsPerMm);
+  PagedEditor::TableProperties Properties() const;
+  QComboBox* WidthKind() const { return widthKind_; }
+  QDoubleSpinBox* Width() const { return width_; }
+  QComboBox* Alignment() const { return alignment_; }
+  QDoubleSpinBox* Spacing() const { return spacing_; }
+  QDoubleSpinBox* Padding() const { return padding_; }
+  QDoubleSpinBox* BorderWidth() const { return borderWidth_; }
+  QCheckBox* Fill() const { return fill_; }
+  void SetBackground(const QColor& color);
+  void SetBorderColor(const QColor& color);
+  QDoubleSpinBox* CellWidth() const { return cellWidth_; }
+  QComboBox* CellVertical() const { return cellVertical_; }
+
+ private:
+  QPushButton* ColorButton(const char* name);
+  void ShowColor(QPushButton* button, const QColor& color);
+  PagedEditor::TableProperties shown_;
+  double unitsPerMm_ = 1;
+  QComboBox* widthKind_ = nullptr;
+  QDoubleSpinBox* width_ = nullptr;
+  QComboBox* alignment_ = nullptr;
+  QDoubleSpinBox* spacing_ = nullptr;
+  QDoubleSpinBox* padding_ = nullptr;
+  QDoubleSpinBox* borderWidth_ = nullptr;
+  QPushButton* borderColor_ = nullptr;
+  QCheckBox* fill_ = nullptr;
+  QPushButton* background_ = nullptr;
+  QDoubleSpinBox* cellWidth_ = nullptr;
+  QComboBox* cellVertical_ = nullptr;
+  QColor borderColorValue_;
+  QColor backgroundValue_;
 };

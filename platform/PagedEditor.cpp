@@ -62,6 +62,7 @@ class PagedTextItem : public QGraphicsTextItem {
       sheetOption.exposedRect = part;
       QGraphicsTextItem::paint(painter, &sheetOption, widget);
       DrawTableFootRules(painter, document(), geometry, page);
+      editor_->PaintGridLines(painter, part);
       painter->restore();
     }
   }

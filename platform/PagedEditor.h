@@ -289,6 +289,27 @@ class PagedEditor : public QGraphicsView {
   bool GridLinesShown() const { return gridLines_; }
   // Lays the caret's table out whole again: a cell's collapsed border is also its neighbours'.
   void RelayoutCaretTable();
+  // The table's and the caret cell's properties, as the table properties dialog shows them.
+  struct TableProperties {
+    enum class Width { Contents, Percent, Fixed };
+    Width widthKind = Width::Contents;
+    double width = 100;  // percent, or layout units for Fixed
+    Qt::Alignment alignment = Qt::AlignLeft;  // of the table between the margins
+    double cellSpacing = 0;                   // layout units between cells
+    double cellPadding = 4;                   // layout units between a cell's lines and its text
+    double borderWidth = 1;                   // of every cell's lines; 0: none
+    QColor borderColor = Qt::black;
+    QColor background;        // invalid: none
+    double cellWidth = 0;     // the caret's column, percent of the table; 0: automatic
+    Qt::Alignment cellVertical;  // 0: default (top)
+    bool operator==(const TableProperties&) const = default;
+  };
+  TableProperties CaretTableProperties() const;
+  // Applies the properties that differ from `before` (what the dialog showed) to the caret's
+  // table and cell.
+  QString SetTableProperties(const TableProperties& before, const TableProperties& after);
+  // Draws the grid lines of the tables inside `exposed` (layout coordinates) when they are shown.
+  void PaintGridLines(QPainter* painter, const QRectF& exposed) const;
 
   // ---- Inserting (InsertOperations.cpp); each is one undo step ----
   // `image` at the caret, shown `size` layout units large (its own size when empty).

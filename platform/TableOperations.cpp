@@ -1,7 +1,9 @@
 // The paged editor's table commands: inserting and deleting tables, rows and columns, selecting
 // parts of a table, merging and splitting cells, cell borders and the vertical alignment of the
 // cells' contents.
+#include <QPainter>
 #include <QTextTable>
+#include <QtGui/private/qtextdocumentlayout_p.h>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -480,4 +482,165 @@ void PagedEditor::RelayoutCaretTable() {
 void PagedEditor::SetGridLinesShown(bool on) {
   gridLines_ = on;
   viewport()->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table properties
+
+PagedEditor::TableProperties PagedEditor::CaretTableProperties() const {
+  TableProperties p;
+  const QTextCursor cursor = TextCursor();
+  QTextTable* table = cursor.currentTable();
+  if (!table) return p;
+  const QTextTableFormat f = table->format();
+  const QTextLength width = f.width();
+  p.widthKind = width.type() == QTextLength::PercentageLength ? TableProperties::Width::Percent
+                : width.type() == QTextLength::FixedLength    ? TableProperties::Width::Fixed
+                                                              : TableProperties::Width::Contents;
+  p.width = width.type() == QTextLength::VariableLength ? 100 : width.rawValue();
+  p.alignment = f.alignment() & Qt::AlignHorizontal_Mask;
+  if (!(p.alignment & (Qt::AlignHCenter | Qt::AlignRight))) p.alignment = Qt::AlignLeft;
+  p.cellSpacing = f.borderCollapse() ? 0 : f.cellSpacing();
+  p.cellPadding = f.cellPadding();
+  const QTextTableCell cell = table->cellAt(cursor);
+  const QTextCharFormat cellFormat = cell.format();
+  p.borderWidth = f.borderCollapse() ? SideWidth(cellFormat, CellSide::Top) : f.border();
+  const QBrush brush = cellFormat.brushProperty(QTextFormat::TableCellTopBorderBrush);
+  if (brush.style() != Qt::NoBrush) p.borderColor = brush.color();
+  if (f.hasProperty(QTextFormat::BackgroundBrush)) p.background = f.background().color();
+  const QList<QTextLength> columns = f.columnWidthConstraints();
+  if (cell.column() < columns.size() && columns[cell.column()].type() == QTextLength::PercentageLength)
+    p.cellWidth = columns[cell.column()].rawValue();
+  p.cellVertical = CellContentAlignment();
+  return p;
+}
+
+namespace {
+
+QString PropertiesRefusal(const PagedEditor::TableProperties& p) {
+  using Width = PagedEditor::TableProperties::Width;
+  if (p.widthKind == Width::Percent && (p.width < 1 || p.width > 100))
+    return QStringLiteral("Ширина таблицы в процентах должна быть от 1 до 100.");
+  if (p.widthKind == Width::Fixed && (p.width < 10 || p.width > 20000))
+    return QStringLiteral("Ширина таблицы слишком мала или слишком велика.");
+  if (p.cellSpacing < 0 || p.cellSpacing > 100 || p.cellPadding < 0 || p.cellPadding > 100 ||
+      p.borderWidth < 0 || p.borderWidth > 20)
+    return QStringLiteral("Интервал и поля ячеек — от 0 до 100 точек, толщина линий — от 0 до 20.");
+  if (p.cellWidth < 0 || p.cellWidth > 100)
+    return QStringLiteral("Ширина ячейки в процентах должна быть от 0 до 100.");
+  return {};
+}
+
+// The table format with the table-wide properties of `p`.
+void ApplyTableFormat(QTextTable* table, const PagedEditor::TableProperties& p) {
+  using Width = PagedEditor::TableProperties::Width;
+  QTextTableFormat f = table->format();
+  f.setWidth(p.widthKind == Width::Percent ? QTextLength(QTextLength::PercentageLength, p.width)
+             : p.widthKind == Width::Fixed ? QTextLength(QTextLength::FixedLength, p.width)
+                                           : QTextLength());
+  f.setAlignment(p.alignment);
+  f.setCellPadding(p.cellPadding);
+  f.setBorderCollapse(p.cellSpacing <= 0);
+  f.setCellSpacing(p.cellSpacing);
+  f.setBorder(p.cellSpacing > 0 ? p.borderWidth : 0);
+  f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  f.setBorderBrush(p.borderColor);
+  if (p.background.isValid())
+    f.setBackground(p.background);
+  else
+    f.clearBackground();
+  table->setFormat(f);
+}
+
+}  // namespace
+
+QString PagedEditor::SetTableProperties(const TableProperties& before, const TableProperties& after) {
+  if (readOnly_) return {};
+  QTextCursor cursor = TextCursor();
+  QTextTable* table = cursor.currentTable();
+  if (!table) return NoTable();
+  if (QString why = PropertiesRefusal(after); !why.isEmpty()) return why;
+  if (before == after) return {};
+  const int caretColumn = table->cellAt(cursor).column();
+  cursor.beginEditBlock();
+  ApplyTableFormat(table, after);
+  const bool lines = before.borderWidth != after.borderWidth || before.borderColor != after.borderColor;
+  const bool fill = before.background != after.background;
+  const CellRange all{table, 0, 0, table->rows(), table->columns()};
+  ForEachCell(all, [&](QTextTableCell& cell) {
+    QTextTableCellFormat format = cell.format().toTableCellFormat();
+    if (lines)
+      for (CellSide side : {CellSide::Left, CellSide::Top, CellSide::Right, CellSide::Bottom})
+        SetSide(&format, side, after.borderWidth, after.borderColor);
+    // Cells of the table's own colour take the new one; cells coloured by themselves keep theirs.
+    const QColor own = format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color() : QColor();
+    if (fill && (!own.isValid() || own == before.background)) {
+      if (after.background.isValid())
+        format.setBackground(after.background);
+      else
+        format.clearBackground();
+    }
+    if (lines || fill) cell.setFormat(format);
+  });
+  if (before.cellWidth != after.cellWidth) {
+    QTextTableFormat f = table->format();
+    QList<QTextLength> widths = f.columnWidthConstraints();
+    while (widths.size() < table->columns()) widths.append(QTextLength());
+    widths[caretColumn] = after.cellWidth > 0 ? QTextLength(QTextLength::PercentageLength, after.cellWidth) : QTextLength();
+    f.setColumnWidthConstraints(widths);
+    table->setFormat(f);
+  }
+  if (before.cellVertical != after.cellVertical) SetCellContentAlignment(after.cellVertical);
+  cursor.endEditBlock();
+  Relayout(table);
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid lines
+
+namespace {
+
+// Calls `visit(table)` for every table of `frame`, nested ones included.
+template <class Visit>
+void ForEachTable(QTextFrame* frame, Visit&& visit) {
+  for (QTextFrame* child : frame->childFrames()) {
+    if (auto* table = qobject_cast<QTextTable*>(child)) visit(table);
+    ForEachTable(child, visit);
+  }
+}
+
+// Is the line on `side` of `cell` drawn (by the cell or by the neighbour it shares it with)?
+bool SideDrawn(QTextTable* table, const QTextTableCell& cell, PagedEditor::CellSide side) {
+  if (SideWidth(cell.format(), side) > 0) return true;
+  for (const QTextTableCell& next : Neighbours(table, cell, side))
+    if (SideWidth(next.format(), Facing(side)) > 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void PagedEditor::PaintGridLines(QPainter* painter, const QRectF& exposed) const {
+  if (!gridLines_ || preview_ || writing_) return;
+  auto* layout = qobject_cast<QTextDocumentLayout*>(document_->documentLayout());
+  if (!layout) return;
+  painter->save();
+  QPen pen(QColor(120, 120, 120), 0, Qt::DotLine);
+  painter->setPen(pen);
+  ForEachTable(document_->rootFrame(), [&](QTextTable* table) {
+    if (!layout->tableBoundingRect(table).intersects(exposed)) return;
+    std::set<std::pair<int, int>> done;
+    for (int r = 0; r < table->rows(); ++r)
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (!done.insert({cell.row(), cell.column()}).second) continue;
+        const QRectF box = layout->tableCellBoundingRect(table, cell);
+        if (!box.intersects(exposed)) continue;
+        const QLineF lines[] = {{box.topLeft(), box.bottomLeft()}, {box.topLeft(), box.topRight()},
+                                {box.topRight(), box.bottomRight()}, {box.bottomLeft(), box.bottomRight()}};
+        for (int side = 0; side < 4; ++side)
+          if (!SideDrawn(table, cell, CellSide(side))) painter->drawLine(lines[side]);
+      }
+  });
+  painter->restore();
 }

@@ -152,7 +152,13 @@ int main(int argc, char** argv) {
     return int(QDialog::Rejected);
   });
   window.Commands->Table.InsertTable->trigger();
+  QTextTable* first = nullptr;
+  for (QTextFrame* frame : editor->Document()->rootFrame()->childFrames())
+    if (!first) first = qobject_cast<QTextTable*>(frame);
+  Caret(editor, first, 1, 1);
+  window.Commands->SyncToCaret();
   window.Commands->Table.SplitCells->trigger();
+  window.Commands->Table.Properties->trigger();
   window.Commands->Insert.Hyperlink->trigger();
   window.Commands->Insert.Symbol->trigger();
   QImage blue(640, 480, QImage::Format_RGB32);

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTextTable>
 #include <QToolBar>
@@ -123,6 +127,29 @@ TEST_F(TableCommands, EachCommandChangesTheTableAndIsUndoneInOneStep) {
                 !t->SideShown(1, 0, Side::Right) && t->SideShown(1, 0, Side::Left);
        }},
       {"table_cell_border_top", {}, [](auto* t) { return !t->SideShown(1, 1, Side::Top) && !t->SideShown(0, 1, Side::Bottom) && t->SideShown(1, 1, Side::Left); }},
+      {"table_properties",
+       [](auto*) {
+         SetCommandDialogRunner([](QDialog* d) {
+           auto* p = static_cast<TTablePropertiesDialog*>(d);
+           p->WidthKind()->setCurrentIndex(1);
+           p->Width()->setValue(60);
+           p->Alignment()->setCurrentIndex(1);
+           p->Padding()->setValue(8);
+           p->BorderWidth()->setValue(2);
+           p->Fill()->setChecked(true);
+           p->SetBackground(QColor(250, 240, 200));
+           p->CellWidth()->setValue(50);
+           return int(QDialog::Accepted);
+         });
+       },
+       [](auto* t) {
+         const QTextTableFormat f = t->Table()->format();
+         const QTextCharFormat cell = t->Table()->cellAt(2, 2).format();
+         return f.width() == QTextLength(QTextLength::PercentageLength, 60) && (f.alignment() & Qt::AlignHCenter) &&
+                f.cellPadding() == 8 && cell.doubleProperty(QTextFormat::TableCellBottomBorder) == 2 &&
+                cell.background().color() == QColor(250, 240, 200) &&
+                f.columnWidthConstraints().value(1) == QTextLength(QTextLength::PercentageLength, 50);
+       }},
       {"table_cell_align_bottom", {}, [](auto* t) { return t->Table()->cellAt(1, 1).format().verticalAlignment() == QTextCharFormat::AlignBottom; }},
       {"table_cell_align_middle", [](auto* t) { t->SelectCells(0, 0, 2, 0); },
        [](auto* t) {
@@ -267,7 +294,7 @@ TEST_F(TableCommands, TheToolBarsAndTheMenuHoldTheCommandsInOrder) {
             "table_insert_row_above table_insert_row_below - table_delete_rows "
             "table_delete_columns table_delete - mitTableSelect - mitTableAlignCellContents "
             "mitTableCellBorders - table_split_cells table_merge_cells - table_grid_lines - "
-            "table_krugolet");
+            "table_properties table_krugolet");
 }
 
 TEST_F(TableCommands, TheSizeGridInsertsTheMarkedTable) {
@@ -311,4 +338,32 @@ TEST_F(TableCommands, AnAppendedReportTableIsUndoneInOneStepAndANewReportStartsA
   EXPECT_FALSE(report->Document()->isUndoAvailable());
   report->Redo();
   EXPECT_EQ(report->Doc().Tables().size(), 1u);
+}
+
+TEST_F(TableCommands, TablePropertiesRefuseAWidthOutOfRangeAndGridLinesShowOnlyOnScreen) {
+  SetCommandDialogRunner([](QDialog* d) {
+    auto* p = static_cast<TTablePropertiesDialog*>(d);
+    p->WidthKind()->setCurrentIndex(1);
+    p->Width()->setValue(400);
+    return int(QDialog::Accepted);
+  });
+  const QString before = editor->Document()->toHtml();
+  Act("table_properties")->trigger();
+  EXPECT_EQ(notices.size(), 1);
+  EXPECT_EQ(editor->Document()->toHtml(), before);
+
+  // A table without lines: the grid shows it on screen, and the document does not change.
+  Act("table_select_table")->trigger();
+  Act("table_cell_border_none")->trigger();
+  window.resize(900, 700);
+  window.show();
+  QApplication::processEvents();
+  const QImage plain = editor->viewport()->grab().toImage();
+  const QString withoutGrid = editor->Document()->toHtml();
+  Act("table_grid_lines")->trigger();
+  QApplication::processEvents();
+  const QImage grid = editor->viewport()->grab().toImage();
+  EXPECT_NE(plain, grid);
+  EXPECT_EQ(editor->Document()->toHtml(), withoutGrid);
+  Act("table_grid_lines")->trigger();
 }

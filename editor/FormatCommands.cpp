@@ -36,6 +36,13 @@ void TdmActions::CreateDialogActions() {
     const QTextBlockFormat changes = dialog.Changes();
     if (!changes.properties().isEmpty()) e->MergeBlockFormat(changes);
   });
+  Format.Properties = Make("format_document_properties", "&Свойства...",
+                           "Свойства|Название, автор и примечания документа");
+  OnEditor(Format.Properties, [this](PagedEditor* e, bool) {
+    TPropertiesDialog dialog(window_, DocumentInfoOf(e->Document()));
+    if (RunCommandDialog(&dialog) == QDialog::Accepted && dialog.Problem().isEmpty())
+      e->ChangeDocumentInfo(dialog.Info());
+  });
   OnEditor(Paragraph.BulletsAndNumbering, [this](PagedEditor* e, bool) {
     const QTextList* list = e->TextCursor().currentList();
     TBulletsDialog dialog(window_, list ? list->format() : QTextListFormat());

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -494,6 +495,42 @@ QTextBlockFormat TParagraphDialog::Changes() const {
     format.setLineHeight(line.lineHeight(), line.lineHeightType());
   }
   return format;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document properties
+
+TPropertiesDialog::TPropertiesDialog(QWidget* parent, const DocumentInfo& info) : TCheckedDialog(parent) {
+  setObjectName(QStringLiteral("PropertiesDialog"));
+  setWindowTitle(QStringLiteral("Свойства документа"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  Title = new QLineEdit(info.title, this);
+  Title->setMaxLength(kMaxInfoLine);
+  Author = new QLineEdit(info.author, this);
+  Author->setMaxLength(kMaxInfoLine);
+  Comments = new QPlainTextEdit(info.comments, this);
+  Comments->setTabChangesFocus(true);
+  form->addRow(QStringLiteral("&Название:"), Title);
+  form->addRow(QStringLiteral("&Автор:"), Author);
+  form->addRow(QStringLiteral("&Примечания:"), Comments);
+  layout->addLayout(form);
+  layout->addWidget(new QLabel(QStringLiteral("Свойства хранятся в файле документа и попадают в "
+                                              "сведения о документе при экспорте в PDF, ODT и HTML."),
+                               this));
+  qobject_cast<QLabel*>(layout->itemAt(1)->widget())->setWordWrap(true);
+  AddOkCancel(this, layout);
+  resize(460, sizeHint().height());
+}
+
+DocumentInfo TPropertiesDialog::Info() const {
+  return {Title->text().trimmed(), Author->text().trimmed(), Comments->toPlainText().trimmed()};
+}
+
+QString TPropertiesDialog::Problem() const {
+  if (Comments->toPlainText().size() > kMaxInfoComments)
+    return QStringLiteral("Примечания длиннее %1 знаков: сократите их.").arg(QLocale().toString(kMaxInfoComments));
+  return {};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -117,6 +117,19 @@ class TParagraphDialog : public TCheckedDialog {
   QStringList initialTexts_;  // the fields as first shown: a field left alone changes nothing
 };
 
+// "Свойства документа": title, author and comments.
+class TPropertiesDialog : public TCheckedDialog {
+  Q_OBJECT
+ public:
+  TPropertiesDialog(QWidget* parent, const DocumentInfo& info);
+  DocumentInfo Info() const;
+  QString Problem() const override;
+
+  QLineEdit* Title = nullptr;
+  QLineEdit* Author = nullptr;
+  class QPlainTextEdit* Comments = nullptr;
+};
+
 // "Маркеры и нумерация": the kind of list and its level. (Qt's lists always count from 1.)
 class TBulletsDialog : public QDialog {
   Q_OBJECT

@@ -107,6 +107,7 @@ struct ParagraphActions {
 struct FormatActions {
   QAction* BackgroundColor = nullptr;  // the paper colour
   QAction* FillColor = nullptr;        // the selected cells' or the paragraph's background
+  QAction* Properties = nullptr;       // title, author, comments
 };
 
 struct TableActions {

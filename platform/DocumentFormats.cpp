@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cerrno>
 #include <map>
@@ -189,6 +190,51 @@ QString DocumentPlainText(const QTextDocument* document) {
 // ---------------------------------------------------------------------------------------------
 // PDF
 
+namespace {
+
+// The PDF's XMP metadata: title, author and comments where PDF readers look for them.
+QByteArray PdfXmp(const DocumentInfo& info, const QString& title) {
+  QByteArray out;
+  QXmlStreamWriter xml(&out);
+  xml.writeProcessingInstruction(QStringLiteral("xpacket"),
+                                 QStringLiteral("begin='' id='W5M0MpCehiHzreSzNTczkc9d'"));
+  xml.writeStartElement(QStringLiteral("x:xmpmeta"));
+  xml.writeAttribute(QStringLiteral("xmlns:x"), QStringLiteral("adobe:ns:meta/"));
+  xml.writeStartElement(QStringLiteral("rdf:RDF"));
+  xml.writeAttribute(QStringLiteral("xmlns:rdf"), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#"));
+  xml.writeStartElement(QStringLiteral("rdf:Description"));
+  xml.writeAttribute(QStringLiteral("rdf:about"), QString());
+  xml.writeAttribute(QStringLiteral("xmlns:dc"), QStringLiteral("http://purl.org/dc/elements/1.1/"));
+  xml.writeAttribute(QStringLiteral("xmlns:xmp"), QStringLiteral("http://ns.adobe.com/xap/1.0/"));
+  auto alternative = [&](const QString& name, const QString& text) {
+    xml.writeStartElement(name);
+    xml.writeStartElement(QStringLiteral("rdf:Alt"));
+    xml.writeStartElement(QStringLiteral("rdf:li"));
+    xml.writeAttribute(QStringLiteral("xml:lang"), QStringLiteral("x-default"));
+    xml.writeCharacters(text);
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+  };
+  if (!title.isEmpty()) alternative(QStringLiteral("dc:title"), title);
+  if (!info.comments.isEmpty()) alternative(QStringLiteral("dc:description"), info.comments);
+  if (!info.author.isEmpty()) {
+    xml.writeStartElement(QStringLiteral("dc:creator"));
+    xml.writeStartElement(QStringLiteral("rdf:Seq"));
+    xml.writeTextElement(QStringLiteral("rdf:li"), info.author);
+    xml.writeEndElement();
+    xml.writeEndElement();
+  }
+  xml.writeTextElement(QStringLiteral("xmp:CreatorTool"), QStringLiteral("Ровалеш"));
+  xml.writeEndElement();
+  xml.writeEndElement();
+  xml.writeEndElement();
+  xml.writeProcessingInstruction(QStringLiteral("xpacket"), QStringLiteral("end='w'"));
+  return out;
+}
+
+}  // namespace
+
 QByteArray WritePdf(QTextDocument* document, const PageGeometry& geometry,
                     const DocumentProperties& properties, const QString& title) {
   QByteArray bytes;
@@ -197,8 +243,10 @@ QByteArray WritePdf(QTextDocument* document, const PageGeometry& geometry,
   {
     QPdfWriter writer(&buffer);
     writer.setResolution(600);
-    writer.setTitle(title);
+    writer.setTitle(ExportTitle(properties.info, title));
     writer.setCreator(QStringLiteral("Ровалеш"));
+    if (!properties.info.author.isEmpty() || !properties.info.comments.isEmpty())
+      writer.setDocumentXmpMetadata(PdfXmp(properties.info, ExportTitle(properties.info, title)));
     if (!PrintDocument(document, geometry, properties.page, properties.paperColor, true, &writer))
       throw DocumentError(QStringLiteral("Не удалось построить PDF."));
   }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "DocumentInfo.h"
 #include "PageSetup.h"
 #include "RichStyles.h"
 
@@ -59,6 +60,7 @@ struct DocumentProperties {
   StyleSheet styles = StyleSheet::Standard();
   PageSetup page;
   QColor paperColor = Qt::white;
+  DocumentInfo info;  // title, author, comments, for the exports that have room for them
 };
 
 // ---- Native format ----

@@ -25,6 +25,7 @@ DocumentProperties PropertiesOf(const PagedEditor& editor) {
   properties.styles = editor.Styles();
   properties.page = editor.Page();
   properties.paperColor = editor.PaperColor();
+  properties.info = DocumentInfoOf(editor.Document());
   return properties;
 }
 

@@ -2,6 +2,7 @@
 #include <QAbstractUndoItem>
 #include <QPointer>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <algorithm>
@@ -578,6 +579,30 @@ bool PagedEditor::ChangePageSetup(const PageSetup& setup) {
   step.endEditBlock();
   emit pageSetupChanged();
   return true;
+}
+
+void PagedEditor::ChangeDocumentInfo(const DocumentInfo& info) {
+  if (readOnly_ || info == DocumentInfoOf(document_)) return;
+  QTextCursor step(document_);
+  step.beginEditBlock();
+  // Author and comments live on the root frame, whose format changes are undo steps already.
+  QTextFrameFormat root = document_->rootFrame()->frameFormat();
+  for (const auto& [property, text] : {std::pair{DocAuthor, info.author}, std::pair{DocComments, info.comments}}) {
+    if (text.isEmpty())
+      root.clearProperty(property);
+    else
+      root.setProperty(property, text);
+  }
+  document_->rootFrame()->setFrameFormat(root);
+  const QString before = document_->metaInformation(QTextDocument::DocumentTitle);
+  QPointer<QTextDocument> document(document_);
+  auto title = [document](const QString& text) {
+    if (document) document->setMetaInformation(QTextDocument::DocumentTitle, text);
+  };
+  title(info.title);
+  document_->appendUndoItem(new SettingChange([title, before] { title(before); },
+                                              [title, text = info.title] { title(text); }));
+  step.endEditBlock();
 }
 
 void PagedEditor::SetSpecialCharactersShown(bool on) {

@@ -47,9 +47,15 @@ class HtmlWriter {
   QString Write(const QString& title) {
     QString body;
     WriteFrame(document_->rootFrame(), &body);
+    const DocumentInfo& info = properties_.info;
+    QString meta;
+    if (!info.author.isEmpty())
+      meta += QStringLiteral("<meta name=\"author\" content=\"%1\" />\n").arg(Escaped(info.author));
+    if (!info.comments.isEmpty())
+      meta += QStringLiteral("<meta name=\"description\" content=\"%1\" />\n").arg(Escaped(info.comments));
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\" />\n"
-                          "<title>%1</title>\n<style>\n%2</style>\n</head>\n<body>\n%3</body>\n</html>\n")
-        .arg(Escaped(title), PageCss(), body);
+                          "<title>%1</title>\n%2<style>\n%3</style>\n</head>\n<body>\n%4</body>\n</html>\n")
+        .arg(Escaped(ExportTitle(info, title)), meta, PageCss(), body);
   }
 
  private:

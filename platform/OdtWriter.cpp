@@ -844,7 +844,14 @@ class OdtBuilder {
     StartDocument(xml, QStringLiteral("office:document-meta"));
     xml.writeStartElement(QStringLiteral("office:meta"));
     xml.writeTextElement(QStringLiteral("meta:generator"), QStringLiteral("Ровалеш"));
-    if (!title.isEmpty()) xml.writeTextElement(QStringLiteral("dc:title"), title);
+    const DocumentInfo& info = properties_.info;
+    const QString shown = ExportTitle(info, title);
+    if (!shown.isEmpty()) xml.writeTextElement(QStringLiteral("dc:title"), shown);
+    if (!info.comments.isEmpty()) xml.writeTextElement(QStringLiteral("dc:description"), info.comments);
+    if (!info.author.isEmpty()) {
+      xml.writeTextElement(QStringLiteral("meta:initial-creator"), info.author);
+      xml.writeTextElement(QStringLiteral("dc:creator"), info.author);
+    }
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;

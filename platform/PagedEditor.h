@@ -14,6 +14,7 @@
 #include <QTextListFormat>
 #include <QTextTable>
 
+#include "DocumentInfo.h"
 #include "PageGeometry.h"
 #include "RichDocument.h"
 #include "RichStyles.h"
@@ -235,6 +236,8 @@ class PagedEditor : public QGraphicsView {
   void SetFillColor(const QColor& color);
   // The paper colour as an undo step of the document.
   void ChangePaperColor(const QColor& color);
+  // Title, author and comments as one undo step of the document.
+  void ChangeDocumentInfo(const DocumentInfo& info);
   // The page setup as an undo step of the document; false when it leaves no room for text.
   bool ChangePageSetup(const PageSetup& setup);
   // One step of the indent commands and of the rulers' tab stops, in millimetres.

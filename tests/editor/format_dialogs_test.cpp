@@ -10,12 +10,15 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextList>
 #include <functional>
 
 #include "CommandDialogs.h"
+#include "DocumentFormats.h"
+#include "EditorFiles.h"
 #include "FormatDialogs.h"
 #include "Guard.h"
 #include "Redact.h"
@@ -260,4 +263,43 @@ TEST_F(FormatDialogs, DialogsStartFromTheCaretsFormat) {
   for (const char* action : {"format_font_standard", "format_paragraph", "format_bullets_numbering"})
     Act(action)->trigger();
   EXPECT_EQ(checked, 3);
+}
+
+TEST_F(FormatDialogs, PropertiesAreOneUndoStepKeptInTheFileAndExported) {
+  const DocumentInfo info{QStringLiteral("Отчёт о лете 7533"), QStringLiteral("Велеслав"),
+                          QStringLiteral("Для чтения вслух <без сокращений> & с примечаниями")};
+  SetCommandDialogRunner([](QDialog*) { return int(QDialog::Rejected); });
+  Act("format_document_properties")->trigger();
+  EXPECT_EQ(DocumentInfoOf(editor->Document()), DocumentInfo{});
+  AnswerWith([&info](QDialog* d) {
+    auto* p = static_cast<TPropertiesDialog*>(d);
+    p->Title->setText(info.title);
+    p->Author->setText(QStringLiteral("  ") + info.author);
+    p->Comments->setPlainText(info.comments);
+  });
+  Act("format_document_properties")->trigger();
+  EXPECT_EQ(DocumentInfoOf(editor->Document()), info);
+  editor->Undo();
+  EXPECT_EQ(DocumentInfoOf(editor->Document()), DocumentInfo{});
+  EXPECT_FALSE(editor->Document()->isUndoAvailable());
+  editor->Redo();
+  EXPECT_EQ(DocumentInfoOf(editor->Document()), info);
+
+  // The native file keeps them; HTML, ODT and PDF carry them.
+  const QByteArray native = EncodeFromEditor(editor, DocumentFormat::Native, QStringLiteral("файл"));
+  PagedEditor reader;
+  DocumentProperties read;
+  ReadNative(native, reader.Document(), &read);
+  EXPECT_EQ(DocumentInfoOf(reader.Document()), info);
+  const QString html = QString::fromUtf8(EncodeFromEditor(editor, DocumentFormat::Html, QStringLiteral("файл")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<title>Отчёт о лете 7533</title>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<meta name=\"author\" content=\"Велеслав\" />")));
+  EXPECT_TRUE(html.contains(QStringLiteral("content=\"Для чтения вслух &lt;без сокращений&gt; &amp; с примечаниями\"")));
+  const QByteArray pdf = EncodeFromEditor(editor, DocumentFormat::Pdf, QStringLiteral("файл"));
+  EXPECT_TRUE(pdf.contains("<rdf:li>" + info.author.toUtf8() + "</rdf:li>"));
+  // Without a title of its own, an export takes the file's name.
+  AnswerWith([](QDialog* d) { static_cast<TPropertiesDialog*>(d)->Title->clear(); });
+  Act("format_document_properties")->trigger();
+  EXPECT_TRUE(QString::fromUtf8(EncodeFromEditor(editor, DocumentFormat::Html, QStringLiteral("файл")))
+                  .contains(QStringLiteral("<title>файл</title>")));
 }

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "EditorFiles.h"
 #include "FormatDialogs.h"
 #include "PageRulers.h"
 #include "Redact.h"
@@ -100,5 +101,14 @@ int main(int argc, char** argv) {
     menu->grab().save(out.filePath(QStringLiteral("menu-%1.png").arg(QString::fromLatin1(name))));
     menu->hide();
   }
+  // A document with its properties, exported for checking in other programs.
+  editor->ChangeDocumentInfo({QStringLiteral("Лето 7533: образец"), QStringLiteral("Велеслав"),
+                              QStringLiteral("Образец свойств документа")});
+  for (const auto& [format, name] : {std::pair{DocumentFormat::Odt, "properties.odt"},
+                                     std::pair{DocumentFormat::Pdf, "properties.pdf"},
+                                     std::pair{DocumentFormat::Html, "properties.html"}})
+    SaveFromEditor(editor, out.filePath(QString::fromLatin1(name)), format);
+  TPropertiesDialog properties(&window, DocumentInfoOf(editor->Document()));
+  shoot(&properties, "dialog-properties.png");
   return 0;
 }

@@ -43,6 +43,15 @@ void TdmActions::CreateDialogActions() {
     if (RunCommandDialog(&dialog) == QDialog::Accepted && dialog.Problem().isEmpty())
       e->ChangeDocumentInfo(dialog.Info());
   });
+  Format.Background = Make("format_background", "&Фон...",
+                           "Фон|Рисунок на бумаге всех страниц: по центру, мозаикой или растянутый",
+                           "insert-image");
+  OnEditor(Format.Background, [this](PagedEditor* e, bool) {
+    TBackgroundDialog dialog(window_, PaperPictureOf(e->Document()));
+    if (RunCommandDialog(&dialog) != QDialog::Accepted || !dialog.Problem().isEmpty()) return;
+    if (!e->IsReadOnly() && ChangePaperPicture(e->Document(), dialog.Picture(), dialog.Layout()))
+      e->viewport()->update();
+  });
   OnEditor(Paragraph.BulletsAndNumbering, [this](PagedEditor* e, bool) {
     const QTextList* list = e->TextCursor().currentList();
     TBulletsDialog dialog(window_, list ? list->format() : QTextListFormat());

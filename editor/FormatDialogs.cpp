@@ -12,7 +12,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QPainter>
 #include <QSpinBox>
@@ -495,6 +499,72 @@ QTextBlockFormat TParagraphDialog::Changes() const {
     format.setLineHeight(line.lineHeight(), line.lineHeightType());
   }
   return format;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Background picture
+
+TBackgroundDialog::TBackgroundDialog(QWidget* parent, const PaperPicture& current)
+    : TCheckedDialog(parent), current_(current) {
+  setObjectName(QStringLiteral("BackgroundDialog"));
+  setWindowTitle(QStringLiteral("Фон"));
+  auto* layout = new QVBoxLayout(this);
+  NoPicture = new QRadioButton(QStringLiteral("&Без рисунка"), this);
+  WithPicture = new QRadioButton(QStringLiteral("&Рисунок на бумаге всех страниц:"), this);
+  layout->addWidget(NoPicture);
+  layout->addWidget(WithPicture);
+  auto* row = new QHBoxLayout;
+  File = new QLineEdit(this);
+  File->setPlaceholderText(current.layout == PictureLayout::None ? QStringLiteral("файл рисунка")
+                                                                 : QStringLiteral("прежний рисунок"));
+  File->setMinimumWidth(280);
+  auto* browse = new QPushButton(QStringLiteral("Об&зор..."), this);
+  row->addWidget(File, 1);
+  row->addWidget(browse);
+  layout->addLayout(row);
+  auto* form = new QFormLayout;
+  Placement = new QComboBox(this);
+  Placement->addItems({QStringLiteral("По центру"), QStringLiteral("Мозаикой"), QStringLiteral("Растянуть на лист")});
+  form->addRow(QStringLiteral("&Расположение:"), Placement);
+  layout->addLayout(form);
+  AddOkCancel(this, layout);
+  const bool has = current.layout != PictureLayout::None;
+  (has ? WithPicture : NoPicture)->setChecked(true);
+  Placement->setCurrentIndex(has ? int(current.layout) - 1 : 0);
+  auto enable = [this] {
+    File->setEnabled(WithPicture->isChecked());
+    Placement->setEnabled(WithPicture->isChecked());
+  };
+  connect(WithPicture, &QRadioButton::toggled, this, enable);
+  enable();
+  connect(browse, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Рисунок для фона"), QString(),
+        QStringLiteral("Рисунки (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.svg);;Все файлы (*)"));
+    if (path.isEmpty()) return;
+    File->setText(path);
+    WithPicture->setChecked(true);
+  });
+}
+
+QString TBackgroundDialog::Problem() const {
+  if (!WithPicture->isChecked()) return {};
+  const QString path = File->text().trimmed();
+  if (path.isEmpty())
+    return current_.layout != PictureLayout::None ? QString() : QStringLiteral("Выберите файл рисунка для фона.");
+  if (path == readFrom_ && !read_.isNull()) return {};
+  readFrom_ = path;
+  return ReadPaperPicture(path, &read_);
+}
+
+QImage TBackgroundDialog::Picture() const {
+  if (!WithPicture->isChecked()) return {};
+  if (File->text().trimmed().isEmpty()) return current_.image;
+  return Problem().isEmpty() ? read_ : QImage();
+}
+
+PictureLayout TBackgroundDialog::Layout() const {
+  return WithPicture->isChecked() ? PictureLayout(Placement->currentIndex() + 1) : PictureLayout::None;
 }
 
 // ---------------------------------------------------------------------------------------------

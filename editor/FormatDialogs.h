@@ -10,6 +10,7 @@
 #include <QTextListFormat>
 
 #include "PagedEditor.h"
+#include "PaperPicture.h"
 
 class QCheckBox;
 class QComboBox;
@@ -128,6 +129,29 @@ class TPropertiesDialog : public TCheckedDialog {
   QLineEdit* Title = nullptr;
   QLineEdit* Author = nullptr;
   class QPlainTextEdit* Comments = nullptr;
+};
+
+// "Фон": a picture on the paper of every page and how it covers the sheet.
+class TBackgroundDialog : public TCheckedDialog {
+  Q_OBJECT
+ public:
+  // `current`: the document's paper picture; without a new file it stays, with the new layout.
+  TBackgroundDialog(QWidget* parent, const PaperPicture& current);
+  // Reads the chosen file: a missing, unreadable or too large picture is the problem.
+  QString Problem() const override;
+  // The picture to put on the paper (null: none) and how.
+  QImage Picture() const;
+  PictureLayout Layout() const;
+
+  class QRadioButton* NoPicture = nullptr;
+  class QRadioButton* WithPicture = nullptr;
+  QLineEdit* File = nullptr;
+  QComboBox* Placement = nullptr;  // centred, tiled, stretched
+
+ private:
+  PaperPicture current_;
+  mutable QImage read_;
+  mutable QString readFrom_;
 };
 
 // "Маркеры и нумерация": the kind of list and its level. (Qt's lists always count from 1.)

@@ -310,7 +310,7 @@ void TRedact::LayOutMenus() {
         p.BulletsAndNumbering, p.Bullets, p.Numbering,
         nullptr, p.WordWrap, nullptr, p.DecreaseIndent, p.IncreaseIndent, nullptr, p.Spacing100,
         p.Spacing150, p.Spacing200, nullptr, p.Background});
-  Fill(AddMenu(this, bar, "mitFormat", "Фо&рмат"), {c.Format.BackgroundColor, nullptr, c.Format.FillColor, c.Format.Properties});
+  Fill(AddMenu(this, bar, "mitFormat", "Фо&рмат"), {c.Format.Background, c.Format.BackgroundColor, nullptr, c.Format.FillColor, c.Format.Properties});
   const InsertActions& i = c.Insert;
   Fill(AddMenu(this, bar, "mitInsert", "&Вставка"), {i.File, i.Picture, i.HorizontalLine, i.Hyperlink, i.Symbol});
   LayOutTableMenu(AddMenu(this, bar, "mitTable", "&Таблица"));

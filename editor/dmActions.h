@@ -108,6 +108,7 @@ struct FormatActions {
   QAction* BackgroundColor = nullptr;  // the paper colour
   QAction* FillColor = nullptr;        // the selected cells' or the paragraph's background
   QAction* Properties = nullptr;       // title, author, comments
+  QAction* Background = nullptr;       // a picture on the paper
 };
 
 struct TableActions {

@@ -26,6 +26,7 @@
 #include <set>
 
 #include "DocumentFormats.h"
+#include "PaperPicture.h"
 #include "NativeLimits.h"
 #include "SafeDocument.h"
 
@@ -150,6 +151,8 @@ class Writer {
         const QTextCharFormat format = it.fragment().charFormat();
         if (format.isImageFormat()) names.insert(format.toImageFormat().name());
       }
+    if (const PaperPicture paper = PaperPictureOf(document_); paper.layout != PictureLayout::None)
+      names.insert(paper.name);
     std::vector<std::pair<QString, QByteArray>> pictures;
     for (const QString& name : names) {
       const QImage image = DocumentImage(document_, name);

@@ -1,4 +1,5 @@
 #include "PagePrinting.h"
+#include "PaperPicture.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
@@ -13,6 +14,7 @@ void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeo
                        int page, const QColor& paperColor, bool pageNumbers) {
   painter->save();
   painter->fillRect(QRectF(QPointF(0, 0), geometry.paper), paperColor);
+  DrawPaperPicture(painter, document, QRectF(QPointF(0, 0), geometry.paper), geometry.dpi);
   // Clip to the text band of this sheet: a paragraph background that runs over a page break
   // must not bleed into the margins.
   const QRectF band = geometry.TextBand(page);

@@ -1,5 +1,6 @@
 // The paged document editor: one editable text item on a graphics scene, pages painted behind it.
 #include "PagedEditor.h"
+#include "PaperPicture.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -723,6 +724,7 @@ void PagedEditor::drawBackground(QPainter* painter, const QRectF& rect) {
     if (view_.pageBorder)
       painter->fillRect(sheet.translated(3 * pixel, 3 * pixel), QColor(0, 0, 0, 70));
     painter->fillRect(sheet, paperColor_);
+    DrawPaperPicture(painter, document_, sheet, geometry_.dpi);
     if (view_.pageBorder) {
       painter->setPen(QPen(QColor(90, 90, 90), 0));
       painter->setBrush(Qt::NoBrush);

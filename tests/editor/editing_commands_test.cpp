@@ -300,7 +300,7 @@ TEST_F(EditingCommands, MenusAndToolBarsHoldTheCommandsInOrder) {
                        "format_text_overline"},
       {"mitFontSize", "format_font_size_step_down format_font_size_step_up - format_font_size_shrink "
                       "format_font_size_grow"},
-      {"mitFormat", "format_background_color - format_fill_color format_document_properties"},
+      {"mitFormat", "format_background format_background_color - format_fill_color format_document_properties"},
       {"mitFont", "format_font_standard format_font_advanced - mitFontStyle mitFontSize "
                   "format_text_color format_text_background"},
       {"mitPara", "format_paragraph - format_align_left format_align_center format_align_right "

@@ -14,6 +14,10 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextList>
+#include <QFile>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "CommandDialogs.h"
@@ -21,6 +25,9 @@
 #include "EditorFiles.h"
 #include "FormatDialogs.h"
 #include "Guard.h"
+#include "PageGeometry.h"
+#include "PagePrinting.h"
+#include "PaperPicture.h"
 #include "Redact.h"
 #include "dmActions.h"
 
@@ -302,4 +309,78 @@ TEST_F(FormatDialogs, PropertiesAreOneUndoStepKeptInTheFileAndExported) {
   Act("format_document_properties")->trigger();
   EXPECT_TRUE(QString::fromUtf8(EncodeFromEditor(editor, DocumentFormat::Html, QStringLiteral("файл")))
                   .contains(QStringLiteral("<title>файл</title>")));
+}
+
+TEST_F(FormatDialogs, BackgroundPictureIsCheckedAppliedInOneStepPrintedAndKept) {
+  QTemporaryDir folder;
+  const QString picture = folder.filePath(QStringLiteral("фон.png"));
+  QImage tile(40, 30, QImage::Format_RGB32);
+  tile.fill(QColor(250, 200, 120));
+  ASSERT_TRUE(tile.save(picture));
+  const QString text = folder.filePath(QStringLiteral("не рисунок.png"));
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("это не рисунок");
+  file.close();
+  const QString huge = folder.filePath(QStringLiteral("огромный.png"));
+  ASSERT_TRUE(QImage(kMaxPaperPicturePixels + 1, 2, QImage::Format_RGB32).save(huge));
+  const struct {
+    QString path;
+    const char* message;
+  } bad[] = {{folder.filePath(QStringLiteral("нет.png")), "не найден"},
+             {text, "Не удалось прочитать рисунок"},
+             {huge, "слишком велик"},
+             {QString(), "Выберите файл"}};
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.message);
+    messages.clear();
+    AnswerWith([&b](QDialog* d) {
+      auto* background = static_cast<TBackgroundDialog*>(d);
+      background->WithPicture->setChecked(true);
+      background->File->setText(b.path);
+    });
+    Act("format_background")->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8(b.message))) << messages[0].toStdString();
+    EXPECT_EQ(PaperPictureOf(editor->Document()).layout, PictureLayout::None);
+    EXPECT_FALSE(editor->Document()->isUndoAvailable());
+  }
+
+  messages.clear();
+  AnswerWith([&picture](QDialog* d) {
+    auto* background = static_cast<TBackgroundDialog*>(d);
+    background->WithPicture->setChecked(true);
+    background->File->setText(picture);
+    background->Placement->setCurrentIndex(1);  // tiled
+  });
+  Act("format_background")->trigger();
+  EXPECT_TRUE(messages.isEmpty());
+  const PaperPicture paper = PaperPictureOf(editor->Document());
+  EXPECT_EQ(paper.layout, PictureLayout::Tiled);
+  EXPECT_EQ(paper.image.size(), tile.size());
+  // Tiled from the sheet's corner, so the corner of a printed page shows the picture.
+  const PageGeometry& geometry = editor->Geometry();
+  QImage page(geometry.paper.toSize(), QImage::Format_RGB32);
+  page.fill(Qt::black);
+  {
+    QPainter painter(&page);
+    PaintDocumentPage(&painter, editor->Document(), geometry, 0, Qt::white, false);
+  }
+  EXPECT_EQ(page.pixelColor(2, 2), QColor(250, 200, 120));
+  EXPECT_EQ(page.pixelColor(page.width() - 3, page.height() - 3), QColor(250, 200, 120));
+  // The native file keeps it.
+  const QByteArray native = EncodeFromEditor(editor, DocumentFormat::Native, QStringLiteral("фон"));
+  PagedEditor reader;
+  DocumentProperties read;
+  ReadNative(native, reader.Document(), &read);
+  EXPECT_EQ(PaperPictureOf(reader.Document()).layout, PictureLayout::Tiled);
+  EXPECT_EQ(PaperPictureOf(reader.Document()).image.size(), tile.size());
+  // One undo step takes it away again; "no picture" does too.
+  editor->Undo();
+  EXPECT_EQ(PaperPictureOf(editor->Document()).layout, PictureLayout::None);
+  EXPECT_FALSE(editor->Document()->isUndoAvailable());
+  editor->Redo();
+  AnswerWith([](QDialog* d) { static_cast<TBackgroundDialog*>(d)->NoPicture->setChecked(true); });
+  Act("format_background")->trigger();
+  EXPECT_EQ(PaperPictureOf(editor->Document()).layout, PictureLayout::None);
 }

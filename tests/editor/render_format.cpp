@@ -9,6 +9,7 @@
 #include <QTextCursor>
 
 #include <QMenu>
+#include <QPainter>
 #include <QMenuBar>
 
 #include "EditorFiles.h"
@@ -110,5 +111,20 @@ int main(int argc, char** argv) {
     SaveFromEditor(editor, out.filePath(QString::fromLatin1(name)), format);
   TPropertiesDialog properties(&window, DocumentInfoOf(editor->Document()));
   shoot(&properties, "dialog-properties.png");
+
+  // A pale tiled picture on the paper, on screen and in the dialog.
+  QImage tile(48, 48, QImage::Format_RGB32);
+  tile.fill(QColor(252, 246, 230));
+  {
+    QPainter painter(&tile);
+    painter.setPen(QColor(225, 205, 160));
+    painter.drawEllipse(QRectF(12, 12, 24, 24));
+  }
+  ChangePaperPicture(editor->Document(), tile, PictureLayout::Tiled);
+  editor->SetZoomPercent(75);
+  app.processEvents();
+  window.grab().save(out.filePath(QStringLiteral("background-tiled.png")));
+  TBackgroundDialog background(&window, PaperPictureOf(editor->Document()));
+  shoot(&background, "dialog-background.png");
   return 0;
 }

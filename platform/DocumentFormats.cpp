@@ -111,7 +111,9 @@ bool HasUnpairedSurrogate(const QString& text) {
 
 QString DecodeText(const QByteArray& bytes, DocumentFormat hint, DocumentFormat* detected) {
   auto decode = [&](QStringConverter::Encoding encoding, qsizetype skip) {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    // The byte order mark is skipped above; one more at the start is a character of the text,
+    // which Qt's decoder would otherwise drop as a second mark.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes.mid(skip));
     // Qt's UTF-16 decoder lets half of a surrogate pair through (and drops one at the very end);
     // such a text cannot be written again as it was read.

@@ -224,6 +224,11 @@ TEST(TextFormatTest, RoundTripsInEachEncoding) {
       EXPECT_THROW(DecodeText(bytes, DocumentFormat::TextAnsi, nullptr), DocumentError);
     }
   }
+  // A text that itself begins with U+FEFF keeps it through saving and opening.
+  for (const QString& marked : {QString(QChar(0xFEFF)), QString(QChar(0xFEFF)) + QChar(0xFEFF) + QStringLiteral("а")}) {
+    const QByteArray saved = EncodeText(marked, DocumentFormat::TextUnicode, &lossy);
+    EXPECT_EQ(DecodeText(saved, DocumentFormat::TextUnicode, nullptr), marked) << marked.size();
+  }
   // A letter Windows-1251 does not have is reported.
   EncodeText(QStringLiteral("ѣ и 中"), DocumentFormat::TextAnsi, &lossy);
   EXPECT_TRUE(lossy);

@@ -384,9 +384,10 @@ class Parser {
         break;
       case '~': FlushBytes(); AddChar(QChar(QChar::Nbsp)); break;
       case '_': FlushBytes(); AddChar(QChar(0x2011)); break;
+      case '-': FlushBytes(); AddChar(QChar(0x00AD)); break;  // the optional hyphen
       case '\r': case '\n': FlushBytes(); Dispatch(Word::Par, false, 0); break;
       case '\t': FlushBytes(); AddText(QStringLiteral("\t")); break;
-      default: FlushBytes(); break;  // \- \: \| and unknown symbols
+      default: FlushBytes(); break;  // \: \| and unknown symbols
     }
     state_.fresh = false;
     state_.starred = false;

@@ -199,11 +199,17 @@ TEST(RtfTest, CyrillicGoesThroughCodePageAndUnicode) {
       {"fallback ends with its group", "{\\rtf1\\ansi{\\uc3\\u1046}x}", QStringLiteral("Жx")},
       {"surrogate pair", "{\\rtf1\\ansi \\u-10179?\\u-8704?}", QStringLiteral("😀")},
       {"raw 8-bit bytes", "{\\rtf1\\ansi\\ansicpg1251 \xc4\xe0}", QStringLiteral("Да")},
+      {"optional hyphen, non-breaking space and hyphen", "{\\rtf1\\ansi a\\-b\\~c\\_d}",
+       QStringLiteral("a\u00ADb c\u2011d")},  // plain text shows the no-break space as a space
   };
   for (const Case& c : cases) {
     SafeTextDocument read;
     Read(c.rtf, &read);
     EXPECT_EQ(read.toPlainText(), c.text) << c.name;
+    // What we write of it reads back the same.
+    SafeTextDocument again;
+    Read(WriteRtf(&read, DocumentProperties()), &again);
+    EXPECT_EQ(again.toPlainText(), c.text) << c.name;
   }
 }
 

@@ -18,7 +18,7 @@ class QTextDocument;
 // memory or time out of proportion to its size.
 namespace RtfLimits {
 inline constexpr int kMaxGroupDepth = 1000;          // nesting of { } groups
-inline constexpr int kMaxTableNesting = 16;          // tables inside table cells
+inline constexpr int kMaxTableNesting = 8;           // tables inside table cells, as in our own files
 inline constexpr int kMaxTableColumns = 256;         // distinct cell edges of one table
 inline constexpr int kMaxCellsPerTable = 10000;      // cells of one table (rows x columns)
 inline constexpr int kMaxCellsInAll = 50000;         // cells of all tables together

@@ -70,6 +70,12 @@ QByteArray WriteNative(const QTextDocument* document, const DocumentProperties& 
 // Replaces the contents of `target` by the document in `bytes`. Throws DocumentError for anything
 // that is not a complete native file of a version we know.
 void ReadNative(const QByteArray& bytes, QTextDocument* target, DocumentProperties* properties);
+// The two halves of ReadNative, for a caller that must prepare the target only once the file is
+// known to be good (the editor lets go of its layout while a large document is built):
+// CheckNative throws as ReadNative does and changes nothing; ReadCheckedNative reads bytes that
+// passed it.
+void CheckNative(const QByteArray& bytes);
+void ReadCheckedNative(const QByteArray& bytes, QTextDocument* target, DocumentProperties* properties);
 
 // The selection of `cursor` as a native document (the clipboard form between our editors).
 QByteArray WriteNativeFragment(const QTextDocument* document, const QTextCursor& cursor,

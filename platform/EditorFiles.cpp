@@ -34,7 +34,10 @@ DocumentFormat LoadIntoEditor(PagedEditor* editor, const QString& path, Document
   QTextDocument* document = editor->Document();
   if (bytes.startsWith(NativeMagic())) {
     DocumentProperties properties;
-    ReadNative(bytes, document, &properties);
+    CheckNative(bytes);
+    // Built without a layout; Format lays the whole document out once.
+    editor->Clear();
+    ReadCheckedNative(bytes, document, &properties);
     editor->Styles() = properties.styles;
     editor->SetPaperColor(properties.paperColor);
     editor->SetPageSetup(properties.page);

@@ -58,7 +58,7 @@ enum ValueType : quint8 {
 
 QString TableLimitText(qint64 rows, qint64 columns) {
   return QStringLiteral("в нём есть таблица %1 × %2, а программа работает с таблицами не больше "
-                        "%3 ячеек (300 × 300), не шире %4 столбцов и не больше %5 ячеек во всех "
+                        "%3 ячеек (100 × 100), не шире %4 столбцов и не больше %5 ячеек во всех "
                         "таблицах документа вместе.")
       .arg(rows)
       .arg(columns)
@@ -383,12 +383,13 @@ class Reader {
     QTextCursor cursor(target_);
     cursor.beginEditBlock();
     ReadContent(&cursor, 0);
-    cursor.endEditBlock();
     quint32 end = 0;
     stream_ >> end;
     Check();
     if (end != kEndMark || !stream_.atEnd()) Corrupt();
+    // Within the edit block: a laid-out target is laid out once, not twice.
     target_->rootFrame()->setFrameFormat(rootFormat_);
+    cursor.endEditBlock();
     if (properties) *properties = std::move(read);
   }
 
@@ -778,13 +779,25 @@ void ReadInto(const QByteArray& bytes, QTextDocument* target, DocumentProperties
 
 }  // namespace
 
+void CheckNative(const QByteArray& bytes) {
+  // Read into a scratch document that is never laid out (nothing asks it for a layout), and
+  // never looks for pictures outside itself.
+  class Scratch : public QTextDocument {
+   protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+  } trial;
+  ReadInto(bytes, &trial, nullptr);
+}
+
+void ReadCheckedNative(const QByteArray& bytes, QTextDocument* target,
+                       DocumentProperties* properties) {
+  ReadInto(bytes, target, properties);
+}
+
 void ReadNative(const QByteArray& bytes, QTextDocument* target, DocumentProperties* properties) {
   // A refused file leaves the target as it was: the file is read into a scratch document first.
-  {
-    SafeTextDocument trial;
-    ReadInto(bytes, &trial, nullptr);
-  }
-  ReadInto(bytes, target, properties);
+  CheckNative(bytes);
+  ReadCheckedNative(bytes, target, properties);
 }
 
 QByteArray WriteNativeFragment(const QTextDocument* document, const QTextCursor& cursor,

@@ -10,9 +10,11 @@ namespace native {
 
 // Tables and frames inside one another.
 constexpr int kMaxNesting = 8;
-// Grid cells of one table (merged cells count every cell they cover), and of all tables.
-constexpr qint64 kMaxTableCells = 300 * 300;
-constexpr qint64 kMaxDocumentCells = 4 * kMaxTableCells;
+// Grid cells of one table (merged cells count every cell they cover), and of all tables. Laying
+// out a table costs about 0.1 ms a cell, so these keep the opening of any file to seconds; they
+// are the limits of the RTF reader and of the table commands too.
+constexpr qint64 kMaxTableCells = 100 * 100;
+constexpr qint64 kMaxDocumentCells = 5 * kMaxTableCells;
 constexpr int kMaxTableColumns = 1000;
 
 // Margins, paddings, spacings, borders, indents and letter spacing, in points or pixels.

@@ -1,10 +1,12 @@
 // The paged editor against its goals: building and laying out a 380 x 8 report table (250 ms),
 // opening and laying out a 100-page document (400 ms), typing into it (16 ms a key, and above
-// tables no more than four times what plain prose costs) and exporting it to PDF (1 s).
+// tables no more than four times what plain prose costs) and exporting it to PDF (1 s); opening
+// the largest table a file may hold (2 s).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -137,6 +139,34 @@ void BM_ExportPdf100Pages(benchmark::State& state) {
   state.counters["kB"] = double(bytes) / 1024;
 }
 BENCHMARK(BM_ExportPdf100Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The largest tables a native file may hold (100 x 100 cells, and the long, narrow shape of
+// the same count) open in under 2 s.
+QString TableFile(int rows, int columns) {
+  static QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("table-%1x%2.rvd").arg(rows).arg(columns));
+  if (QFile::exists(file)) return file;
+  PagedEditor editor;
+  RichTable table = editor.AddTable(rows, columns);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) table.Cell(r, c).Add(QString::number(r * columns + c), 0);
+  SaveFromEditor(&editor, file, DocumentFormat::Native);
+  return file;
+}
+
+void BM_OpenLargestTable(benchmark::State& state) {
+  const QString path = TableFile(int(state.range(0)), int(state.range(1)));
+  int pages = 0;
+  for (auto _ : state) {
+    PagedEditor editor;
+    LoadIntoEditor(&editor, path, DocumentFormat::Native);
+    pages = editor.PageCount();
+  }
+  state.counters["pages"] = pages;
+  state.counters["kB"] = double(QFileInfo(path).size()) / 1024;
+}
+BENCHMARK(BM_OpenLargestTable)->Args({100, 100})->Args({3333, 3})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -35,6 +35,13 @@ QByteArray TableWith(Properties properties) {
   return Writer().Table(TableFormat(std::move(properties)), 1, 1, {{0, 0}}).Bytes();
 }
 
+// `count` tables of 100 x 100 cells, one after another.
+QByteArray HundredSquareTables(int count) {
+  Writer writer;
+  for (int i = 0; i < count; ++i) writer.Grid(100, 100);
+  return writer.Bytes();
+}
+
 QByteArray RunWith(Properties properties) {
   return Writer().Paragraph(QStringLiteral("текст"), CharFormat(std::move(properties))).Bytes();
 }
@@ -100,12 +107,13 @@ std::vector<Hostile> HostileFiles() {
       {"page header of NaN", Writer({}, kNaN).Paragraph(QStringLiteral("а")).Bytes(), damaged},
       {"page header below the page", Writer({}, 1e9).Paragraph(QStringLiteral("а")).Bytes(), damaged},
       {"tables nested nine deep", Writer().Nested(9).Bytes(), "глубже 8 уровней"},
-      {"table of 301 x 300 cells", Writer().Table(TableFormat(), 301, 300, {}).Bytes(),
-       "300 × 300"},
+      {"table of 101 x 100 cells", Writer().Table(TableFormat(), 101, 100, {}).Bytes(),
+       "100 × 100"},
+      {"six tables of 100 x 100 cells", HundredSquareTables(6), "во всех таблицах"},
       {"table of 1001 columns", Writer().Table(TableFormat(), 1, 1001, {}).Bytes(),
        "1000 столбцов"},
       {"table of 2^31 - 1 rows", Writer().Table(TableFormat(), 0x7fffffff, 0x7fffffff, {}).Bytes(),
-       "300 × 300"},
+       "100 × 100"},
   };
 }
 
@@ -142,8 +150,8 @@ TEST(NativeSafetyTest, LimitsHoldAtTheirEdges) {
   const std::pair<const char*, QByteArray> opening[] = {
       {"tables nested eight deep", Writer().Nested(8).Bytes()},
       {"table of 1000 columns", Writer().Grid(1, 1000).Bytes()},
-      {"table of 90 x 1000 cells, all merged",
-       Writer().Table(TableFormat(), 90, 1000, {{0, 0, 90, 1000}}).Bytes()},
+      {"table of 10 x 1000 cells, all merged",
+       Writer().Table(TableFormat(), 10, 1000, {{0, 0, 10, 1000}}).Bytes()},
       {"spacing, padding and border at the limit",
        TableWith({{F::TableCellSpacing, native::kMaxSpace},
                   {F::TableCellPadding, native::kMaxSpace},

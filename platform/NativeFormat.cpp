@@ -218,6 +218,15 @@ class Writer {
       for (const QTextLength& l : lengths) stream_ << qint32(l.type()) << l.rawValue();
       return;
     }
+    if (native::IsLengthList(value)) {  // column widths
+      const QVariantList items = value.toList();
+      stream_ << quint8(kLengths) << qint32(items.size());
+      for (const QVariant& item : items) {
+        const QTextLength l = item.value<QTextLength>();
+        stream_ << qint32(l.type()) << l.rawValue();
+      }
+      return;
+    }
     if (type == QMetaType::QVariantList) {
       const QVariantList items = value.toList();
       stream_ << quint8(kTabs) << qint32(items.size());
@@ -242,6 +251,7 @@ class Writer {
     if (value.userType() == qMetaTypeId<QTextLength>() ||
         value.userType() == qMetaTypeId<QList<QTextLength>>())
       return true;
+    if (native::IsLengthList(value)) return true;
     if (value.userType() == QMetaType::QVariantList) {
       for (const QVariant& item : value.toList())
         if (item.userType() != qMetaTypeId<QTextOption::Tab>()) return false;
@@ -518,10 +528,11 @@ class Reader {
       }
       case kLength: return QVariant::fromValue(ReadLength());
       case kLengths: {
+        // As Qt keeps column widths: a list of variants, each a length.
         const qint32 count = Count(12);
-        QList<QTextLength> lengths;
-        for (qint32 i = 0; i < count; ++i) lengths.append(ReadLength());
-        return QVariant::fromValue(lengths);
+        QVariantList lengths;
+        for (qint32 i = 0; i < count; ++i) lengths.append(QVariant::fromValue(ReadLength()));
+        return lengths;
       }
       case kStrings: { QStringList v; stream_ >> v; return v; }
       case kTabs: {

@@ -111,6 +111,18 @@ QVariant BoundedLengths(const QList<QTextLength>& lengths) {
   return QVariant::fromValue(bounded);
 }
 
+QVariant BoundedLengthList(const QVariantList& lengths) {
+  if (lengths.size() > kMaxTableColumns) return {};
+  QVariantList bounded;
+  for (const QVariant& item : lengths) {
+    if (item.userType() != qMetaTypeId<QTextLength>()) return {};
+    const QVariant one = BoundedLength(item.value<QTextLength>());
+    if (!one.isValid()) return {};
+    bounded.append(one);
+  }
+  return bounded;
+}
+
 QVariant BoundedTabs(const QVariantList& tabs) {
   QVariantList bounded;
   for (const QVariant& item : tabs) {
@@ -148,8 +160,17 @@ QVariant Bounded(int key, const QVariant& value) {
   if (type == qMetaTypeId<QTextLength>()) return BoundedLength(value.value<QTextLength>());
   if (type == qMetaTypeId<QList<QTextLength>>())
     return BoundedLengths(value.value<QList<QTextLength>>());
+  if (IsLengthList(value)) return BoundedLengthList(value.toList());
   if (type == QMetaType::QVariantList) return BoundedTabs(value.toList());
   return value;
+}
+
+bool IsLengthList(const QVariant& value) {
+  if (value.userType() != QMetaType::QVariantList) return false;
+  const QVariantList items = value.toList();
+  return !items.isEmpty() && std::all_of(items.begin(), items.end(), [](const QVariant& item) {
+    return item.userType() == qMetaTypeId<QTextLength>();
+  });
 }
 
 bool WithinLimits(int key, const QVariant& value) {

@@ -26,6 +26,10 @@ constexpr double kMaxFontSize = 1000;
 constexpr int kMaxIndentSteps = 50;
 constexpr double kMaxIndentWidth = 200;
 
+// True for a list of lengths as a table format keeps its column widths (a QVariantList of
+// QTextLength; Qt stores QList<QTextLength> properties that way).
+bool IsLengthList(const QVariant& value);
+
 // True when `value` is a sound value of property `key`: numbers finite and within the
 // property's range, enumerations within their enumeration, lengths of a known kind.
 bool WithinLimits(int key, const QVariant& value);

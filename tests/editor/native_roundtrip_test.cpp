@@ -208,7 +208,8 @@ DocumentProperties SomeProperties() {
   return p;
 }
 
-// Saves, opens and saves again: the two files are the same bytes and the text is the same.
+// Saves, opens and saves again: the two files are the same bytes, and the document opened is the
+// one saved (text, formats, column widths: its HTML is the same).
 void ExpectReadsBackEqual(const QTextDocument& original, const std::string& what) {
   const QByteArray saved = WriteNative(&original, SomeProperties());
   SafeTextDocument reopened;
@@ -222,6 +223,7 @@ void ExpectReadsBackEqual(const QTextDocument& original, const std::string& what
   EXPECT_EQ(WriteNative(&reopened, properties), saved) << what;
   EXPECT_EQ(reopened.toPlainText(), original.toPlainText()) << what;
   EXPECT_EQ(properties.page, SomeProperties().page) << what;
+  EXPECT_EQ(reopened.toHtml().toStdString(), original.toHtml().toStdString()) << what;
 }
 
 }  // namespace

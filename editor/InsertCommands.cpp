@@ -1,6 +1,7 @@
 // TdmActions: the Insert menu's commands (file, picture, horizontal line, hyperlink, symbol).
 #include <QAction>
 #include <QLineEdit>
+#include <QTextCursor>
 
 #include "CommandDialogs.h"
 #include "EditorFiles.h"
@@ -25,6 +26,10 @@ void TdmActions::CreateInsertActions() {
                           QKeySequence(Qt::CTRL | Qt::Key_K));
   Insert.Symbol = Make("insert_symbol", "С&имвол...", "Символ|Вставить знак из таблицы символов шрифта",
                        "format-text-symbol");
+  Insert.PictureProperties = Make("picture_properties", "Сво&йства рисунка...",
+                                  "Свойства рисунка|Изменить размер выделенного рисунка", "insert-image");
+  Insert.PictureProperties->setEnabled(false);
+  OnEditor(Insert.PictureProperties, [this](PagedEditor* e, bool) { PicturePropertiesExecute(e); });
   OnEditor(Insert.File, [this](PagedEditor* e, bool) { InsertFileExecute(e); });
   OnEditor(Insert.Picture, [this](PagedEditor* e, bool) { InsertPictureExecute(e); });
   OnEditor(Insert.HorizontalLine, [](PagedEditor* e, bool) { e->InsertHorizontalLine(); });
@@ -58,6 +63,18 @@ void TdmActions::InsertPictureExecute(PagedEditor* editor) {
   TPictureSizeDialog dialog(window_, image.size(), initial.expandedTo(QSize(1, 1)));
   if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
   editor->InsertPictureSized(image, dialog.Size());
+}
+
+void TdmActions::PicturePropertiesExecute(PagedEditor* editor) {
+  const int position = editor->SelectedPicture();
+  if (editor->IsReadOnly() || position < 0) return;
+  QTextCursor picture(editor->Document());
+  picture.setPosition(position + 1);  // the format of the character before it: the picture's
+  const QImage image = DocumentImage(editor->Document(), picture.charFormat().toImageFormat().name());
+  const QSize shown = editor->PictureRect(position).size().toSize();
+  TPictureSizeDialog dialog(window_, image.isNull() ? shown : image.size(), shown.expandedTo(QSize(1, 1)));
+  if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
+  editor->ResizePicture(position, dialog.Size());
 }
 
 void TdmActions::InsertHyperlinkExecute(PagedEditor* editor) {

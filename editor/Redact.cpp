@@ -446,7 +446,7 @@ QList<QAction*> TRedact::ContextActions(PagedEditor* editor) const {
     action->setSeparator(true);
     return action;
   };
-  return {c.Font.Bold, c.Font.Italic, c.Font.Underline, separator(), c.Paragraph.AlignLeft,
+  return {c.Insert.PictureProperties, separator(), c.Font.Bold, c.Font.Italic, c.Font.Underline, separator(), c.Paragraph.AlignLeft,
           c.Paragraph.AlignCenter, c.Paragraph.AlignRight, c.Paragraph.AlignJustify, separator(),
           c.Search.Find, c.Search.Replace};
 }

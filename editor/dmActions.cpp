@@ -460,6 +460,12 @@ void TdmActions::AttachEditor(PagedEditor* editor) {
   connect(editor, &PagedEditor::caretMoved, this, Guarded(window_, [this, editor] {
             if (editor == Active()) SyncToCaret();
           }));
+  connect(editor, &PagedEditor::pictureSelectionChanged, this, Guarded(window_, [this, editor] {
+            if (editor == Active()) SyncToCaret();
+          }));
+  connect(editor, &PagedEditor::pictureActivated, this, Guarded(window_, [this, editor] {
+            if (editor == Active()) PicturePropertiesExecute(editor);
+          }));
 }
 
 void TdmActions::SyncToCaret() {
@@ -468,6 +474,7 @@ void TdmActions::SyncToCaret() {
   CharFormatChanged(editor->CaretCharFormat());
   ParagraphChanged(editor->TextCursor().blockFormat());
   TableStateChanged();
+  Insert.PictureProperties->setEnabled(!editor->IsReadOnly() && editor->SelectedPicture() >= 0);
 }
 
 void TdmActions::CharFormatChanged(const QTextCharFormat& format) {

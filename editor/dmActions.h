@@ -150,6 +150,8 @@ struct InsertActions {
   QAction* HorizontalLine = nullptr;
   QAction* Hyperlink = nullptr;
   QAction* Symbol = nullptr;
+  // The size dialog for the selected picture (also a double click on a picture).
+  QAction* PictureProperties = nullptr;
 };
 
 // The vertical menu ("Up", "Select", "Down") and the object browser's kinds.
@@ -266,6 +268,7 @@ class TdmActions : public QObject {
   void InsertPictureExecute(PagedEditor* editor);
   void InsertHyperlinkExecute(PagedEditor* editor);
   void InsertSymbolExecute(PagedEditor* editor);
+  void PicturePropertiesExecute(PagedEditor* editor);
   void CreateDialogActions();  // FormatCommands.cpp
   void PasteSpecial(PagedEditor* editor);
   void ChangeCase(PagedEditor* editor);

@@ -70,7 +70,12 @@ class PagedTextItem : public QGraphicsTextItem {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->matches(QKeySequence::Copy)) {
+    if (event->key() == Qt::Key_Escape && editor_->SelectedPicture() >= 0) {
+      // Escape lets go of a selected picture; the caret stays after it.
+      QTextCursor cursor = textCursor();
+      cursor.setPosition(cursor.selectionEnd());
+      editor_->SetTextCursor(cursor);
+    } else if (event->matches(QKeySequence::Copy)) {
       editor_->Copy();
     } else if (event->matches(QKeySequence::Cut)) {
       editor_->Cut();
@@ -92,6 +97,13 @@ class PagedTextItem : public QGraphicsTextItem {
   }
 
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
+    // A click on a picture selects it (a right click too, for its context menu).
+    const bool plainClick = !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+    if (plainClick && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) &&
+        editor_->SelectPicture(editor_->PictureAt(event->pos()))) {
+      event->accept();
+      return;
+    }
     if (event->button() == Qt::RightButton) {
       QTextCursor cursor = textCursor();
       if (cursor.hasSelection()) {
@@ -128,6 +140,15 @@ class PagedTextItem : public QGraphicsTextItem {
   }
 
   void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && editor_->SelectPicture(editor_->PictureAt(event->pos()))) {
+      event->accept();
+      // Asked for after the click is over: the owner opens a modal dialog.
+      QPointer<PagedEditor> editor(editor_);
+      QTimer::singleShot(0, editor_, [editor] {
+        if (editor && editor->SelectedPicture() >= 0) emit editor->pictureActivated();
+      });
+      return;
+    }
     QGraphicsTextItem::mouseDoubleClickEvent(event);
     editor_->ScheduleStatus();
   }
@@ -141,7 +162,9 @@ class PagedTextItem : public QGraphicsTextItem {
     QGraphicsTextItem::hoverMoveEvent(event);
     const bool overLink = (event->modifiers() & Qt::ControlModifier) &&
                           !editor_->AnchorAt(event->pos()).isEmpty();
-    setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    const bool overPicture = !overLink && editor_->PictureAt(event->pos()) >= 0;
+    setCursor(overLink ? Qt::PointingHandCursor : overPicture ? Qt::ArrowCursor : Qt::IBeamCursor);
+    editor_->HoverAt(event->pos());
   }
 
  private:
@@ -169,8 +192,11 @@ PagedEditor::PagedEditor(QWidget* parent)
   item_->setTextInteractionFlags(Qt::TextEditorInteraction);
   item_->setCursor(Qt::IBeamCursor);
   scene_->addItem(item_);
+  CreateOverlays();
   setScene(scene_);
   scene_->setFocusItem(item_);
+  // A click on the picture handles or the table icon leaves the text its caret.
+  scene_->setStickyFocus(true);
 
   setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
@@ -200,7 +226,8 @@ PagedEditor::PagedEditor(QWidget* parent)
 }
 
 PagedEditor::~PagedEditor() {
-  // The item refers to the document; let it go first.
+  // The items refer to the document; let them go first.
+  DeleteOverlays();
   delete item_;
   item_ = nullptr;
 }
@@ -218,6 +245,7 @@ void PagedEditor::ConnectLayout() {
 void PagedEditor::BeginWriting() {
   if (writing_) return;
   writing_ = true;
+  HideOverlays();
   // The text item lets go of the document first: it would ask for a new layout at once.
   item_->setDocument(idle_);
   document_->setDocumentLayout(nullptr);
@@ -630,6 +658,7 @@ void PagedEditor::FollowAnchor(const QString& href) {
 }
 
 void PagedEditor::ShowContextMenu(const QPoint& screenPos) {
+  RefreshOverlays();  // the owner's picture commands follow a picture the click just selected
   QMenu menu(this);
   const bool selection = TextCursor().hasSelection();
   const bool editable = !readOnly_;
@@ -671,6 +700,7 @@ void PagedEditor::ScheduleStatus() {
 
 void PagedEditor::EmitStatus() {
   if (writing_) return;
+  RefreshOverlays();
   const int pages = PageCount();
   if (pages != lastPageCount_) {
     lastPageCount_ = pages;
@@ -784,6 +814,14 @@ void PagedEditor::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QGraphicsView::mousePressEvent(event);
+}
+
+bool PagedEditor::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave && hoveredTable_) {
+    hoveredTable_ = nullptr;
+    RefreshOverlays();
+  }
+  return QGraphicsView::viewportEvent(event);
 }
 
 void PagedEditor::wheelEvent(QWheelEvent* event) {

@@ -21,6 +21,8 @@
 #include "SafeDocument.h"
 
 class PagedTextItem;
+class PictureFrameItem;
+class TableIconItem;
 class QAction;
 class QGraphicsScene;
 class QMenu;
@@ -327,6 +329,33 @@ class PagedEditor : public QGraphicsView {
   // `text` at the caret in font `family` (the caret's font when empty).
   void InsertSymbol(const QString& text, const QString& family);
 
+  // ---- Pictures in the text (PictureOperations.cpp) ----
+  // A picture is selected when the selection is that one picture: a frame with eight handles
+  // shows round it on screen (never in print), and dragging a handle resizes it.
+  // The position of the selected picture, or -1.
+  int SelectedPicture() const;
+  // Selects the picture at `position`; false when there is none there.
+  bool SelectPicture(int position);
+  // The position of the picture drawn under `point` (layout coordinates), or -1.
+  int PictureAt(const QPointF& point) const;
+  // Where the picture at `position` is drawn, in layout coordinates; empty when there is none.
+  QRectF PictureRect(int position) const;
+  // Shows the picture at `position` `size` layout units large, kept within kMinPictureSide and
+  // PictureSizeLimit(); one undo step. False when there is no picture there.
+  bool ResizePicture(int position, QSizeF size);
+  // The largest a picture is shown: the text's width and height on a page.
+  QSizeF PictureSizeLimit() const;
+  static constexpr double kMinPictureSide = 8;
+
+  // ---- The table icon: a small square at the top-left corner of the table under the mouse or
+  // the caret, on screen only; a click selects every row of that table ----
+  QTextTable* IconTable() const;
+  // Where the icon of `table` is drawn, in layout coordinates.
+  QRectF TableIconRect(const QTextTable* table) const;
+  static constexpr double kTableIconPixels = 13;  // its side on screen
+  // Selects every row of `table`.
+  void SelectTableRows(QTextTable* table);
+
   // Prints the document as laid out here (see PrintDocument).
   bool Print(QPagedPaintDevice* device) const;
 
@@ -354,6 +383,10 @@ class PagedEditor : public QGraphicsView {
   void linkActivated(const QString& href);
   // The page setup or the paper colour changed (by a command, a ruler or an undo step).
   void pageSetupChanged();
+  // A double click on a picture (it is selected by then): its properties are asked for.
+  void pictureActivated();
+  // A picture became selected, or the selected one was let go.
+  void pictureSelectionChanged(bool selected);
 
  protected:
   void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -361,6 +394,7 @@ class PagedEditor : public QGraphicsView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -432,4 +466,15 @@ class PagedEditor : public QGraphicsView {
   Qt::KeyboardModifiers dragModifiers_;
   bool specialCharacters_ = false;
   bool gridLines_ = false;
+  // The picture frame and the table icon, drawn over the text on screen only.
+  PictureFrameItem* pictureFrame_ = nullptr;
+  TableIconItem* tableIcon_ = nullptr;
+  QPointer<QTextTable> hoveredTable_;  // the table last under the mouse
+  int selectedPicture_ = -1;
+  // The overlays live in EditorOverlays.cpp.
+  void CreateOverlays();
+  void DeleteOverlays();
+  void HideOverlays();
+  void RefreshOverlays();
+  void HoverAt(const QPointF& itemPos);
 };

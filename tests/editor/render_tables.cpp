@@ -117,6 +117,28 @@ void Grab(QWidget* widget, const QDir& out, const QString& name) {
   widget->grab().save(out.filePath(name));
 }
 
+// A table nested in a cell with the caret in it (its corner icon shows), and the picture selected
+// with its frame and handles, close up; the PDF written next must show neither.
+void ShowScreenMarks(TRedact& window, PagedEditor* editor, const QDir& out) {
+  QTextTable* first = qobject_cast<QTextTable*>(editor->Document()->rootFrame()->childFrames().value(0));
+  Caret(editor, first, 1, 1);
+  QTextCursor end = first->cellAt(1, 1).lastCursorPosition();
+  editor->SetTextCursor(end);
+  editor->InsertTable(2, 2, InsertedTableLook(2, true, true));
+  Fill(editor->CaretTable());
+  editor->SetZoomPercent(150);
+  editor->ensureVisible(editor->TableIconRect(editor->CaretTable()), 40, 40);
+  Grab(editor, out, QStringLiteral("table-icon.png"));
+  int picture = -1;
+  for (int p = editor->Document()->characterCount() - 1; p >= 0 && picture < 0; --p)
+    if (!editor->PictureRect(p).isEmpty()) picture = p;
+  editor->SelectPicture(picture);
+  editor->ensureVisible(editor->PictureRect(picture), 60, 60);
+  Grab(editor, out, QStringLiteral("picture-selected.png"));
+  editor->SetZoomPercent(100);
+  Grab(&window, out, QStringLiteral("tables-window-marks.png"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +153,7 @@ int main(int argc, char** argv) {
   WriteTables(window, editor);
   WriteInserts(editor);
   Grab(&window, out, QStringLiteral("tables-window.png"));
+  ShowScreenMarks(window, editor, out);
   for (auto format : {DocumentFormat::Pdf, DocumentFormat::Odt, DocumentFormat::Html, DocumentFormat::Rtf})
     SaveFromEditor(editor, out.filePath(QStringLiteral("tables.%1").arg(InfoOf(format).extension)), format);
 

@@ -45,11 +45,52 @@ class TableCommands : public ::testing::Test {
   }
 
   QAction* Act(const char* name) { return window.Commands->findChild<QAction*>(QString::fromLatin1(name)); }
+  // The table the commands work on: the one in the text, or with `nested` the one in its cell.
   QTextTable* Table() {
+    QTextTable* outer = OuterTable();
+    if (!nested || !outer) return outer;
+    for (QTextFrame* frame : outer->childFrames())
+      if (auto* table = qobject_cast<QTextTable*>(frame)) return table;
+    return nullptr;
+  }
+  QTextTable* OuterTable() {
     for (QTextFrame* frame : editor->Document()->rootFrame()->childFrames())
       if (auto* table = qobject_cast<QTextTable*>(frame)) return table;
     return nullptr;
   }
+  int TablesLeft() const {
+    std::function<int(QTextFrame*)> count = [&](QTextFrame* frame) {
+      int tables = qobject_cast<QTextTable*>(frame) ? 1 : 0;
+      for (QTextFrame* child : frame->childFrames()) tables += count(child);
+      return tables;
+    };
+    return count(editor->Document()->rootFrame());
+  }
+  // Puts a second named 3 x 3 table into the middle cell; the commands then work on that one.
+  void NestInMiddleCell() {
+    editor->SetTextCursor(OuterTable()->cellAt(1, 1).lastCursorPosition());
+    ASSERT_EQ(editor->InsertTable(3, 3, InsertedTableLook(3, true, true)), QString());
+    nested = true;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) Table()->cellAt(r, c).firstCursorPosition().insertText(Name(r, c));
+    editor->Document()->clearUndoRedoStacks();
+  }
+  // With a nested table: the outer one keeps its rows, columns and texts.
+  bool OuterIntact() {
+    QTextTable* outer = OuterTable();
+    if (!nested) return true;
+    if (!outer || outer->rows() != 3 || outer->columns() != 3) return false;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        const QTextTableCell cell = outer->cellAt(r, c);
+        if (cell.rowSpan() != 1 || cell.columnSpan() != 1) return false;
+        QTextCursor first = cell.firstCursorPosition();
+        first.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 2);
+        if (first.selectedText() != Name(r, c)) return false;
+      }
+    return true;
+  }
+  void RunEachCommand();
   QString Text(int row, int column) {
     const QTextTableCell cell = Table()->cellAt(row, column);
     QTextCursor cursor(editor->Document());
@@ -83,11 +124,12 @@ class TableCommands : public ::testing::Test {
   TRedact window;
   PagedEditor* editor = nullptr;
   QStringList notices;
+  bool nested = false;
 };
 
 }  // namespace
 
-TEST_F(TableCommands, EachCommandChangesTheTableAndIsUndoneInOneStep) {
+void TableCommands::RunEachCommand() {
   using Side = PagedEditor::CellSide;
   const struct {
     const char* action;
@@ -103,7 +145,11 @@ TEST_F(TableCommands, EachCommandChangesTheTableAndIsUndoneInOneStep) {
        [](auto* t) { return t->Table()->rows() == 5 && t->Text(2, 0).isEmpty() && t->Text(3, 0).isEmpty() && t->Text(4, 0) == "c1"; }},
       {"table_delete_rows", {}, [](auto* t) { return t->Table()->rows() == 2 && t->Text(1, 1) == "c2"; }},
       {"table_delete_columns", {}, [](auto* t) { return t->Table()->columns() == 2 && t->Text(1, 1) == "b3"; }},
-      {"table_delete", {}, [](auto* t) { return t->Table() == nullptr && t->editor->Document()->toPlainText().trimmed() == "Перед таблицей"; }},
+      {"table_delete", {},
+       [](auto* t) {
+         return t->Table() == nullptr && t->TablesLeft() == (t->nested ? 1 : 0) &&
+                (t->nested || t->editor->Document()->toPlainText().trimmed() == "Перед таблицей");
+       }},
       // Deleting every row deletes the table.
       {"table_delete_rows", [](auto* t) { t->SelectCells(0, 1, 2, 1); }, [](auto* t) { return t->Table() == nullptr; }},
       {"table_delete_columns", [](auto* t) { t->SelectCells(1, 0, 1, 2); }, [](auto* t) { return t->Table() == nullptr; }},
@@ -165,11 +211,19 @@ TEST_F(TableCommands, EachCommandChangesTheTableAndIsUndoneInOneStep) {
     if (c.prepare) c.prepare(this);
     Act(c.action)->trigger();
     EXPECT_TRUE(c.applied(this));
+    EXPECT_TRUE(OuterIntact());
     EXPECT_TRUE(notices.isEmpty()) << notices.join(' ').toStdString();
     editor->Undo();
     EXPECT_EQ(editor->Document()->toHtml(), before);
     EXPECT_FALSE(editor->Document()->isUndoAvailable());
   }
+}
+
+TEST_F(TableCommands, EachCommandChangesTheTableAndIsUndoneInOneStep) { RunEachCommand(); }
+
+TEST_F(TableCommands, OnATableInACellEachCommandChangesOnlyThatTable) {
+  NestInMiddleCell();
+  RunEachCommand();
 }
 
 TEST_F(TableCommands, BordersAllAndTheCheckedSidesFollowTheCell) {

@@ -101,10 +101,14 @@ class HtmlWriter {
         continue;
       }
       const QTextBlock block = it.currentBlock();
-      // The empty block Qt keeps after a table takes no room on the page: none here either.
+      // The empty block Qt keeps after a table, and the one a table stands after, take no room
+      // on the page: none here either. (Other word processors give them a line, and
+      // LibreOffice moves a report's table to the second page behind one.)
       auto next = it;
       ++next;
-      const bool hidden = afterTable && block.length() == 1 && !block.textList() && !next.atEnd();
+      const bool beforeTable = !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame());
+      const bool hidden = (afterTable || beforeTable) && block.length() == 1 && !block.textList() &&
+                          !next.atEnd();
       afterTable = false;
       if (hidden) continue;
       QTextList* list = block.textList();
@@ -287,11 +291,16 @@ class HtmlWriter {
 
   void WriteTable(QTextTable* table, QString* out) {
     const QTextTableFormat tf = table->format();
-    *out += QStringLiteral("<table style=\"width: %1\">\n").arg(TableWidth(table));
+    // Widths also as attributes: LibreOffice's HTML import reads those and ignores the styles.
+    const QString width = TableWidth(table);
+    *out += width == QStringLiteral("auto")
+                ? QStringLiteral("<table>\n")
+                : QStringLiteral("<table style=\"width: %1\" width=\"%1\">\n").arg(width);
     const std::vector<double> percents = ColumnPercents(table);
     if (!percents.empty()) {
       *out += QStringLiteral("<colgroup>");
-      for (double p : percents) *out += QStringLiteral("<col style=\"width: %1%\" />").arg(QString::number(p, 'f', 2));
+      for (double p : percents)
+        *out += QStringLiteral("<col style=\"width: %1%\" width=\"%1%\" />").arg(QString::number(p, 'f', 2));
       *out += QStringLiteral("</colgroup>\n");
     }
     const int headers = std::min(tf.headerRowCount(), table->rows());

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextList>
 #include <QTextTable>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include "EditorFiles.h"
@@ -354,6 +355,33 @@ TEST(ExportTest, HtmlIsAPlainPageWithMarginsBordersAndOneParagraphEach) {
   EXPECT_EQ(outside, (QStringList{QStringLiteral("Первый"), QString(QChar::Nbsp), QStringLiteral("Третий"),
                                   QStringLiteral("После")}));
   EXPECT_TRUE(html.paragraphs.contains(QStringLiteral("1580-81")));
+}
+
+// A report that opens with a table (the Krugolet): LibreOffice reads table and column widths only
+// from attributes, and put the table on a second page behind the empty block it stands after.
+TEST(ExportTest, HtmlTableAtTheStartHasNoBlankLineAndCarriesItsWidthsForOtherReaders) {
+  PagedEditor editor;
+  editor.Clear();
+  RichTable table = editor.Doc().AddTable(2, 3, TableLook::Report());
+  table.SetColumnWidths({QTextLength(QTextLength::PercentageLength, 50),
+                        QTextLength(QTextLength::PercentageLength, 30),
+                        QTextLength(QTextLength::PercentageLength, 20)});
+  table.Cell(0, 0).Add(QStringLiteral("1580-81"), 0);
+  editor.Format();
+  const QByteArray bytes = WriteHtml(editor.Document(), PropertiesOf(editor), QStringLiteral("t"));
+  const HtmlShape html = ReadHtml(bytes);
+  ASSERT_TRUE(html.wellFormed);
+  const QString text = QString::fromUtf8(bytes);
+  EXPECT_EQ(html.paragraphs.first(), QStringLiteral("1580-81")) << text.toStdString();  // nothing before the table
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("<table style=\"width: ([0-9.]+%)\" width=\"\\1\">"))))
+      << text.toStdString();
+  const QRegularExpression column(QStringLiteral("<col style=\"width: ([0-9.]+)%\" width=\"\\1%\" />"));
+  std::vector<double> widths;  // as laid out: the asked-for widths give or take the cell lines
+  for (auto it = column.globalMatch(text); it.hasNext();) widths.push_back(it.next().captured(1).toDouble());
+  ASSERT_EQ(widths.size(), 3u);
+  EXPECT_NEAR(widths[0], 50, 0.5);
+  EXPECT_NEAR(widths[1], 30, 0.5);
+  EXPECT_NEAR(widths[2], 20, 0.5);
 }
 
 TEST(ExportTest, HtmlLinksOnlyToWebAndMailAddresses) {

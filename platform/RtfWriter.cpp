@@ -392,20 +392,20 @@ class RtfWriter {
   }
 
   // Writes the contents of `frame` (the document or a cell) at table level `level`.
-  void WriteFrame(QTextFrame* frame, int level) { WriteContent(frame->begin(), level, false, 0); }
+  void WriteFrame(QTextFrame* frame, int level) { WriteContent(frame->begin(), level, false); }
 
   // `left`: twips from the page's text margin to where this content starts (cell edges are
   // counted from there, also in tables inside cells).
-  void WriteContent(QTextFrame::iterator it, int level, bool inCell, int left) {
+  void WriteContent(QTextFrame::iterator it, int level, bool inCell) {
     bool afterTable = false;
     for (; !it.atEnd(); ++it) {
       QTextFrame::iterator next = it;
       ++next;
       if (QTextFrame* child = it.currentFrame()) {
         if (auto* table = qobject_cast<QTextTable*>(child))
-          WriteTable(table, level + 1, left);
+          WriteTable(table, level + 1);
         else
-          WriteContent(child->begin(), level, false, left);
+          WriteContent(child->begin(), level, false);
         afterTable = true;
         continue;
       }
@@ -541,12 +541,12 @@ class RtfWriter {
     return out + "\\cellx" + QByteArray::number(right);
   }
 
-  QByteArray RowDefinition(QTextTable* table, int row, const std::vector<int>& edges,
-                           int left) {
+  // Cell edges are measured from the left edge of what holds the table: the text's margin, or
+  // for a table in a cell that cell (other programs read a nested row's edges so).
+  QByteArray RowDefinition(QTextTable* table, int row, const std::vector<int>& edges) {
     const QTextTableFormat tf = table->format();
     const int padding = Twips(tf.cellPadding());
-    QByteArray out = "\\trowd\\trgaph" + QByteArray::number(padding) + "\\trleft" +
-                     QByteArray::number(left);
+    QByteArray out = "\\trowd\\trgaph" + QByteArray::number(padding) + "\\trleft0";
     const Qt::Alignment align = tf.alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignHCenter) out += "\\trqc";
     else if (align & Qt::AlignRight) out += "\\trqr";
@@ -557,7 +557,7 @@ class RtfWriter {
     for (int c = 0; c < table->columns();) {
       const QTextTableCell cell = table->cellAt(row, c);
       const int span = std::max(1, cell.columnSpan());
-      const int right = left + edges[std::min(c + span, table->columns()) - 1];
+      const int right = edges[std::min(c + span, table->columns()) - 1];
       const char* merge = cell.row() < row ? "\\clvmrg" : cell.rowSpan() > 1 ? "\\clvmgf" : "";
       out += CellDefinition(table, cell, right, merge);
       c += span;
@@ -565,15 +565,15 @@ class RtfWriter {
     return out;
   }
 
-  void WriteTable(QTextTable* table, int level, int left) {
+  void WriteTable(QTextTable* table, int level) {
     const std::vector<int> edges = ColumnEdges(table);
     for (int r = 0; r < table->rows(); ++r) {
-      const QByteArray definition = RowDefinition(table, r, edges, left);
+      const QByteArray definition = RowDefinition(table, r, edges);
       if (level == 1) body_ += definition + "\n";
       for (int c = 0; c < table->columns();) {
         const QTextTableCell cell = table->cellAt(r, c);
         if (cell.row() == r)
-          WriteContent(cell.begin(), level, true, left + (c > 0 ? edges[size_t(c) - 1] : 0));
+          WriteContent(cell.begin(), level, true);
         else
           body_ += "\\pard\\plain\\intbl\\itap" + QByteArray::number(level) +
                    (level > 1 ? " \\nestcell\n" : " \\cell\n");

@@ -129,6 +129,24 @@ double PercentTotal(const QTextTable* table) {
   return sum;
 }
 
+// The percentages of every column but `kept` scaled so that all add up to `total`; nothing when
+// any column has no percentage.
+void SpreadOverOtherColumns(QTextTable* table, int kept, double total) {
+  QTextTableFormat format = table->format();
+  QList<QTextLength> widths = format.columnWidthConstraints();
+  double others = 0;
+  for (int c = 0; c < widths.size(); ++c) {
+    if (widths[c].type() != QTextLength::PercentageLength) return;
+    if (c != kept) others += widths[c].rawValue();
+  }
+  const double rest = total - widths.value(kept).rawValue();
+  if (others <= 0 || rest <= 0) return;
+  for (int c = 0; c < widths.size(); ++c)
+    if (c != kept) widths[c] = QTextLength(QTextLength::PercentageLength, widths[c].rawValue() * rest / others);
+  format.setColumnWidthConstraints(widths);
+  table->setFormat(format);
+}
+
 QTextFrameFormat::BorderStyle SideStyle(const QTextCharFormat& format, PagedEditor::CellSide side) {
   static const int kStyle[] = {QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellTopBorderStyle,
                                QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellBottomBorderStyle};
@@ -586,9 +604,12 @@ QString PagedEditor::SetTableProperties(const TableProperties& before, const Tab
     QTextTableFormat f = table->format();
     QList<QTextLength> widths = f.columnWidthConstraints();
     while (widths.size() < table->columns()) widths.append(QTextLength());
+    const double total = PercentTotal(table);
     widths[caretColumn] = after.cellWidth > 0 ? QTextLength(QTextLength::PercentageLength, after.cellWidth) : QTextLength();
     f.setColumnWidthConstraints(widths);
     table->setFormat(f);
+    // The column gets what was asked; the others share the rest of the table's width.
+    if (after.cellWidth > 0 && after.cellWidth < total) SpreadOverOtherColumns(table, caretColumn, total);
   }
   if (before.cellVertical != after.cellVertical) SetCellContentAlignment(after.cellVertical);
   cursor.endEditBlock();

@@ -11,21 +11,11 @@
 #include "CommandDialogs.h"
 #include "EditorFiles.h"
 #include "Redact.h"
+#include "TableCells.h"
 #include "TableDialogs.h"
 #include "dmActions.h"
 
 namespace {
-
-void Caret(PagedEditor* editor, QTextTable* table, int row, int column) {
-  editor->SetTextCursor(table->cellAt(row, column).firstCursorPosition());
-}
-
-void SelectCells(PagedEditor* editor, QTextTable* table, int row, int column, int lastRow, int lastColumn) {
-  QTextCursor cursor(editor->Document());
-  cursor.setPosition(table->cellAt(row, column).firstPosition());
-  cursor.setPosition(table->cellAt(lastRow, lastColumn).lastPosition(), QTextCursor::KeepAnchor);
-  editor->SetTextCursor(cursor);
-}
 
 void Fill(QTextTable* table) {
   for (int r = 0; r < table->rows(); ++r)

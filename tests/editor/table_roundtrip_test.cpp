@@ -1,0 +1,180 @@
+// A document built by the table commands (merged and split cells, lines on some sides only,
+// fills, vertical alignment, column widths, tables nested three deep) keeps its tables through
+// the native format and RTF, written and read back, and exports every table, nested where it was,
+// to HTML and ODT.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextFrame>
+#include <QTextTable>
+#include <functional>
+
+#include "EditorFiles.h"
+#include "PagedEditor.h"
+#include "RtfFormat.h"
+#include "TableCells.h"
+#include "TableDialogs.h"
+
+namespace {
+
+QString Name(int row, int column) { return QString(QChar(u'a' + row)) + QString::number(column + 1); }
+
+// A table of `rows` x `columns` named cells at the caret.
+QTextTable* NamedTable(PagedEditor* editor, int rows, int columns, const QString& prefix) {
+  EXPECT_EQ(editor->InsertTable(rows, columns, InsertedTableLook(columns, true, true)), QString());
+  QTextTable* table = editor->CaretTable();
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) table->cellAt(r, c).firstCursorPosition().insertText(prefix + Name(r, c));
+  return table;
+}
+
+void BuildTables(PagedEditor* editor) {
+  editor->Clear();
+  editor->Format();
+  QTextCursor cursor(editor->Document());
+  cursor.insertText(QStringLiteral("Таблицы из команд"));
+  editor->SetTextCursor(cursor);
+  QTextTable* outer = NamedTable(editor, 4, 4, QString());
+  SelectCells(editor, outer, 0, 0, 0, 3);
+  ASSERT_EQ(editor->MergeTableCells(), QString());
+  editor->SetFillColor(QColor(200, 220, 245));
+  SelectCells(editor, outer, 1, 0, 3, 0);
+  ASSERT_EQ(editor->MergeTableCells(), QString());
+  editor->SetCellContentAlignment(Qt::AlignVCenter);
+  Caret(editor, outer, 2, 2);
+  ASSERT_EQ(editor->SplitTableCells(1, 2), QString());
+  Caret(editor, outer, 3, 4);
+  editor->SetCellSideShown(PagedEditor::CellSide::Right, false);
+  editor->SetCellContentAlignment(Qt::AlignBottom);
+  Caret(editor, outer, 3, 1);
+  editor->SetCellSideShown(PagedEditor::CellSide::Bottom, false);
+  PagedEditor::TableProperties before = editor->CaretTableProperties();
+  PagedEditor::TableProperties after = before;
+  after.cellWidth = 30;
+  ASSERT_EQ(editor->SetTableProperties(before, after), QString());
+
+  editor->SetTextCursor(outer->cellAt(1, 1).lastCursorPosition());
+  QTextTable* inner = NamedTable(editor, 2, 3, QStringLiteral("в"));
+  SelectCells(editor, inner, 0, 0, 0, 1);
+  ASSERT_EQ(editor->MergeTableCells(), QString());
+  editor->SetFillColor(QColor(255, 240, 200));
+  Caret(editor, inner, 1, 0);
+  editor->SetCellSidesShown(false);
+  editor->SetTextCursor(inner->cellAt(1, 2).lastCursorPosition());
+  NamedTable(editor, 1, 2, QStringLiteral("г"));
+}
+
+// The cell's own paragraphs (not those of tables inside it), joined by '|'.
+QString OwnText(const QTextTableCell& cell) {
+  QStringList blocks;
+  for (auto it = cell.begin(); !it.atEnd(); ++it)
+    if (!it.currentFrame()) blocks << it.currentBlock().text();
+  while (!blocks.isEmpty() && blocks.back().isEmpty()) blocks.removeLast();
+  return blocks.join('|');
+}
+
+QString Sides(const QTextTableCellFormat& f) {
+  QString sides;
+  const std::pair<QTextFormat::Property, QTextFormat::Property> props[] = {
+      {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle},
+      {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle},
+      {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle},
+      {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle}};
+  for (const auto& [width, style] : props) {
+    const bool drawn = f.doubleProperty(width) > 0 &&
+                       (!f.hasProperty(style) || f.intProperty(style) != QTextFrameFormat::BorderStyle_None);
+    sides += drawn ? '1' : '0';
+  }
+  return sides;
+}
+
+// One line per table and per cell, tables inside cells after their cell, indented by depth;
+// column widths to the nearest half percent, the default vertical alignment as top.
+void Describe(QTextTable* table, int depth, QStringList* out) {
+  const QString indent(depth * 2, ' ');
+  QStringList widths;
+  for (const QTextLength& w : table->format().columnWidthConstraints())
+    widths << (w.type() == QTextLength::PercentageLength ? QString::number(qRound(w.rawValue() * 2) / 2.0) + "%"
+                                                         : w.type() == QTextLength::FixedLength ? "fixed" : "auto");
+  *out << indent + QStringLiteral("table %1x%2 widths %3").arg(table->rows()).arg(table->columns()).arg(widths.join(','));
+  for (int r = 0; r < table->rows(); ++r)
+    for (int c = 0; c < table->columns(); ++c) {
+      const QTextTableCell cell = table->cellAt(r, c);
+      if (cell.row() != r || cell.column() != c) continue;
+      const QTextTableCellFormat f = cell.format().toTableCellFormat();
+      *out << indent + QStringLiteral("%1,%2 span %3x%4 '%5' fill %6 valign %7 sides %8")
+                           .arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan()).arg(OwnText(cell))
+                           .arg(f.background().style() == Qt::NoBrush ? QStringLiteral("none") : f.background().color().name())
+                           .arg(f.verticalAlignment() == QTextCharFormat::AlignNormal ? int(QTextCharFormat::AlignTop)
+                                                                                      : int(f.verticalAlignment()))
+                           .arg(Sides(f));
+      for (auto it = cell.begin(); !it.atEnd(); ++it)
+        if (auto* inner = qobject_cast<QTextTable*>(it.currentFrame())) Describe(inner, depth + 1, out);
+    }
+}
+
+QStringList Describe(const QTextDocument* document) {
+  QStringList out;
+  for (QTextFrame* frame : document->rootFrame()->childFrames())
+    if (auto* table = qobject_cast<QTextTable*>(frame)) Describe(table, 0, &out);
+  return out;
+}
+
+// The number of tables in `markup` and how deep they nest, counting the tags named `table`.
+std::pair<int, int> TableNesting(const QByteArray& markup, const QString& table) {
+  const QRegularExpression tag(QStringLiteral("<(/?)%1[\\s>]").arg(QRegularExpression::escape(table)));
+  int tables = 0, depth = 0, deepest = 0;
+  for (const QRegularExpressionMatch& m : tag.globalMatch(QString::fromUtf8(markup))) {
+    if (m.captured(1).isEmpty()) {
+      ++tables;
+      deepest = std::max(deepest, ++depth);
+    } else {
+      --depth;
+    }
+  }
+  return {tables, deepest};
+}
+
+}  // namespace
+
+TEST(TableRoundTrip, TablesBuiltByTheCommandsKeepTheirStructureInEveryFormat) {
+  PagedEditor editor;
+  BuildTables(&editor);
+  const QStringList built = Describe(editor.Document());
+  ASSERT_EQ(built.filter(QRegularExpression("^ *table")).size(), 3) << built.join('\n').toStdString();
+  // The column asked to be 30 % wide is; the others share the rest.
+  EXPECT_EQ(built.front(), "table 4x5 widths 17.5%,30%,17.5%,17.5%,17.5%");
+
+  QTemporaryDir dir;
+  for (DocumentFormat format : {DocumentFormat::Native, DocumentFormat::Rtf}) {
+    SCOPED_TRACE(InfoOf(format).extension.toStdString());
+    const QString path = dir.filePath("tables." + InfoOf(format).extension);
+    SaveFromEditor(&editor, path, format);
+    PagedEditor loaded;
+    LoadIntoEditor(&loaded, path, DocumentFormat::TextAnsi);
+    EXPECT_EQ(Describe(loaded.Document()).join('\n').toStdString(), built.join('\n').toStdString());
+  }
+
+  // The rows of a table in a cell are measured from that cell, as other programs read them: the
+  // tables nested in the outer table's 30 % column fit in its width.
+  const QString rtf = QString::fromLatin1(EncodeFromEditor(&editor, DocumentFormat::Rtf, "x"));
+  const QRegularExpression nestedRow(QStringLiteral(R"(\\nesttableprops\\trowd[^}]*)"));
+  const PageSetup page = PropertiesOf(editor).page;
+  const double column = (page.PaperMm().width() - page.margins.left() - page.margins.right()) * 1440 / 25.4 * 0.30;
+  int nestedRows = 0;
+  for (const QRegularExpressionMatch& row : nestedRow.globalMatch(rtf)) {
+    ++nestedRows;
+    EXPECT_TRUE(row.captured().contains("\\trleft0\\")) << row.captured().toStdString();
+    for (const QRegularExpressionMatch& edge : QRegularExpression(R"(\\cellx(\d+))").globalMatch(row.captured()))
+      EXPECT_LE(edge.captured(1).toInt(), column + 1);
+  }
+  EXPECT_EQ(nestedRows, 3);
+
+  const QByteArray html = EncodeFromEditor(&editor, DocumentFormat::Html, "x");
+  EXPECT_EQ(TableNesting(html, "table"), std::pair(3, 3));
+  for (const auto& [name, bytes] : OdtPackageFiles(editor.Document(), PropertiesOf(editor), "x"))
+    if (name == "content.xml") {
+      EXPECT_EQ(TableNesting(bytes, "table:table"), std::pair(3, 3));
+    }
+}

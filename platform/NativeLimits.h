@@ -11,10 +11,11 @@ namespace native {
 // Tables and frames inside one another.
 constexpr int kMaxNesting = 8;
 // Grid cells of one table (merged cells count every cell they cover), and of all tables. Laying
-// out a table costs about 0.1 ms a cell, so these keep the opening of any file to seconds; they
-// are the limits of the RTF reader and of the table commands too.
+// out a table costs about 0.1 ms a cell, so these keep the opening of any file to a second or
+// two; one table is as large as the RTF reader and the table commands allow, and the largest
+// report (the calendar of a summer, about 3,000 cells) fits many times over.
 constexpr qint64 kMaxTableCells = 100 * 100;
-constexpr qint64 kMaxDocumentCells = 5 * kMaxTableCells;
+constexpr qint64 kMaxDocumentCells = 2 * kMaxTableCells;
 constexpr int kMaxTableColumns = 1000;
 
 // Margins, paddings, spacings, borders, indents and letter spacing, in points or pixels.

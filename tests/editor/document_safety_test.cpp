@@ -109,7 +109,7 @@ std::vector<Hostile> HostileFiles() {
       {"tables nested nine deep", Writer().Nested(9).Bytes(), "глубже 8 уровней"},
       {"table of 101 x 100 cells", Writer().Table(TableFormat(), 101, 100, {}).Bytes(),
        "100 × 100"},
-      {"six tables of 100 x 100 cells", HundredSquareTables(6), "во всех таблицах"},
+      {"three tables of 100 x 100 cells", HundredSquareTables(3), "во всех таблицах"},
       {"table of 1001 columns", Writer().Table(TableFormat(), 1, 1001, {}).Bytes(),
        "1000 столбцов"},
       {"table of 2^31 - 1 rows", Writer().Table(TableFormat(), 0x7fffffff, 0x7fffffff, {}).Bytes(),

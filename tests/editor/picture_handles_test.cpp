@@ -108,8 +108,11 @@ TEST_F(PictureHandles, AClickSelectsAPictureAndEscapeOrAClickElsewhereLetsItGo) 
   EXPECT_EQ(editor->TextCursor().position(), kPicture + 1);
   EXPECT_FALSE(Act("picture_properties")->isEnabled());
 
-  Click(picture.center());
+  // A right click selects the picture too, for the context menu's picture properties.
+  Mouse(QEvent::MouseButtonPress, OnScreen(picture.center()), Qt::NoModifier, Qt::RightButton);
+  Mouse(QEvent::MouseButtonRelease, OnScreen(picture.center()), Qt::NoModifier, Qt::RightButton);
   ASSERT_EQ(editor->SelectedPicture(), kPicture);
+  EXPECT_TRUE(Act("picture_properties")->isEnabled());
   Click(picture.topLeft() - QPointF(60, -20));
   EXPECT_EQ(editor->SelectedPicture(), -1);
   EXPECT_FALSE(editor->TextCursor().hasSelection());

@@ -3,6 +3,8 @@
 // exports the document to PDF, ODT and HTML, for looking at them: render_tables <folder>.
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QDir>
 #include <QMenu>
 #include <QTextTable>
@@ -125,6 +127,16 @@ void ShowScreenMarks(TRedact& window, PagedEditor* editor, const QDir& out) {
   editor->SelectPicture(picture);
   editor->ensureVisible(editor->PictureRect(picture), 60, 60);
   Grab(editor, out, QStringLiteral("picture-selected.png"));
+  // The context menu over the picture, grabbed while it is open.
+  QTimer::singleShot(200, [&out] {
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      Grab(menu, out, QStringLiteral("picture-context-menu.png"));
+      menu->close();
+    }
+  });
+  const QPoint at = editor->mapFromScene(editor->PictureRect(picture).center());
+  QContextMenuEvent context(QContextMenuEvent::Mouse, at, editor->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(editor->viewport(), &context);
   editor->SetZoomPercent(100);
   Grab(&window, out, QStringLiteral("tables-window-marks.png"));
 }

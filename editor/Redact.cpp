@@ -746,34 +746,15 @@ void TRedact::NewDocumentExecute() {
 }
 
 void TRedact::OpenDocumentExecute() {
-  PagedEditor* editor = OpenNewTab();
   QString filter;
   const QString path = ChooseFile(FileDialogKind::Open, OpenFilters(), &filter);
-  bool loaded = false;
-  PagedEditor* alreadyOpen = nullptr;
-  if (const int tab = path.isEmpty() ? -1 : TabOfFile(path); tab >= 0) alreadyOpen = Editors[tab];
-  if (alreadyOpen) {
-    // The file is open in a tab already: that tab, not a second copy.
-  } else if (!path.isEmpty()) {
-    const DocumentFormat hint = FormatOfFilter(filter).value_or(DocumentFormat::TextUnicode);
-    try {
-      const DocumentFormat format = LoadIntoEditor(editor, path, hint);
-      DocumentFileChanged(editor, path, format, false);
-      loaded = true;
-    } catch (const DocumentError& error) {
-      ReportError(this, error.Message());
-    }
+  if (path.isEmpty()) {
+    // As after a file that fails to open: the tab it was to open in, the last, is gone and the
+    // one left of it is selected.
+    SwitchToTab(SRVTabSet1->count() - 1);
+    return;
   }
-  editor->SetModified(false);
-  RefreshTabImage(editor);
-  const DocumentRecord* record = DocumentOf(editor->Document());
-  if (!loaded || !record || record->fileName.isEmpty()) {
-    const int selected = SRVTabSet1->currentIndex();
-    DropEditor(selected);
-    RemoveTab(selected);
-    SwitchToTab(selected - 1 > 0 ? selected - 1 : 0);
-  }
-  if (alreadyOpen) SwitchToTab(EditorIndexOf(alreadyOpen->Document()));
+  OpenFile(path, FormatOfFilter(filter).value_or(DocumentFormat::TextUnicode));
 }
 
 int TRedact::TabOfFile(const QString& path) {
@@ -991,16 +972,20 @@ bool TRedact::SaveDocument(PagedEditor* editor) {
   if (record->fileName.isEmpty() || !InfoOf(record->format).save ||
       !InfoOf(record->format).available)
     return SaveDocumentAs(editor);
-  if (!MaySaveAs(editor, record->format)) return false;
+  return WriteDocument(editor, record->fileName, record->format);
+}
+
+bool TRedact::WriteDocument(PagedEditor* editor, const QString& path, DocumentFormat format) {
+  if (!MaySaveAs(editor, format)) return false;
   bool lossy = false;
   try {
-    SaveFromEditor(editor, record->fileName, record->format, &lossy);
+    SaveFromEditor(editor, path, format, &lossy);
   } catch (const DocumentError& error) {
     ReportError(this, error.Message());
     return false;
   }
   editor->SetModified(false);
-  DocumentFileChanged(editor, record->fileName, record->format, false);
+  DocumentFileChanged(editor, path, format, false);
   if (lossy)
     ReportError(this, QStringLiteral("Документ сохранён, но часть его знаков нельзя записать в "
                                      "кодировке Windows-1251: в файле они заменены знаком «?»."));
@@ -1017,21 +1002,7 @@ bool TRedact::SaveDocumentAs(PagedEditor* editor) {
   QString path = ChooseFile(FileDialogKind::SaveAs, SaveFilters(), &filter);
   if (path.isEmpty()) return false;
   const DocumentFormat format = FormatOfFilter(filter).value_or(DocumentFormat::Native);
-  path = WithExtension(path, format);
-  if (!MaySaveAs(editor, format)) return false;
-  bool lossy = false;
-  try {
-    SaveFromEditor(editor, path, format, &lossy);
-  } catch (const DocumentError& error) {
-    ReportError(this, error.Message());
-    return false;
-  }
-  editor->SetModified(false);
-  DocumentFileChanged(editor, path, format, false);
-  if (lossy)
-    ReportError(this, QStringLiteral("Документ сохранён, но часть его знаков нельзя записать в "
-                                     "кодировке Windows-1251: в файле они заменены знаком «?»."));
-  return true;
+  return WriteDocument(editor, WithExtension(path, format), format);
 }
 
 bool TRedact::ExportDocument(PagedEditor* editor) {

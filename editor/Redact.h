@@ -93,6 +93,9 @@ class TRedact : public QMainWindow {
   // May `editor`'s document be saved as `format`? Asks once per document before formatting
   // would be lost in plain text.
   bool MaySaveAs(PagedEditor* editor, DocumentFormat format);
+  // Writes `editor`'s document to `path` (after MaySaveAs) and makes it the document's file;
+  // says why when it cannot. False when nothing was written.
+  bool WriteDocument(PagedEditor* editor, const QString& path, DocumentFormat format);
   DocumentRecord* DocumentOf(const QTextDocument* document);
   DocumentRecord* ActiveDocument();
   static int TabImageIndex(bool hasNoFile, DocumentFormat format, bool modified);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -23,6 +25,15 @@ CommandDialogRunner& Runner() {
 int RunCommandDialog(QDialog* dialog) { return Runner() ? Runner()(dialog) : dialog->exec(); }
 
 void SetCommandDialogRunner(CommandDialogRunner runner) { Runner() = std::move(runner); }
+
+QIcon Swatch(const QColor& color) {
+  QPixmap pixmap(28, 14);
+  pixmap.fill(color.isValid() ? color : QColor(Qt::black));
+  QPainter painter(&pixmap);
+  painter.setPen(QColor(120, 120, 120));
+  painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+  return QIcon(pixmap);
+}
 
 QDialogButtonBox* AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QStringList>
 #include <functional>
 
@@ -22,6 +23,8 @@ void SetCommandDialogRunner(CommandDialogRunner runner);
 class QBoxLayout;
 class QDialogButtonBox;
 QDialogButtonBox* AddOkCancel(QDialog* dialog, QBoxLayout* layout);
+// A small sample of `color` for a colour button (black for an invalid colour).
+QIcon Swatch(const QColor& color);
 
 // "Регистр": the five ways of changing the case of the selected text.
 class TCaseDialog : public QDialog {

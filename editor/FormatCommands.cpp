@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QTextList>
 
+#include "BordersDialog.h"
 #include "CommandDialogs.h"
 #include "FormatDialogs.h"
 #include "PagedEditor.h"
@@ -35,6 +36,15 @@ void TdmActions::CreateDialogActions() {
     if (RunCommandDialog(&dialog) != QDialog::Accepted || !dialog.Problem().isEmpty()) return;
     const QTextBlockFormat changes = dialog.Changes();
     if (!changes.properties().isEmpty()) e->MergeBlockFormat(changes);
+  });
+  Paragraph.Borders = Make("format_paragraph_borders", "&Рамка абзаца...",
+                           "Рамка абзаца|Линии вокруг выделенных абзацев: стороны, ширина, цвет, "
+                           "отступ от текста и фон");
+  OnEditor(Paragraph.Borders, [this](PagedEditor* e, bool) {
+    const QTextBlockFormat format = e->TextCursor().blockFormat();
+    const QBrush brush = format.background();
+    TBordersDialog dialog(window_, BordersOf(format), brush.style() != Qt::NoBrush ? brush.color() : QColor());
+    if (RunCommandDialog(&dialog) == QDialog::Accepted) e->SetParagraphBorders(dialog.Borders(), dialog.Background());
   });
   Format.Properties = Make("format_document_properties", "&Свойства...",
                            "Свойства|Название, автор и примечания документа");

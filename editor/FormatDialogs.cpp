@@ -56,15 +56,6 @@ bool ReadNumber(const QLineEdit* field, const QString& what, double* value, QStr
   return false;
 }
 
-QIcon Swatch(const QColor& color) {
-  QPixmap pixmap(28, 14);
-  pixmap.fill(color.isValid() ? color : QColor(Qt::black));
-  QPainter painter(&pixmap);
-  painter.setPen(QColor(120, 120, 120));
-  painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
-  return QIcon(pixmap);
-}
-
 const char* const kStyleNames[] = {"Обычный", "Курсив", "Полужирный", "Полужирный курсив"};
 
 }  // namespace
@@ -409,8 +400,8 @@ TParagraphDialog::TParagraphDialog(QWidget* parent, const PagedEditor* editor)
 
   auto* spacing = new QGroupBox(QStringLiteral("Интервалы"), this);
   auto* spacingForm = new QFormLayout(spacing);
-  SpaceBefore = field(initial_.topMargin() * 72 / dpi);
-  SpaceAfter = field(initial_.bottomMargin() * 72 / dpi);
+  SpaceBefore = field(::SpaceBefore(initial_) * 72 / dpi);
+  SpaceAfter = field(::SpaceAfter(initial_) * 72 / dpi);
   LineSpacing = new QComboBox(this);
   for (const char* name : kLineSpacings) LineSpacing->addItem(QString::fromUtf8(name));
   const auto [kind, value] = SpacingOf(initial_, dpi);

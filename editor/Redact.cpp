@@ -306,7 +306,7 @@ void TRedact::LayOutMenus() {
        {f.Shrink, f.Grow, nullptr, f.ShrinkOnePoint, f.GrowOnePoint});
   Fill(font, {f.TextColor, f.TextBackground});
   Fill(AddMenu(this, bar, "mitPara", "&Абзац"),
-       {p.Paragraph, nullptr, p.AlignLeft, p.AlignCenter, p.AlignRight, p.AlignJustify, nullptr,
+       {p.Paragraph, p.Borders, nullptr, p.AlignLeft, p.AlignCenter, p.AlignRight, p.AlignJustify, nullptr,
         p.BulletsAndNumbering, p.Bullets, p.Numbering,
         nullptr, p.WordWrap, nullptr, p.DecreaseIndent, p.IncreaseIndent, nullptr, p.Spacing100,
         p.Spacing150, p.Spacing200, nullptr, p.Background});

@@ -91,6 +91,7 @@ struct ParagraphActions {
   QAction* AlignJustify = nullptr;
   QActionGroup* Alignment = nullptr;  // the four alignments, one of them checked
   QAction* Paragraph = nullptr;          // the paragraph dialog
+  QAction* Borders = nullptr;            // the paragraph borders dialog
   QAction* BulletsAndNumbering = nullptr;
   QAction* Bullets = nullptr;
   QAction* Numbering = nullptr;

@@ -13,6 +13,15 @@ DocumentInfo DocumentInfoOf(const QTextDocument* document) {
   return info;
 }
 
+void SetAuthorAndComments(QTextFrameFormat* root, const DocumentInfo& info) {
+  for (const auto& [property, text] : {std::pair{DocAuthor, info.author}, std::pair{DocComments, info.comments}}) {
+    if (text.isEmpty())
+      root->clearProperty(property);
+    else
+      root->setProperty(property, text);
+  }
+}
+
 QString ExportTitle(const DocumentInfo& info, const QString& fallback) {
   return info.title.trimmed().isEmpty() ? fallback : info.title.trimmed();
 }

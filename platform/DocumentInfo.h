@@ -7,6 +7,7 @@
 #include <QTextFormat>
 
 class QTextDocument;
+class QTextFrameFormat;
 
 struct DocumentInfo {
   QString title;
@@ -23,5 +24,7 @@ inline constexpr int DocAuthor = QTextFormat::UserProperty + 0x150;    // QStrin
 inline constexpr int DocComments = QTextFormat::UserProperty + 0x151;  // QString
 
 DocumentInfo DocumentInfoOf(const QTextDocument* document);
+// Puts the author and comments of `info` on `root` (the root frame's format); empty ones go.
+void SetAuthorAndComments(QTextFrameFormat* root, const DocumentInfo& info);
 // The title to write into an export: the document's own, else `fallback` (the file's name).
 QString ExportTitle(const DocumentInfo& info, const QString& fallback);

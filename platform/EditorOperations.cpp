@@ -127,11 +127,47 @@ void PagedEditor::GrowFont(double points) {
 
 void PagedEditor::MergeBlockFormat(const QTextBlockFormat& format) {
   if (readOnly_) return;
+  const bool before = format.hasProperty(QTextFormat::BlockTopMargin);
+  const bool after = format.hasProperty(QTextFormat::BlockBottomMargin);
+  if (before || after) {
+    ChangeSelectedBlocks([&](QTextBlockFormat* block) {
+      block->merge(format);
+      if (before) SetSpaceBefore(block, format.topMargin());
+      if (after) SetSpaceAfter(block, format.bottomMargin());
+    });
+    return;
+  }
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
   cursor.mergeBlockFormat(format);
   cursor.endEditBlock();
   SetTextCursor(cursor);
+}
+
+void PagedEditor::ChangeSelectedBlocks(const std::function<void(QTextBlockFormat*)>& change) {
+  if (readOnly_) return;
+  const QTextCursor cursor = TextCursor();
+  const QTextBlock last = document_->findBlock(cursor.selectionEnd());
+  QTextCursor edit(document_);
+  edit.beginEditBlock();
+  for (QTextBlock block = document_->findBlock(cursor.selectionStart()); block.isValid();
+       block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    change(&format);
+    edit.setPosition(block.position());
+    edit.setBlockFormat(format);
+    if (block == last) break;
+  }
+  edit.endEditBlock();
+}
+
+void PagedEditor::SetParagraphBorders(const ParagraphBorders& borders, const QColor& background) {
+  const double dpi = LayoutDpi(document_);
+  ChangeSelectedBlocks([&](QTextBlockFormat* format) {
+    SetBorders(format, borders, dpi);
+    if (background.isValid()) format->setBackground(background);
+    else format->clearBackground();
+  });
 }
 
 void PagedEditor::SetAlignment(Qt::Alignment alignment) {
@@ -374,29 +410,16 @@ void PagedEditor::SetTabStops(QList<QTextOption::Tab> tabs) {
 }
 
 void PagedEditor::ChangeIndent(bool increase) {
-  if (readOnly_) return;
   const double step = MmToLayout(kIndentStepMm, geometry_.dpi);
   const double textWidth = geometry_.paper.width() - geometry_.margins.left() - geometry_.margins.right();
-  const QTextCursor cursor = TextCursor();
-  const QTextBlock last = document_->findBlock(cursor.selectionEnd());
-  QTextCursor edit(document_);
-  edit.beginEditBlock();
-  for (QTextBlock block = document_->findBlock(cursor.selectionStart()); block.isValid();
-       block = block.next()) {
-    QTextBlockFormat format = block.blockFormat();
+  ChangeSelectedBlocks([&](QTextBlockFormat* format) {
     // Steps land on multiples of the step, as a word processor's tab grid does.
-    const double current = format.leftMargin();
+    const double current = format->leftMargin();
     double left = increase ? (std::floor(current / step + 1e-6) + 1) * step
                            : (std::ceil(current / step - 1e-6) - 1) * step;
     left = std::max(0.0, left);
-    if (left + format.rightMargin() < textWidth - MmToLayout(10, geometry_.dpi)) {
-      format.setLeftMargin(left);
-      edit.setPosition(block.position());
-      edit.setBlockFormat(format);
-    }
-    if (block == last) break;
-  }
-  edit.endEditBlock();
+    if (left + format->rightMargin() < textWidth - MmToLayout(10, geometry_.dpi)) format->setLeftMargin(left);
+  });
 }
 
 void PagedEditor::SetLineSpacing(LineSpacing kind, double value) {
@@ -432,20 +455,7 @@ void PagedEditor::SetParagraphBackground(const QColor& color) {
     MergeBlockFormat(format);
     return;
   }
-  if (readOnly_) return;
-  const QTextCursor cursor = TextCursor();
-  const QTextBlock last = document_->findBlock(cursor.selectionEnd());
-  QTextCursor edit(document_);
-  edit.beginEditBlock();
-  for (QTextBlock block = document_->findBlock(cursor.selectionStart()); block.isValid();
-       block = block.next()) {
-    QTextBlockFormat format = block.blockFormat();
-    format.clearBackground();
-    edit.setPosition(block.position());
-    edit.setBlockFormat(format);
-    if (block == last) break;
-  }
-  edit.endEditBlock();
+  ChangeSelectedBlocks([](QTextBlockFormat* format) { format->clearBackground(); });
 }
 
 void PagedEditor::SetWordWrap(bool on) {
@@ -587,12 +597,7 @@ void PagedEditor::ChangeDocumentInfo(const DocumentInfo& info) {
   step.beginEditBlock();
   // Author and comments live on the root frame, whose format changes are undo steps already.
   QTextFrameFormat root = document_->rootFrame()->frameFormat();
-  for (const auto& [property, text] : {std::pair{DocAuthor, info.author}, std::pair{DocComments, info.comments}}) {
-    if (text.isEmpty())
-      root.clearProperty(property);
-    else
-      root.setProperty(property, text);
-  }
+  SetAuthorAndComments(&root, info);
   document_->rootFrame()->setFrameFormat(root);
   const QString before = document_->metaInformation(QTextDocument::DocumentTitle);
   QPointer<QTextDocument> document(document_);

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "DocumentFormats.h"
+#include "ParagraphBorders.h"
 #include "RichFormats.h"
 #include "SafeDocument.h"
 #include "TablePagination.h"
@@ -37,6 +38,16 @@ QString ColorText(const QColor& color) { return color.name(QColor::HexRgb); }
 QString BorderCss(double width, QTextFrameFormat::BorderStyle style, const QColor& color) {
   if (width <= 0 || style == QTextFrameFormat::BorderStyle_None) return QStringLiteral("none");
   return QStringLiteral("%1 solid %2").arg(Px(width), ColorText(color.isValid() ? color : QColor(Qt::black)));
+}
+
+QStringList BordersCss(const ParagraphBorders& borders) {
+  QStringList css;
+  const QString line = QStringLiteral("%1 solid %2").arg(Pt(borders.width), ColorText(borders.color));
+  for (const auto& [side, name] : {std::pair{kBorderTop, "top"}, std::pair{kBorderRight, "right"},
+                                   std::pair{kBorderBottom, "bottom"}, std::pair{kBorderLeft, "left"}})
+    if (borders.sides & side) css << QStringLiteral("border-%1: %2").arg(QLatin1String(name), line);
+  css << QStringLiteral("padding: ") + Pt(borders.padding);
+  return css;
 }
 
 class HtmlWriter {
@@ -137,17 +148,23 @@ class HtmlWriter {
     if (align & Qt::AlignHCenter) css << QStringLiteral("text-align: center");
     else if (align & Qt::AlignRight) css << QStringLiteral("text-align: right");
     else if (align & Qt::AlignJustify) css << QStringLiteral("text-align: justify");
-    if (f.topMargin() > 0) css << QStringLiteral("margin-top: ") + Px(f.topMargin());
-    if (f.bottomMargin() > 0) css << QStringLiteral("margin-bottom: ") + Px(f.bottomMargin());
-    const double left = f.leftMargin() + f.indent() * document_->indentWidth();
-    if (left > 0) css << QStringLiteral("margin-left: ") + Px(left);
-    if (f.rightMargin() > 0) css << QStringLiteral("margin-right: ") + Px(f.rightMargin());
+    const ParagraphBorders borders = BordersOf(f);
+    const double dpi = LayoutDpi(document_);
+    if (SpaceBefore(f) > 0) css << QStringLiteral("margin-top: ") + Px(SpaceBefore(f));
+    if (SpaceAfter(f) > 0) css << QStringLiteral("margin-bottom: ") + Px(SpaceAfter(f));
+    // A box lies outside the text: its margins are the text's, less the box's reach.
+    const double left = f.leftMargin() + f.indent() * document_->indentWidth() - BorderReach(borders, kBorderLeft, dpi);
+    const double right = f.rightMargin() - BorderReach(borders, kBorderRight, dpi);
+    if (left != 0) css << QStringLiteral("margin-left: ") + Px(left);
+    if (right != 0) css << QStringLiteral("margin-right: ") + Px(right);
+    if (borders.sides) css << BordersCss(borders);
     if (f.textIndent() != 0) css << QStringLiteral("text-indent: ") + Px(f.textIndent());
     if (f.background().style() != Qt::NoBrush)
       css << QStringLiteral("background: ") + ColorText(f.background().color());
     if (f.nonBreakableLines()) css << QStringLiteral("white-space: pre");
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) css << QStringLiteral("break-before: page");
-    if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) css << QStringLiteral("border-bottom: 1px solid #808080");
+    if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) && !borders.sides)
+      css << QStringLiteral("border-bottom: 1px solid #808080");
     *out += QLatin1Char('<') + tag;
     if (!css.isEmpty()) *out += QStringLiteral(" style=\"%1\"").arg(Escaped(css.join(QStringLiteral("; "))));
     *out += QLatin1Char('>');

@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 
+#include "ParagraphBorders.h"
 #include "RichFormats.h"
 
 namespace native {
@@ -66,6 +67,10 @@ Range RangeOf(int key) {
     case F::FrameBorderStyle: case F::TableCellTopBorderStyle: case F::TableCellBottomBorderStyle:
     case F::TableCellLeftBorderStyle: case F::TableCellRightBorderStyle:
       return {0, QTextFrameFormat::BorderStyle_Outset};
+    case RichProperty::BorderSides: return {0, kBorderAll};
+    case RichProperty::BorderWidth: return {ParagraphBorders::kMinWidth, ParagraphBorders::kMaxWidth};
+    case RichProperty::BorderPadding: return {0, ParagraphBorders::kMaxPadding};
+    case RichProperty::BorderRoom: return kPositiveSpace;
     case RichProperty::LookBorderWidth: case RichProperty::LookCellBorderWidth:
     case RichProperty::LookBorderSpacing:
       return {0, 100};

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "DocumentFormats.h"
+#include "ParagraphBorders.h"
 #include "RichFormats.h"
 #include "SafeDocument.h"
 #include "TablePagination.h"
@@ -142,7 +143,20 @@ const char* const kNamespaces[][2] = {
 };
 
 QString Mm(double mm) { return QString::number(std::max(0.0, mm), 'f', 3) + QStringLiteral("mm"); }
+QString SignedMm(double mm) { return (mm < 0 ? QStringLiteral("-") : QString()) + Mm(std::abs(mm)); }
+
+QString Pt(double pt) { return QString::number(pt, 'f', 2) + QStringLiteral("pt"); }
 QString ColorText(const QColor& color) { return color.name(QColor::HexRgb); }
+
+// Each side's line (or "none") and the padding of a paragraph's box.
+void AddBorders(const ParagraphBorders& borders, std::vector<std::pair<QString, QString>>* a) {
+  const QString line = QStringLiteral("%1 solid %2").arg(Pt(borders.width), ColorText(borders.color));
+  for (const auto& [side, name] : {std::pair{kBorderLeft, "left"}, std::pair{kBorderRight, "right"},
+                                   std::pair{kBorderTop, "top"}, std::pair{kBorderBottom, "bottom"}})
+    a->emplace_back(QStringLiteral("fo:border-") + QLatin1String(name),
+                    borders.sides & side ? line : QStringLiteral("none"));
+  a->emplace_back(QStringLiteral("fo:padding"), Pt(borders.padding));
+}
 
 // Attributes of one automatic style, in a fixed order, so equal looks share one style.
 using Attributes = std::vector<std::pair<QString, QString>>;
@@ -257,20 +271,23 @@ class OdtBuilder {
     else if (align & Qt::AlignRight) textAlign = QStringLiteral("end");
     p.emplace_back(QStringLiteral("fo:text-align"), textAlign);
     const double indent = f.indent() * document_->indentWidth();
-    p.emplace_back(QStringLiteral("fo:margin-left"), Mm(PxToMm(f.leftMargin() + indent)));
-    p.emplace_back(QStringLiteral("fo:margin-right"), Mm(PxToMm(f.rightMargin())));
-    p.emplace_back(QStringLiteral("fo:margin-top"), Mm(PxToMm(f.topMargin())));
-    p.emplace_back(QStringLiteral("fo:margin-bottom"), Mm(PxToMm(f.bottomMargin())));
-    p.emplace_back(QStringLiteral("fo:text-indent"),
-                   (f.textIndent() < 0 ? QStringLiteral("-") : QString()) +
-                       Mm(PxToMm(std::abs(f.textIndent()))));
+    // A box lies outside the text: the margins are the text's, less the box's reach.
+    const ParagraphBorders borders = BordersOf(f);
+    p.emplace_back(QStringLiteral("fo:margin-left"),
+                   SignedMm(PxToMm(f.leftMargin() + indent - BorderReach(borders, kBorderLeft, dpi_))));
+    p.emplace_back(QStringLiteral("fo:margin-right"),
+                   SignedMm(PxToMm(f.rightMargin() - BorderReach(borders, kBorderRight, dpi_))));
+    p.emplace_back(QStringLiteral("fo:margin-top"), Mm(PxToMm(SpaceBefore(f))));
+    p.emplace_back(QStringLiteral("fo:margin-bottom"), Mm(PxToMm(SpaceAfter(f))));
+    if (borders.sides) AddBorders(borders, &p);
+    p.emplace_back(QStringLiteral("fo:text-indent"), SignedMm(PxToMm(f.textIndent())));
     if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
       p.emplace_back(QStringLiteral("fo:background-color"), ColorText(f.background().color()));
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
       p.emplace_back(QStringLiteral("fo:break-before"), QStringLiteral("page"));
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
       p.emplace_back(QStringLiteral("fo:break-after"), QStringLiteral("page"));
-    if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+    if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) && !borders.sides)
       p.emplace_back(QStringLiteral("fo:border-bottom"), QStringLiteral("0.75pt solid #808080"));
     if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() > 0)
       p.emplace_back(QStringLiteral("fo:line-height"),

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "ParagraphBorders.h"
 #include "TablePagination.h"
 
 void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeometry& geometry,
@@ -19,6 +20,7 @@ void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeo
   // must not bleed into the margins.
   const QRectF band = geometry.TextBand(page);
   painter->translate(0, -page * geometry.Stride());
+  DrawParagraphBorders(painter, document, geometry, page);
   painter->setClipRect(band, Qt::IntersectClip);
   QAbstractTextDocumentLayout::PaintContext context;
   context.clip = band;

@@ -30,6 +30,7 @@
 #include "ClipboardHook.h"
 #include "DocumentFormats.h"
 #include "PagedLayout.h"
+#include "ParagraphBorders.h"
 #include "RtfFormat.h"
 #include "RichFormats.h"
 #include "TablePagination.h"
@@ -58,6 +59,7 @@ class PagedTextItem : public QGraphicsTextItem {
       const QRectF band = geometry.TextBand(page);
       const QRectF part = band & exposed;
       if (part.isEmpty()) continue;
+      DrawParagraphBorders(painter, document(), geometry, page);
       painter->save();
       painter->setClipRect(band, Qt::IntersectClip);
       sheetOption.exposedRect = part;

@@ -16,6 +16,7 @@
 
 #include "DocumentInfo.h"
 #include "PageGeometry.h"
+#include "ParagraphBorders.h"
 #include "RichDocument.h"
 #include "RichStyles.h"
 #include "SafeDocument.h"
@@ -192,6 +193,8 @@ class PagedEditor : public QGraphicsView {
   // Grows (negative: shrinks) every run of the selection, or the caret's word, by `points`;
   // mixed sizes keep their differences. Sizes stay within 1..1638 points.
   void GrowFont(double points);
+  // Top and bottom margins in `format` are the space the user sets before and after each
+  // paragraph; a bordered paragraph keeps its box's room on top of them.
   void MergeBlockFormat(const QTextBlockFormat& format);
   void SetAlignment(Qt::Alignment alignment);
   void SetAllCapitals(bool on);
@@ -236,6 +239,9 @@ class PagedEditor : public QGraphicsView {
   void SetListFormat(const QTextListFormat& format);
   // The selected table cells' background, or without a cell selection the paragraphs'.
   void SetFillColor(const QColor& color);
+  // Gives every selected paragraph `borders` (sides 0 takes them away) and `background` (an
+  // invalid colour: none), as one undo step.
+  void SetParagraphBorders(const ParagraphBorders& borders, const QColor& background);
   // The paper colour as an undo step of the document.
   void ChangePaperColor(const QColor& color);
   // Title, author and comments as one undo step of the document.
@@ -406,6 +412,8 @@ class PagedEditor : public QGraphicsView {
   // Removes character property `property` from the selection (or the caret's word) and from
   // what is typed next.
   void ClearCharProperty(int property);
+  // Runs `change` on the format of every paragraph the selection touches, as one undo step.
+  void ChangeSelectedBlocks(const std::function<void(QTextBlockFormat*)>& change);
   void Repaginate();
   void UpdateSceneRect();
   void ScheduleStatus();

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <map>
 
+#include "DocumentInfo.h"
+#include "ParagraphBorders.h"
 #include "RichFormats.h"
 #include "RtfFormat.h"
 #include "RtfModel.h"
@@ -69,7 +71,27 @@ class Builder {
       else
         f.setLineHeight(Px(p.lineSpacing), QTextBlockFormat::MinimumHeight);
     }
+    SetBorders(&f, LinesOf(p), dpi_);
     return f;
+  }
+
+  // The paragraph's lines: the sides that have one; width, colour and padding of the first.
+  static ParagraphBorders LinesOf(const Paragraph& p) {
+    ParagraphBorders borders;
+    const Border* first = nullptr;
+    for (const auto& [side, flag] : {std::pair{kLeft, kBorderLeft}, std::pair{kTop, kBorderTop},
+                                     std::pair{kRight, kBorderRight}, std::pair{kBottom, kBorderBottom}}) {
+      const Border& border = p.borders[size_t(side)];
+      if (!border.set || border.style == QTextFrameFormat::BorderStyle_None) continue;
+      borders.sides |= flag;
+      if (!first) first = &border;
+    }
+    if (!first) return borders;
+    // A line without a width (a hairline) is drawn thin.
+    borders.width = first->widthTwips > 0 ? first->widthTwips / 20.0 : 0.5;
+    borders.padding = first->spaceTwips / 20.0;
+    if (first->color.isValid()) borders.color = first->color;
+    return borders;
   }
 
   // Writes `content` where `cursor` stands: the block there is empty and takes the first
@@ -323,6 +345,9 @@ void ReadRtf(const QByteArray& bytes, QTextDocument* target, DocumentProperties*
   const PageSetup page = doc.page.value_or(given.page);
   Builder(target, doc).Build(TextWidthTwips(page));
   if (!doc.title.isEmpty()) target->setMetaInformation(QTextDocument::DocumentTitle, doc.title);
+  QTextFrameFormat root = target->rootFrame()->frameFormat();
+  SetAuthorAndComments(&root, {doc.title, doc.author, doc.comments});
+  target->rootFrame()->setFrameFormat(root);
   target->clearUndoRedoStacks();
   if (properties) {
     properties->styles = std::move(doc.sheet);

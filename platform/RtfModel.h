@@ -27,6 +27,14 @@ struct Run {
   QTextCharFormat format;    // a QTextImageFormat for a picture
 };
 
+struct Border {
+  int widthTwips = 0;
+  QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_None;
+  QColor color;              // invalid: automatic (black)
+  int spaceTwips = 0;        // \brsp: between a paragraph's line and its text
+  bool set = false;
+};
+
 struct Paragraph {
   QTextBlockFormat block;    // alignment, background, page break, style number
   QTextCharFormat mark;      // the look of the paragraph mark (sizes an empty line)
@@ -37,18 +45,12 @@ struct Paragraph {
   int listLevel = 0;
   QTextListFormat::Style listStyle = QTextListFormat::ListDisc;
   std::vector<Run> runs;
+  std::array<Border, 4> borders;  // by Side
 };
 
 struct Table;
 using Item = std::variant<Paragraph, std::unique_ptr<Table>>;
 using Content = std::vector<Item>;
-
-struct Border {
-  int widthTwips = 0;
-  QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_None;
-  QColor color;              // invalid: automatic (black)
-  bool set = false;
-};
 
 enum Side { kTop = 0, kLeft = 1, kBottom = 2, kRight = 3 };
 
@@ -97,6 +99,8 @@ struct Document {
   std::vector<Picture> pictures;
   std::optional<PageSetup> page;
   QString title;
+  QString author;
+  QString comments;
 };
 
 // Parses `bytes`; named styles are mapped onto `sheet` (by name; missing ones are added).

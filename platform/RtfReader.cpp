@@ -13,6 +13,7 @@
 #include <map>
 
 #include "DocumentFormats.h"
+#include "DocumentInfo.h"
 #include "RichFormats.h"
 #include "RtfFormat.h"
 #include "RtfModel.h"
@@ -24,7 +25,7 @@ namespace {
 using namespace RtfLimits;
 
 enum class Dest {
-  Body, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, Info, Title, Pict, FieldInst,
+  Body, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, Info, Title, Author, Comments, Pict, FieldInst,
   ListTable, List, ListLevel, LevelText, OverrideTable, Override, OldList, Object,
 };
 
@@ -50,6 +51,7 @@ struct ParaState {
   int style = -1;            // \s number
   int list = 0, level = 0;   // \ls, \ilvl
   int oldList = 0;           // \pn lists: minus a QTextListFormat::Style (all are < 0), 0 none
+  std::array<Border, 4> borders;  // by Side
 };
 
 struct GroupState {
@@ -97,8 +99,9 @@ struct PictureState {
   int scaleX = 100, scaleY = 100;
 };
 
-// Where \brdr... words go: nowhere, a side of the cell being defined, a border of the row.
-constexpr int kNoBorder = -1, kCellBase = 0, kRowBase = 4;
+// Where \brdr... words go: nowhere, a side of the cell being defined, a border of the row, a side
+// of the paragraph, every side of the paragraph (\box).
+constexpr int kNoBorder = -1, kCellBase = 0, kRowBase = 4, kParaBase = 10, kParaBox = 14;
 
 struct OpenTable {
   Table* table = nullptr;
@@ -110,7 +113,7 @@ struct OpenTable {
 enum class Word {
   Unknown,
   // destinations
-  Rtf, FontTable, ColorTable, StyleSheet, Info, Title, Pict, Field, FieldInst, FieldResult,
+  Rtf, FontTable, ColorTable, StyleSheet, Info, Title, Author, Comments, Pict, Field, FieldInst, FieldResult,
   ListTable, List, ListLevel, LevelText, ListOverrideTable, ListOverride, OldList, ShapePicture,
   NestTableProps, Object, ObjectResult, SkipGroup,
   // document
@@ -129,7 +132,8 @@ enum class Word {
   // tables
   RowDefault, RowGap, RowLeft, RowCenter, RowRight, RowPadL, RowPadT, RowPadR, RowPadB, RowHeader, Cell, NestCell, Row,
   NestRow, CellX, CellBorderT, CellBorderL, CellBorderB, CellBorderR, RowBorderT, RowBorderL,
-  RowBorderB, RowBorderR, RowBorderH, RowBorderV, OtherBorder, BorderSingle, BorderDouble, BorderDot,
+  RowBorderB, RowBorderR, RowBorderH, RowBorderV, ParaBorderT, ParaBorderL, ParaBorderB,
+  ParaBorderR, ParaBox, BorderSpace, OtherBorder, BorderSingle, BorderDouble, BorderDot,
   BorderDash, BorderInset, BorderOutset, BorderNone, BorderWidth, BorderColor, CellBackground,
   VAlignTop, VAlignCenter, VAlignBottom, CellPadL, CellPadT, CellPadB, CellPadR, MergeFirst,
   MergeNext, VMergeFirst, VMergeNext,
@@ -144,6 +148,7 @@ const QHash<QByteArray, Word>& Words() {
   static const QHash<QByteArray, Word> words = {
       {"rtf", Word::Rtf}, {"fonttbl", Word::FontTable}, {"colortbl", Word::ColorTable},
       {"stylesheet", Word::StyleSheet}, {"info", Word::Info}, {"title", Word::Title},
+      {"author", Word::Author}, {"doccomm", Word::Comments},
       {"pict", Word::Pict}, {"field", Word::Field}, {"fldinst", Word::FieldInst},
       {"fldrslt", Word::FieldResult}, {"listtable", Word::ListTable}, {"list", Word::List},
       {"listlevel", Word::ListLevel}, {"leveltext", Word::LevelText},
@@ -201,9 +206,9 @@ const QHash<QByteArray, Word>& Words() {
       {"trbrdrt", Word::RowBorderT}, {"trbrdrl", Word::RowBorderL},
       {"trbrdrb", Word::RowBorderB}, {"trbrdrr", Word::RowBorderR},
       {"trbrdrh", Word::RowBorderH}, {"trbrdrv", Word::RowBorderV},
-      {"brdrt", Word::OtherBorder}, {"brdrl", Word::OtherBorder}, {"brdrb", Word::OtherBorder},
-      {"brdrr", Word::OtherBorder}, {"brdrbtw", Word::OtherBorder},
-      {"brdrbar", Word::OtherBorder}, {"box", Word::OtherBorder}, {"chbrdr", Word::OtherBorder},
+      {"brdrt", Word::ParaBorderT}, {"brdrl", Word::ParaBorderL}, {"brdrb", Word::ParaBorderB},
+      {"brdrr", Word::ParaBorderR}, {"box", Word::ParaBox}, {"brsp", Word::BorderSpace},
+      {"brdrbtw", Word::OtherBorder}, {"brdrbar", Word::OtherBorder}, {"chbrdr", Word::OtherBorder},
       {"brdrs", Word::BorderSingle}, {"brdrth", Word::BorderSingle},
       {"brdrsh", Word::BorderSingle}, {"brdrhair", Word::BorderSingle},
       {"brdrdb", Word::BorderDouble}, {"brdrdot", Word::BorderDot},
@@ -484,7 +489,14 @@ class Parser {
       case Dest::ColorTable:
         if (text.contains(QLatin1Char(';'))) FinishColor(false);
         break;
-      case Dest::Title: Append(&doc_.title, text, kMaxNameChars); break;
+      case Dest::Title: Append(&doc_.title, text, kMaxInfoLine); break;
+      case Dest::Author: Append(&doc_.author, text, kMaxInfoLine); break;
+      case Dest::Comments: {
+        QString lines = text;
+        lines.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+        Append(&doc_.comments, lines, kMaxInfoComments);
+        break;
+      }
       case Dest::FieldInst:
         if (state_.field >= 0) Append(&fields_[state_.field], text, kMaxFieldInstruction);
         break;
@@ -816,6 +828,7 @@ class Parser {
     paragraph.afterTwips = p.after;
     paragraph.lineSpacing = p.line;
     paragraph.lineMultiple = p.lineMultiple;
+    paragraph.borders = p.borders;
     SetList(&paragraph, p);
     ContainerAt(int(open_.size())).push_back(std::move(paragraph));
   }
@@ -876,17 +889,25 @@ class Parser {
 
   RowDef& CurrentRowDef() { return rowDefs_[size_t(defLevel_)]; }
 
-  Border* CurrentBorder() {
-    if (borderTarget_ >= kRowBase) return &CurrentRowDef().borders[size_t(borderTarget_ - kRowBase)];
-    if (borderTarget_ >= kCellBase) return &cellDef_.borders[size_t(borderTarget_)];
-    return nullptr;
+  // Runs `change` on the border (or, after \box, the borders) the \brdr... words go to.
+  template <class Change>
+  void ForCurrentBorders(Change change) {
+    if (borderTarget_ == kParaBox) {
+      for (Border& border : state_.para.borders) change(&border);
+    } else if (borderTarget_ >= kParaBase) {
+      change(&state_.para.borders[size_t(borderTarget_ - kParaBase)]);
+    } else if (borderTarget_ >= kRowBase) {
+      change(&CurrentRowDef().borders[size_t(borderTarget_ - kRowBase)]);
+    } else if (borderTarget_ >= kCellBase) {
+      change(&cellDef_.borders[size_t(borderTarget_)]);
+    }
   }
 
   void SetBorderStyle(QTextFrameFormat::BorderStyle style) {
-    if (Border* border = CurrentBorder()) {
+    ForCurrentBorders([style](Border* border) {
       border->style = style;
       border->set = true;
-    }
+    });
   }
 
   // ---- the page ----
@@ -1012,7 +1033,10 @@ class Parser {
       case Word::Caps: c.capitals = on ? 1 : 0; break;
       case Word::SmallCaps: c.capitals = on ? 2 : 0; break;
       case Word::Hidden: c.hidden = on; break;
-      case Word::Pard: p = ParaState(); break;
+      case Word::Pard:
+        p = ParaState();
+        if (borderTarget_ >= kParaBase) borderTarget_ = kNoBorder;
+        break;
       case Word::Left: p.left = Length(n); break;
       case Word::Right: p.right = Length(n); break;
       case Word::First: p.first = Length(n); break;
@@ -1040,7 +1064,7 @@ class Parser {
     switch (word) {
       case Word::ListTable: case Word::ListOverrideTable: case Word::OldList:
       case Word::ShapePicture: case Word::NestTableProps: case Word::FieldInst:
-      case Word::CharStyle: case Word::Title: case Word::Pict:
+      case Word::CharStyle: case Word::Title: case Word::Author: case Word::Comments: case Word::Pict:
         return true;
       default: return false;
     }
@@ -1055,6 +1079,8 @@ class Parser {
       case Word::StyleSheet: Enter(Dest::StyleSheet); return true;
       case Word::Info: Enter(Dest::Info); return true;
       case Word::Title: if (state_.dest == Dest::Info) Enter(Dest::Title); return true;
+      case Word::Author: if (state_.dest == Dest::Info) Enter(Dest::Author); return true;
+      case Word::Comments: if (state_.dest == Dest::Info) Enter(Dest::Comments); return true;
       case Word::Pict:
         pict_ = PictureState();
         Enter(Dest::Pict);
@@ -1174,7 +1200,15 @@ class Parser {
       case Word::RowBorderR: borderTarget_ = kRowBase + 3; return true;
       case Word::RowBorderH: borderTarget_ = kRowBase + 4; return true;
       case Word::RowBorderV: borderTarget_ = kRowBase + 5; return true;
-      case Word::OtherBorder: borderTarget_ = kNoBorder; return true;  // paragraph, characters
+      case Word::ParaBorderT: borderTarget_ = kParaBase + int(kTop); return true;
+      case Word::ParaBorderL: borderTarget_ = kParaBase + int(kLeft); return true;
+      case Word::ParaBorderB: borderTarget_ = kParaBase + int(kBottom); return true;
+      case Word::ParaBorderR: borderTarget_ = kParaBase + int(kRight); return true;
+      case Word::ParaBox: borderTarget_ = kParaBox; return true;
+      case Word::BorderSpace:
+        ForCurrentBorders([n](Border* border) { border->spaceTwips = qBound(0, n, 1440); });
+        return true;
+      case Word::OtherBorder: borderTarget_ = kNoBorder; return true;  // between, bar, characters
       case Word::BorderSingle: SetBorderStyle(QTextFrameFormat::BorderStyle_Solid); return true;
       case Word::BorderDouble: SetBorderStyle(QTextFrameFormat::BorderStyle_Double); return true;
       case Word::BorderDot: SetBorderStyle(QTextFrameFormat::BorderStyle_Dotted); return true;
@@ -1183,10 +1217,10 @@ class Parser {
       case Word::BorderOutset: SetBorderStyle(QTextFrameFormat::BorderStyle_Outset); return true;
       case Word::BorderNone: SetBorderStyle(QTextFrameFormat::BorderStyle_None); return true;
       case Word::BorderWidth:
-        if (Border* border = CurrentBorder()) border->widthTwips = qBound(0, n, 1440);
+        ForCurrentBorders([n](Border* border) { border->widthTwips = qBound(0, n, 1440); });
         return true;
       case Word::BorderColor:
-        if (Border* border = CurrentBorder()) border->color = ColorAt(n);
+        ForCurrentBorders([this, n](Border* border) { border->color = ColorAt(n); });
         return true;
       case Word::CellBackground: cellDef_.background = ColorAt(n); return true;
       case Word::VAlignTop: cellDef_.valign = QTextCharFormat::AlignTop; return true;

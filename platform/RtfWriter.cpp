@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 
+#include "ParagraphBorders.h"
 #include "RichFormats.h"
 #include "RtfFormat.h"
 #include "SafeDocument.h"
@@ -171,9 +172,12 @@ class RtfWriter {
   }
 
   QByteArray Info() {
-    const QString title = document_->metaInformation(QTextDocument::DocumentTitle);
-    if (title.isEmpty()) return {};
-    return "{\\info{\\title " + Escaped(title) + "}}\n";
+    const DocumentInfo& info = properties_.info;
+    QByteArray out;
+    for (const auto& [word, text] : {std::pair{"title", info.title}, std::pair{"author", info.author},
+                                     std::pair{"doccomm", info.comments}})
+      if (!text.isEmpty()) out += "{\\" + QByteArray(word) + ' ' + Escaped(text) + '}';
+    return out.isEmpty() ? out : "{\\info" + out + "}\n";
   }
 
   QByteArray PageSettings() const {
@@ -257,6 +261,19 @@ class RtfWriter {
     return out;
   }
 
+  // Each side's line: single, its width and colour, and the padding as the line's distance from
+  // the text.
+  QByteArray BorderControls(const ParagraphBorders& borders) {
+    QByteArray out;
+    const QByteArray line = "\\brdrs\\brdrw" + QByteArray::number(std::lround(borders.width * 20)) + "\\brdrcf" +
+                            QByteArray::number(ColorIndex(borders.color)) + "\\brsp" +
+                            QByteArray::number(std::lround(borders.padding * 20));
+    for (const auto& [side, word] : {std::pair{kBorderTop, "\\brdrt"}, std::pair{kBorderLeft, "\\brdrl"},
+                                     std::pair{kBorderBottom, "\\brdrb"}, std::pair{kBorderRight, "\\brdrr"}})
+      if (borders.sides & side) out += word + line;
+    return out;
+  }
+
   QByteArray ParagraphControls(const QTextBlockFormat& f, const QTextList* list = nullptr) {
     QByteArray out;
     const Qt::Alignment align = f.alignment() & Qt::AlignHorizontal_Mask;
@@ -272,8 +289,8 @@ class RtfWriter {
     }
     out += "\\li" + QByteArray::number(Twips(left)) + "\\ri" +
            QByteArray::number(Twips(f.rightMargin())) + "\\fi" + QByteArray::number(first);
-    out += "\\sb" + QByteArray::number(Twips(f.topMargin())) + "\\sa" +
-           QByteArray::number(Twips(f.bottomMargin()));
+    out += "\\sb" + QByteArray::number(Twips(SpaceBefore(f))) + "\\sa" +
+           QByteArray::number(Twips(SpaceAfter(f)));
     if (f.hasProperty(QTextFormat::LineHeightType) && f.lineHeight() > 0) {
       switch (f.lineHeightType()) {
         case QTextBlockFormat::ProportionalHeight:
@@ -292,7 +309,9 @@ class RtfWriter {
     if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
       out += "\\cbpat" + QByteArray::number(ColorIndex(f.background().color()));
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) out += "\\pagebb";
-    if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) out += "\\brdrb\\brdrs\\brdrw15\\brdrcf0";
+    const ParagraphBorders borders = BordersOf(f);
+    if (borders.sides) out += BorderControls(borders);
+    else if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) out += "\\brdrb\\brdrs\\brdrw15\\brdrcf0";
     return out;
   }
 

@@ -21,6 +21,7 @@
 #include "EditorFiles.h"
 #include "NativeLimits.h"
 #include "PagedEditor.h"
+#include "ParagraphBorders.h"
 #include "SafeDocument.h"
 
 namespace {
@@ -160,6 +161,11 @@ TEST(NativeSafetyTest, LimitsHoldAtTheirEdges) {
       {"font at the limit", RunWith({{F::FontPointSize, native::kMaxFontSize}})},
       {"negative first line indent", ParagraphWith({{F::TextIndent, -native::kMaxSpace}})},
       {"indent steps at the limit", ParagraphWith({{F::BlockIndent, native::kMaxIndentSteps}})},
+      {"paragraph box at its limits",
+       ParagraphWith({{RichProperty::BorderSides, int(kBorderAll)},
+                      {RichProperty::BorderWidth, ParagraphBorders::kMaxWidth},
+                      {RichProperty::BorderPadding, ParagraphBorders::kMaxPadding},
+                      {RichProperty::BorderRoom, native::kMaxSpace}})},
   };
   for (const auto& [name, bytes] : opening) {
     PagedEditor editor;
@@ -174,6 +180,10 @@ TEST(NativeSafetyTest, LimitsHoldAtTheirEdges) {
       {"frame width just beyond", TableWith({{F::FrameWidth, Length{1, native::kMaxExtent + 1}}})},
       {"font just beyond", RunWith({{F::FontPointSize, native::kMaxFontSize + 0.5}})},
       {"indent steps just beyond", ParagraphWith({{F::BlockIndent, native::kMaxIndentSteps + 1}})},
+      {"box sides beyond the four", ParagraphWith({{RichProperty::BorderSides, 16}})},
+      {"box line too thick", ParagraphWith({{RichProperty::BorderWidth, ParagraphBorders::kMaxWidth + 0.5}})},
+      {"box line of no width", ParagraphWith({{RichProperty::BorderWidth, 0.0}})},
+      {"box padding beyond", ParagraphWith({{RichProperty::BorderPadding, ParagraphBorders::kMaxPadding + 1}})},
       {"table of 91 x 1000 cells, all merged",
        Writer().Table(TableFormat(), 91, 1000, {{0, 0, 91, 1000}}).Bytes()},
   };

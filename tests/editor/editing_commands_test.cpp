@@ -303,7 +303,7 @@ TEST_F(EditingCommands, MenusAndToolBarsHoldTheCommandsInOrder) {
       {"mitFormat", "format_background format_background_color - format_fill_color format_document_properties"},
       {"mitFont", "format_font_standard format_font_advanced - mitFontStyle mitFontSize "
                   "format_text_color format_text_background"},
-      {"mitPara", "format_paragraph - format_align_left format_align_center format_align_right "
+      {"mitPara", "format_paragraph format_paragraph_borders - format_align_left format_align_center format_align_right "
                   "format_align_justify - format_bullets_numbering format_list_bullets "
                   "format_list_numbers - format_word_wrap - format_indent_less format_indent_more - "
                   "format_line_spacing_100 format_line_spacing_150 format_line_spacing_200 - "

@@ -29,6 +29,7 @@
 #include "PagePrinting.h"
 #include "PaperPicture.h"
 #include "Redact.h"
+#include "RtfFormat.h"
 #include "dmActions.h"
 
 namespace {
@@ -304,6 +305,12 @@ TEST_F(FormatDialogs, PropertiesAreOneUndoStepKeptInTheFileAndExported) {
   EXPECT_TRUE(html.contains(QStringLiteral("content=\"Для чтения вслух &lt;без сокращений&gt; &amp; с примечаниями\"")));
   const QByteArray pdf = EncodeFromEditor(editor, DocumentFormat::Pdf, QStringLiteral("файл"));
   EXPECT_TRUE(pdf.contains("<rdf:li>" + info.author.toUtf8() + "</rdf:li>"));
+  // RTF carries them too, and its reader reads them back, lines of the comments included.
+  const DocumentInfo lines{info.title, info.author, QStringLiteral("Первая строка {с скобками}\nвторая строка")};
+  editor->ChangeDocumentInfo(lines);
+  PagedEditor rtfReader;
+  ReadRtf(EncodeFromEditor(editor, DocumentFormat::Rtf, QStringLiteral("файл")), rtfReader.Document(), nullptr);
+  EXPECT_EQ(DocumentInfoOf(rtfReader.Document()), lines);
   // Without a title of its own, an export takes the file's name.
   AnswerWith([](QDialog* d) { static_cast<TPropertiesDialog*>(d)->Title->clear(); });
   Act("format_document_properties")->trigger();

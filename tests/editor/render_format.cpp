@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QMenuBar>
 
+#include "BordersDialog.h"
 #include "EditorFiles.h"
 #include "FormatDialogs.h"
 #include "PageRulers.h"
@@ -37,6 +38,44 @@ void WriteRulerSample(PagedEditor* editor) {
   QTextCursor second(editor->Document()->lastBlock());
   editor->SetTextCursor(second);
   editor->SetIndents(2 * cm, 1.5 * cm, 1 * cm);
+}
+
+// Paragraphs with boxes of several kinds: a full box with a background, lines above and below, a
+// bar on the left, and two paragraphs with the same box drawn as one.
+void WriteBordersSample(PagedEditor* editor) {
+  editor->Clear();
+  QTextCursor cursor(editor->Document());
+  const char* texts[] = {
+      "Рамка со всех сторон и светлым фоном: линия в полтора пункта отстоит от текста на шесть "
+      "пунктов, и фон заходит под этот отступ.",
+      "Обычный абзац между рамками не задевает линий: место под них прибавлено к интервалам.",
+      "Линии только сверху и снизу, тёмно-синие.",
+      "Полоса слева, как у выноски на полях.",
+      "Первый из двух абзацев с одинаковой рамкой.",
+      "Второй из них: оба обведены одной рамкой, без линии между ними.",
+  };
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    if (i) cursor.insertBlock();
+    cursor.insertText(QString::fromUtf8(texts[i]));
+  }
+  editor->Format();
+  struct Look {
+    int first, last;
+    ParagraphBorders borders;
+    QColor background;
+  };
+  const Look looks[] = {
+      {0, 0, {kBorderAll, 1.5, QColor(120, 60, 20), 6}, QColor(250, 240, 215)},
+      {2, 2, {kBorderTop | kBorderBottom, 1, QColor(20, 40, 120), 3}, QColor()},
+      {3, 3, {kBorderLeft, 4, QColor(170, 30, 30), 8}, QColor()},
+      {4, 5, {kBorderAll, 0.75, Qt::black, 4}, QColor(230, 240, 250)},
+  };
+  for (const Look& look : looks) {
+    QTextCursor select(editor->Document()->findBlockByNumber(look.first));
+    select.setPosition(editor->Document()->findBlockByNumber(look.last).position(), QTextCursor::KeepAnchor);
+    editor->SetTextCursor(select);
+    editor->SetParagraphBorders(look.borders, look.background);
+  }
 }
 
 }  // namespace
@@ -111,6 +150,23 @@ int main(int argc, char** argv) {
     SaveFromEditor(editor, out.filePath(QString::fromLatin1(name)), format);
   TPropertiesDialog properties(&window, DocumentInfoOf(editor->Document()));
   shoot(&properties, "dialog-properties.png");
+
+  // Paragraph borders on the page, in the dialog and in every export.
+  WriteBordersSample(editor);
+  editor->SetZoomPercent(100);
+  editor->ShowPage(0);
+  app.processEvents();
+  window.grab().save(out.filePath(QStringLiteral("borders-page.png")));
+  for (const auto& [format, name] : {std::pair{DocumentFormat::Odt, "borders.odt"},
+                                     std::pair{DocumentFormat::Pdf, "borders.pdf"},
+                                     std::pair{DocumentFormat::Html, "borders.html"},
+                                     std::pair{DocumentFormat::Rtf, "borders.rtf"},
+                                     std::pair{DocumentFormat::Native, "borders.rvl"}})
+    SaveFromEditor(editor, out.filePath(QString::fromLatin1(name)), format);
+  editor->SetTextCursor(QTextCursor(editor->Document()->firstBlock()));
+  const QTextBlockFormat boxed = editor->TextCursor().blockFormat();
+  TBordersDialog borders(&window, BordersOf(boxed), boxed.background().color());
+  shoot(&borders, "dialog-borders.png");
 
   // A pale tiled picture on the paper, on screen and in the dialog.
   QImage tile(48, 48, QImage::Format_RGB32);

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "DocumentFormats.h"
+#include "PaperPicture.h"
 #include "ParagraphBorders.h"
 #include "RichFormats.h"
 #include "SafeDocument.h"
@@ -65,8 +66,8 @@ class HtmlWriter {
     if (!info.comments.isEmpty())
       meta += QStringLiteral("<meta name=\"description\" content=\"%1\" />\n").arg(Escaped(info.comments));
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\" />\n"
-                          "<title>%1</title>\n%2<style>\n%3</style>\n</head>\n<body>\n%4</body>\n</html>\n")
-        .arg(Escaped(ExportTitle(info, title)), meta, PageCss(), body);
+                          "<title>%1</title>\n%2<style>\n%3</style>\n</head>\n<body%4>\n%5</body>\n</html>\n")
+        .arg(Escaped(ExportTitle(info, title)), meta, PageCss(), PaperPictureAttribute(), body);
   }
 
  private:
@@ -79,7 +80,7 @@ class HtmlWriter {
     const QFont font = document_->defaultFont();
     return QStringLiteral(
                "@page { size: %1 %2; margin: %3 %4 %5 %6; }\n"
-               "html { background: %7; }\n"
+               "body { background-color: %7; }\n%11"
                "body { margin: 0; font-family: \"%8\"; font-size: %9; }\n"
                "@media screen { body { width: %10; margin: %3 auto %5 auto; } }\n"
                "p { margin: 0; white-space: pre-wrap; }\n"
@@ -90,7 +91,30 @@ class HtmlWriter {
         .arg(Mm(paper.width()), Mm(paper.height()), Mm(m.top()), Mm(m.right()), Mm(m.bottom()),
              Mm(m.left()), ColorText(properties_.paperColor), font.family(),
              Pt(font.pointSizeF() > 0 ? font.pointSizeF() : 10))
-        .arg(Mm(paper.width() - m.left() - m.right()));
+        .arg(Mm(paper.width() - m.left() - m.right()), PaperPictureCss());
+  }
+
+  // The paper picture behind the page, inside the file as a data URL. It is the body's background
+  // (which a browser spreads over the whole window, and which other readers also know as the
+  // body's attribute); the style places it: tiled from the corner, centred or stretched.
+  QString PaperPictureAttribute() const {
+    const PaperPicture picture = PaperPictureOf(document_);
+    if (picture.layout == PictureLayout::None) return {};
+    return QStringLiteral(" background=\"data:image/png;base64,%1\"")
+        .arg(QString::fromLatin1(PaperPicturePng(picture.image).toBase64()));
+  }
+  QString PaperPictureCss() const {
+    switch (PaperPictureOf(document_).layout) {
+      case PictureLayout::Tiled: return QStringLiteral("body { background-repeat: repeat; }\n");
+      case PictureLayout::Centred:
+        return QStringLiteral("body { background-repeat: no-repeat; background-position: center; "
+                              "background-attachment: fixed; }\n");
+      case PictureLayout::Stretched:
+        return QStringLiteral("body { background-repeat: no-repeat; background-size: 100% 100%; "
+                              "background-attachment: fixed; }\n");
+      case PictureLayout::None: break;
+    }
+    return {};
   }
 
   void WriteFrame(QTextFrame* frame, QString* out) {

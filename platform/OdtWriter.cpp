@@ -16,6 +16,7 @@
 #include <set>
 
 #include "DocumentFormats.h"
+#include "PaperPicture.h"
 #include "ParagraphBorders.h"
 #include "RichFormats.h"
 #include "SafeDocument.h"
@@ -182,6 +183,7 @@ class OdtBuilder {
   std::vector<std::pair<QString, QByteArray>> Files(const QString& title) {
     body_.setAutoFormatting(false);
     WriteFrameContent(document_->rootFrame()->begin());
+    AddPaperPicture();
     std::vector<std::pair<QString, QByteArray>> files;
     files.emplace_back(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text");
     files.emplace_back(QStringLiteral("content.xml"), ContentXml());
@@ -343,6 +345,26 @@ class OdtBuilder {
     }
     flush();
     lastWasText_ = !text.isEmpty();
+  }
+
+  // The paper picture: its file in the package, and the page's background image naming it.
+  static constexpr const char* kPaperFile = "Pictures/paper.png";
+  void AddPaperPicture() {
+    paper_ = PaperPictureOf(document_);
+    if (paper_.layout != PictureLayout::None) pictures_[QString::fromLatin1(kPaperFile)] = PaperPicturePng(paper_.image);
+  }
+  void WritePaperPicture(QXmlStreamWriter* xml) const {
+    if (paper_.layout == PictureLayout::None) return;
+    xml->writeEmptyElement(QStringLiteral("style:background-image"));
+    xml->writeAttribute(QStringLiteral("xlink:href"), QString::fromLatin1(kPaperFile));
+    xml->writeAttribute(QStringLiteral("xlink:type"), QStringLiteral("simple"));
+    xml->writeAttribute(QStringLiteral("xlink:actuate"), QStringLiteral("onLoad"));
+    const char* repeat = paper_.layout == PictureLayout::Tiled       ? "repeat"
+                         : paper_.layout == PictureLayout::Stretched ? "stretch"
+                                                                     : "no-repeat";
+    xml->writeAttribute(QStringLiteral("style:repeat"), QString::fromLatin1(repeat));
+    if (paper_.layout == PictureLayout::Centred)
+      xml->writeAttribute(QStringLiteral("style:position"), QStringLiteral("center"));
   }
 
   void WritePicture(const QTextImageFormat& format) {
@@ -815,7 +837,7 @@ class OdtBuilder {
     xml.writeStartElement(QStringLiteral("office:automatic-styles"));
     xml.writeStartElement(QStringLiteral("style:page-layout"));
     xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("pm1"));
-    xml.writeEmptyElement(QStringLiteral("style:page-layout-properties"));
+    xml.writeStartElement(QStringLiteral("style:page-layout-properties"));
     xml.writeAttribute(QStringLiteral("fo:page-width"), Mm(paper.width()));
     xml.writeAttribute(QStringLiteral("fo:page-height"), Mm(paper.height()));
     xml.writeAttribute(QStringLiteral("style:print-orientation"),
@@ -827,6 +849,8 @@ class OdtBuilder {
     xml.writeAttribute(QStringLiteral("fo:margin-left"), Mm(page.margins.left()));
     xml.writeAttribute(QStringLiteral("fo:margin-right"), Mm(page.margins.right()));
     xml.writeAttribute(QStringLiteral("fo:background-color"), ColorText(properties_.paperColor));
+    WritePaperPicture(&xml);
+    xml.writeEndElement();  // page-layout-properties
     xml.writeStartElement(QStringLiteral("style:footer-style"));
     xml.writeEmptyElement(QStringLiteral("style:header-footer-properties"));
     xml.writeAttribute(QStringLiteral("fo:min-height"), Mm(kFooterLine));
@@ -911,6 +935,7 @@ class OdtBuilder {
   std::map<QString, int> counters_;
   mutable std::set<QString> fonts_;
   std::map<QString, QByteArray> pictures_;      // file in the package -> PNG
+  PaperPicture paper_;
   std::map<QString, QString> pictureFiles_;     // picture name -> file in the package
   std::map<const QTextList*, QString> listStyles_;
   std::vector<const QTextList*> listOrder_;

@@ -1,7 +1,9 @@
 // The paper picture: reading it, finding it in a document and drawing it on a sheet.
 #include "PaperPicture.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QImageReader>
 #include <QPainter>
 #include <QTextDocument>
@@ -45,6 +47,18 @@ void DrawPaperPicture(QPainter* painter, const QTextDocument* document, const QR
     case PictureLayout::None: break;
   }
   painter->restore();
+}
+
+QByteArray PaperPicturePng(const QImage& image) {
+  QImage marked = image;
+  constexpr int kDotsPerMetre = 3780;  // 96 per inch
+  marked.setDotsPerMeterX(kDotsPerMetre);
+  marked.setDotsPerMeterY(kDotsPerMetre);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter(&buffer, "png").write(marked);
+  return png;
 }
 
 QString ReadPaperPicture(const QString& path, QImage* image) {

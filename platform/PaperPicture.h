@@ -31,6 +31,9 @@ PaperPicture PaperPictureOf(const QTextDocument* document);
 // picture's pixels count as 1/96 inch).
 void DrawPaperPicture(QPainter* painter, const QTextDocument* document, const QRectF& sheet, double dpi);
 
+// `image` as PNG bytes marked 96 dots per inch, so that a reader sizes it as the sheet shows it.
+QByteArray PaperPicturePng(const QImage& image);
+
 // Reads the picture file `path` for the paper; on failure returns the Russian reason and leaves
 // `image` null.
 QString ReadPaperPicture(const QString& path, QImage* image);

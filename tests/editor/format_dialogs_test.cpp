@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 
 #include "CommandDialogs.h"
 #include "DocumentFormats.h"
@@ -382,6 +383,18 @@ TEST_F(FormatDialogs, BackgroundPictureIsCheckedAppliedInOneStepPrintedAndKept) 
   ReadNative(native, reader.Document(), &read);
   EXPECT_EQ(PaperPictureOf(reader.Document()).layout, PictureLayout::Tiled);
   EXPECT_EQ(PaperPictureOf(reader.Document()).image.size(), tile.size());
+  // ODT puts it in the package as the page's background, HTML inside the file.
+  const auto files = OdtPackageFiles(editor->Document(), PropertiesOf(*editor), QStringLiteral("фон"));
+  const std::map<QString, QByteArray> byName(files.begin(), files.end());
+  ASSERT_TRUE(byName.count(QStringLiteral("Pictures/paper.png")));
+  EXPECT_EQ(QImage::fromData(byName.at(QStringLiteral("Pictures/paper.png"))).pixelColor(0, 0), QColor(250, 200, 120));
+  EXPECT_TRUE(byName.at(QStringLiteral("styles.xml"))
+                  .contains("<style:background-image xlink:href=\"Pictures/paper.png\" xlink:type=\"simple\" "
+                            "xlink:actuate=\"onLoad\" style:repeat=\"repeat\"/>"));
+  EXPECT_TRUE(byName.at(QStringLiteral("META-INF/manifest.xml")).contains("Pictures/paper.png"));
+  const QString html = QString::fromUtf8(EncodeFromEditor(editor, DocumentFormat::Html, QStringLiteral("фон")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<body background=\"data:image/png;base64,")));
+  EXPECT_TRUE(html.contains(QStringLiteral("body { background-repeat: repeat; }")));
   // One undo step takes it away again; "no picture" does too.
   editor->Undo();
   EXPECT_EQ(PaperPictureOf(editor->Document()).layout, PictureLayout::None);

@@ -180,6 +180,9 @@ int main(int argc, char** argv) {
   editor->SetZoomPercent(75);
   app.processEvents();
   window.grab().save(out.filePath(QStringLiteral("background-tiled.png")));
+  for (const auto& [format, name] : {std::pair{DocumentFormat::Odt, "background.odt"},
+                                     std::pair{DocumentFormat::Html, "background.html"}})
+    SaveFromEditor(editor, out.filePath(QString::fromLatin1(name)), format);
   TBackgroundDialog background(&window, PaperPictureOf(editor->Document()));
   shoot(&background, "dialog-background.png");
   return 0;

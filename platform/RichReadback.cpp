@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ParagraphBorders.h"
 #include "RichDocument.h"
 #include "RichDocumentPrivate.h"
 
@@ -178,8 +179,15 @@ void RichDocument::ApplyStyleSheet() {
   for (int position : blocks) {
     cursor.setPosition(position);
     const QTextBlock block = cursor.block();
-    if (const int n = paraKnown(block.blockFormat()); n >= 0)
-      cursor.mergeBlockFormat(styles_->Para(n).BlockFormat());
+    if (const int n = paraKnown(block.blockFormat()); n >= 0) {
+      // The style's spacing is the space the user sees; a boxed paragraph keeps its box's room.
+      const QTextBlockFormat style = styles_->Para(n).BlockFormat();
+      QTextBlockFormat format = block.blockFormat();
+      format.merge(style);
+      SetSpaceBefore(&format, style.topMargin());
+      SetSpaceAfter(&format, style.bottomMargin());
+      cursor.setBlockFormat(format);
+    }
     // Merged: a cell's first block shares this format with the cell (borders, background).
     if (const int n = textKnown(block.charFormat()); n >= 0)
       cursor.mergeBlockCharFormat(styles_->Text(n).CharFormat());

@@ -22,6 +22,7 @@
 #include "PagePrinting.h"
 #include "ParagraphBorders.h"
 #include "Redact.h"
+#include "RichFormats.h"
 #include "RtfFormat.h"
 #include "dmActions.h"
 
@@ -159,6 +160,15 @@ TEST_F(ParagraphBordersTest, ParagraphDialogShowsAndSetsTheSpaceWithoutTheRoom) 
   EXPECT_DOUBLE_EQ(SpaceBefore(Format(1)), 4);
   EXPECT_DOUBLE_EQ(Format(1).topMargin() - boxed.topMargin(), 4);
   EXPECT_EQ(BordersOf(Format(1)), box);
+
+  // A style sheet applied again sets the style's spacing and leaves the box its room.
+  QTextBlockFormat styled = Format(1);
+  styled.setProperty(RichProperty::ParaStyleNo, 0);
+  QTextCursor(editor->Document()->findBlockByNumber(1)).setBlockFormat(styled);
+  editor->Styles().paraStyles.at(0).spaceBefore = 9;
+  editor->ApplyStyleSheet();
+  EXPECT_DOUBLE_EQ(SpaceBefore(Format(1)), 9);
+  EXPECT_DOUBLE_EQ(Format(1).topMargin() - boxed.topMargin(), 9);
 }
 
 TEST_F(ParagraphBordersTest, EveryFormatKeepsOrCarriesTheBorders) {

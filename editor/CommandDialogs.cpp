@@ -1,5 +1,6 @@
 // The character case and paste special dialogs, and the runner of every command dialog.
 #include "CommandDialogs.h"
+#include "DialogAnswers.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -15,16 +16,14 @@
 
 namespace {
 
-CommandDialogRunner& Runner() {
-  static CommandDialogRunner runner;
-  return runner;
-}
 
 }  // namespace
 
-int RunCommandDialog(QDialog* dialog) { return Runner() ? Runner()(dialog) : dialog->exec(); }
+int RunCommandDialog(QDialog* dialog) {
+  const auto& answer = Answers().commandDialog;
+  return answer ? answer(dialog) : dialog->exec();
+}
 
-void SetCommandDialogRunner(CommandDialogRunner runner) { Runner() = std::move(runner); }
 
 QIcon Swatch(const QColor& color) {
   QPixmap pixmap(28, 14);

@@ -13,11 +13,9 @@ class QButtonGroup;
 class QListWidget;
 class QMimeData;
 
-// Runs `dialog` modally and returns its result (QDialog::Accepted or Rejected).
+// Runs `dialog` modally and returns its result (QDialog::Accepted or Rejected), or the answer set
+// in DialogAnswers::commandDialog.
 int RunCommandDialog(QDialog* dialog);
-// Tests set a runner that fills in and accepts or rejects the dialog; empty: exec().
-using CommandDialogRunner = std::function<int(QDialog*)>;
-void SetCommandDialogRunner(CommandDialogRunner runner);
 
 // Buttons "ОК" and "Отмена" at the bottom of `layout`, wired to `dialog`.
 class QBoxLayout;

@@ -1,6 +1,8 @@
 // TRedact: the editor window. Tabs of paged documents, the report document, files and printing.
 #include "Redact.h"
 
+#include "DialogAnswers.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,21 +50,6 @@ const QString kNewTitle = QStringLiteral("Новый");
 constexpr int kClientWidth = 675;
 constexpr int kClientHeight = 421;
 constexpr double kReportZoom = 49;
-
-TRedact::FileChooser& Chooser() {
-  static TRedact::FileChooser chooser;
-  return chooser;
-}
-
-TRedact::SavePrompt& Prompt() {
-  static TRedact::SavePrompt prompt;
-  return prompt;
-}
-
-TRedact::PlainTextPrompt& TextPrompt() {
-  static TRedact::PlainTextPrompt prompt;
-  return prompt;
-}
 
 QString SameFileKey(const QString& path) {
   const QFileInfo info(path);
@@ -772,8 +759,8 @@ bool TRedact::MaySaveAs(PagedEditor* editor, DocumentFormat format) {
   DocumentRecord* record = DocumentOf(editor->Document());
   if (!record || record->plainTextAgreed || !HasFormatting(editor->Document())) return true;
   bool agreed = false;
-  if (TextPrompt()) {
-    agreed = TextPrompt()(this, editor);
+  if (const auto& answer = Answers().saveAsPlainText) {
+    agreed = answer(this, editor);
   } else {
     QMessageBox box(QMessageBox::Warning, windowTitle(),
                     QStringLiteral("В документе «%1» есть оформление: шрифты, таблицы, рисунки, "
@@ -904,8 +891,8 @@ QString TRedact::DocumentTitle(PagedEditor* editor) const {
 bool TRedact::MayCloseDocument(PagedEditor* editor) {
   if (!editor || !editor->IsModified()) return true;
   QMessageBox::StandardButton answer;
-  if (Prompt()) {
-    answer = Prompt()(this, editor);
+  if (const auto& given = Answers().saveChanges) {
+    answer = given(this, editor);
   } else {
     QMessageBox box(QMessageBox::Question, windowTitle(),
                     QStringLiteral("Документ «%1» изменён. Сохранить изменения?")
@@ -925,7 +912,7 @@ bool TRedact::MayCloseDocument(PagedEditor* editor) {
 // Files and printing
 
 QString TRedact::ChooseFile(FileDialogKind kind, const QString& filters, QString* filter) {
-  if (Chooser()) return Chooser()(this, kind, filters, filter);
+  if (const auto& answer = Answers().chooseFile) return answer(this, kind, filters, filter);
   QFileDialog dialog(this);
   dialog.setNameFilters(filters.split(QStringLiteral(";;")));
   if (filter && !filter->isEmpty()) dialog.selectNameFilter(*filter);
@@ -1050,6 +1037,3 @@ void TRedact::ZoomActive(double factor) {
   ActiveEditor->SetZoomPercent(factor == 0 ? 100 : std::round(ActiveEditor->ZoomPercent() * factor));
 }
 
-void TRedact::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
-void TRedact::SetSavePrompt(SavePrompt prompt) { Prompt() = std::move(prompt); }
-void TRedact::SetPlainTextPrompt(PlainTextPrompt prompt) { TextPrompt() = std::move(prompt); }

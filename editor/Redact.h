@@ -32,7 +32,7 @@ struct DocumentRecord {
 };
 
 // The file dialogs the window opens; tests replace them.
-enum class FileDialogKind { Open, SaveAs, Export, InsertFile, InsertPicture };
+enum class FileDialogKind : int { Open, SaveAs, Export, InsertFile, InsertPicture };
 
 class TRedact : public QMainWindow {
   Q_OBJECT
@@ -133,18 +133,6 @@ class TRedact : public QMainWindow {
   // The eight tab images: no file, native, RTF, text; the same four marked as modified.
   const std::vector<QIcon>& ilDocTypes() const { return tabImages_; }
   int TabImageOf(int tab) const { return tabImageIndex_.at(tab); }
-
-  // ---- Replaceable dialogs (tests answer them without a modal box) ----
-  // Returns the chosen path ("" when cancelled) and sets `filter` to the chosen filter.
-  using FileChooser = std::function<QString(TRedact*, FileDialogKind, const QString& filters,
-                                            QString* filter)>;
-  // Answers the save prompt for a modified document: Save, Discard or Cancel.
-  using SavePrompt = std::function<QMessageBox::StandardButton(TRedact*, PagedEditor*)>;
-  static void SetFileChooser(FileChooser chooser);
-  static void SetSavePrompt(SavePrompt prompt);
-  // Asks before a formatted document is saved as plain text; true to go on. Tests replace it.
-  using PlainTextPrompt = std::function<bool(TRedact*, PagedEditor*)>;
-  static void SetPlainTextPrompt(PlainTextPrompt prompt);
 
  signals:
   void closed();

@@ -17,27 +17,13 @@
 
 #include "Guard.h"
 #include "PageRulers.h"
+#include "DialogAnswers.h"
 #include "PlatformIcons.h"
 #include "Redact.h"
 #include "f_PageProperty.h"
 #include "PagePrinting.h"
 
 namespace {
-
-TRedactPages::PageSetupRunner& SetupRunner() {
-  static TRedactPages::PageSetupRunner runner;
-  return runner;
-}
-
-TRedactPages::PrintDialogRunner& DialogRunner() {
-  static TRedactPages::PrintDialogRunner runner;
-  return runner;
-}
-
-TRedactPages::PrinterSetup& PrinterPrep() {
-  static TRedactPages::PrinterSetup setup;
-  return setup;
-}
 
 // The editor's display stays frozen while several page settings change at once.
 class DisplayLock {
@@ -352,7 +338,8 @@ void TRedactPages::mitPageSetupClick() {
   const PageSetup& page = editor->Page();
   dialog.SetOrientationIndex(page.orientation == QPageLayout::Landscape ? 1 : 0);
   dialog.ListPaper->setCurrentIndex(page.pageSize.isEquivalentTo(QPageSize(QPageSize::A5)) ? 1 : 0);
-  const int result = SetupRunner() ? SetupRunner()(&dialog) : dialog.exec();
+  const auto& answer = Answers().pageSetup;
+  const int result = answer ? answer(&dialog) : dialog.exec();
   if (result != QDialog::Accepted) return;
 
   // Every field is read before anything changes: a bad one leaves the page as it was.
@@ -386,7 +373,7 @@ QString TRedactPages::PrintTitle() const {
 }
 
 bool TRedactPages::PrintTo(PagedEditor* editor, QPrinter* printer) {
-  if (PrinterPrep()) PrinterPrep()(printer);
+  if (const auto& prepare = Answers().preparePrinter) prepare(printer);
   return editor->Print(printer);
 }
 
@@ -397,8 +384,8 @@ void TRedactPages::mitPrintClick() {
   printer.setDocName(PrintTitle());
   printer.setPageLayout(editor->Page().PrinterLayout());
   bool confirmed;
-  if (DialogRunner()) {
-    confirmed = DialogRunner()(&printer);
+  if (const auto& answer = Answers().printDialog) {
+    confirmed = answer(&printer);
   } else {
     QPrintDialog dialog(&printer, window_);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
@@ -441,11 +428,6 @@ void TRedactPages::btnPreviewClick() {
   btnPreview->setChecked(editor->IsPreview());
 }
 
-void TRedactPages::SetPageSetupRunner(PageSetupRunner runner) { SetupRunner() = std::move(runner); }
-void TRedactPages::SetPrintDialogRunner(PrintDialogRunner runner) {
-  DialogRunner() = std::move(runner);
-}
-void TRedactPages::SetPrinterSetup(PrinterSetup setup) { PrinterPrep() = std::move(setup); }
 
 // ---------------------------------------------------------------------------------------------
 // Thumbnails

@@ -73,17 +73,6 @@ class TRedactPages : public QObject {
   static QString PageWidthText();
   static QString FullPageText();
 
-  // ---- Replaceable dialogs and printer (tests answer them without a modal box) ----
-  // Runs the page setup dialog; returns QDialog::Accepted or Rejected.
-  using PageSetupRunner = std::function<int(TFPageProperty*)>;
-  // Runs the print dialog on `printer`; true when the user confirmed it.
-  using PrintDialogRunner = std::function<bool(QPrinter*)>;
-  // Prepares every printer before it prints (tests send it to a PDF file).
-  using PrinterSetup = std::function<void(QPrinter*)>;
-  static void SetPageSetupRunner(PageSetupRunner runner);
-  static void SetPrintDialogRunner(PrintDialogRunner runner);
-  static void SetPrinterSetup(PrinterSetup setup);
-
  private:
   void BuildControls();
   PagedEditor* Active() const;

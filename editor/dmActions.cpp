@@ -32,14 +32,10 @@
 #include "Guard.h"
 #include "PagedEditor.h"
 #include "PlatformIcons.h"
+#include "DialogAnswers.h"
 #include "Redact.h"
 
 namespace {
-
-TdmActions::Notice& NoticeHook() {
-  static TdmActions::Notice notice;
-  return notice;
-}
 
 // Qt's own size list when the font database has none for the family (scalable fonts).
 QList<int> SizesOf(const QString& family) {
@@ -710,14 +706,13 @@ int TdmActions::ReplaceAllInEditor() {
 
 void TdmActions::Notify(const QString& title, const QString& text) {
   QWidget* parent = find_ && find_->isVisible() ? static_cast<QWidget*>(find_) : window_;
-  if (NoticeHook()) {
-    NoticeHook()(parent, title, text);
+  if (const auto& answer = Answers().notice) {
+    answer(parent, title, text);
     return;
   }
   QMessageBox::information(parent, title, text);
 }
 
-void TdmActions::SetNotice(Notice notice) { NoticeHook() = std::move(notice); }
 
 // ---------------------------------------------------------------------------------------------
 // Navigation

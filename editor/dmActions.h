@@ -230,10 +230,6 @@ class TdmActions : public QObject {
   void ColorPickerShown(QAction* caller);
   void ColorPickerHidden(QAction* caller);
 
-  // Tests answer the notices ("String not found", replacement counts) without a message box.
-  using Notice = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
-  static void SetNotice(Notice notice);
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -17,6 +17,7 @@
 #include <QTextTable>
 #include <QToolBar>
 
+#include "DialogAnswers.h"
 #include "FindDialog.h"
 #include "Redact.h"
 #include "TextCommands.h"
@@ -48,11 +49,11 @@ QTextCharFormat FormatAt(QTextDocument* document, int position) {
 class CommandsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    TdmActions::SetNotice([this](QWidget*, const QString& title, const QString& text) {
+    Answers().notice = [this](QWidget*, const QString& title, const QString& text) {
       notices.push_back(title + QStringLiteral(": ") + text);
-    });
+    };
   }
-  void TearDown() override { TdmActions::SetNotice({}); }
+  void TearDown() override { Answers().notice = {}; }
 
   QAction* Act(const char* name) {
     return window.Commands->findChild<QAction*>(QString::fromLatin1(name));

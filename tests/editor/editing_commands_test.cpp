@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "DialogAnswers.h"
 #include "CommandDialogs.h"
 #include "Redact.h"
 #include "RedactPages.h"
@@ -41,7 +42,7 @@ class EditingCommands : public ::testing::Test {
     editor->Format();
     editor->Document()->clearUndoRedoStacks();
   }
-  void TearDown() override { SetCommandDialogRunner({}); }
+  void TearDown() override { Answers().commandDialog = {}; }
 
   QAction* Act(const char* name) { return window.Commands->findChild<QAction*>(QString::fromLatin1(name)); }
   void Select(int from, int to) {
@@ -150,13 +151,13 @@ TEST_F(EditingCommands, ColourPickersApplyOnOkAndChangeNothingOnCancel) {
     Select(7, 12);
     const QString html = editor->Document()->toHtml();
     const QColor paper = editor->PaperColor();
-    SetCommandDialogRunner([](QDialog*) { return int(QDialog::Rejected); });
+    Answers().commandDialog = [](QDialog*) { return int(QDialog::Rejected); };
     Act(c.action)->trigger();
     EXPECT_EQ(editor->Document()->toHtml(), html);
     EXPECT_EQ(editor->PaperColor(), paper);
 
     bool buttonDown = false;
-    SetCommandDialogRunner([&](QDialog* dialog) {
+    Answers().commandDialog = [&](QDialog* dialog) {
       auto* picker = qobject_cast<QColorDialog*>(dialog);
       if (!picker) return int(QDialog::Rejected);
       for (QToolBar* bar : window.findChildren<QToolBar*>())
@@ -164,7 +165,7 @@ TEST_F(EditingCommands, ColourPickersApplyOnOkAndChangeNothingOnCancel) {
           buttonDown = qobject_cast<QToolButton*>(button)->isDown();
       picker->setCurrentColor(chosen);
       return int(QDialog::Accepted);
-    });
+    };
     Act(c.action)->trigger();
     EXPECT_EQ(c.read(this), chosen);
     // One undo step puts it back.
@@ -196,10 +197,10 @@ TEST_F(EditingCommands, CharacterCaseKeepsTheRunsAndWantsASelection) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
     Select(start, end);
-    SetCommandDialogRunner([&](QDialog* dialog) {
+    Answers().commandDialog = [&](QDialog* dialog) {
       static_cast<TCaseDialog*>(dialog)->SetChoice(c.kind);
       return int(QDialog::Accepted);
-    });
+    };
     Act("edit_character_case")->trigger();
     EXPECT_EQ(Block(1).text(), QString::fromUtf8(c.expected));
     EXPECT_EQ(CharAt(start + 8).fontWeight(), QFont::Bold);
@@ -209,17 +210,17 @@ TEST_F(EditingCommands, CharacterCaseKeepsTheRunsAndWantsASelection) {
     EXPECT_EQ(Block(1).text(), QStringLiteral("второй абзац. ещё одно предложение"));
   }
   // Cancel and a missing selection change nothing.
-  SetCommandDialogRunner([](QDialog*) { return int(QDialog::Rejected); });
+  Answers().commandDialog = [](QDialog*) { return int(QDialog::Rejected); };
   Select(start, end);
   Act("edit_character_case")->trigger();
   EXPECT_EQ(Block(1).text(), QStringLiteral("второй абзац. ещё одно предложение"));
   std::vector<QString> notices;
-  TdmActions::SetNotice([&](QWidget*, const QString&, const QString& text) { notices.push_back(text); });
+  Answers().notice = [&](QWidget*, const QString&, const QString& text) { notices.push_back(text); };
   bool asked = false;
-  SetCommandDialogRunner([&](QDialog*) { asked = true; return int(QDialog::Accepted); });
+  Answers().commandDialog = [&](QDialog*) { asked = true; return int(QDialog::Accepted); };
   Select(start, start);
   Act("edit_character_case")->trigger();
-  TdmActions::SetNotice({});
+  Answers().notice = {};
   EXPECT_FALSE(asked);
   EXPECT_EQ(notices.size(), 1u);
 }
@@ -230,12 +231,12 @@ TEST_F(EditingCommands, PasteSpecialOffersTheClipboardsFormsAndPastesTheChosenOn
   data->setText(QStringLiteral("жирное"));
   QApplication::clipboard()->setMimeData(data);
   QStringList offered;
-  SetCommandDialogRunner([&](QDialog* dialog) {
+  Answers().commandDialog = [&](QDialog* dialog) {
     auto* paste = static_cast<TPasteSpecialDialog*>(dialog);
     for (int i = 0; i < paste->List()->count(); ++i) offered << paste->List()->item(i)->text();
     paste->List()->setCurrentRow(paste->List()->count() - 1);
     return int(QDialog::Accepted);
-  });
+  };
   Select(0, 0);
   Act("edit_paste_special")->trigger();
   EXPECT_EQ(offered, QStringList({QStringLiteral("Текст в формате HTML"), QStringLiteral("Текст без форматирования")}));
@@ -244,10 +245,10 @@ TEST_F(EditingCommands, PasteSpecialOffersTheClipboardsFormsAndPastesTheChosenOn
   editor->Undo();
   EXPECT_EQ(Block(0).text(), QStringLiteral("Первый абзац текста."));
 
-  SetCommandDialogRunner([](QDialog* dialog) {
+  Answers().commandDialog = [](QDialog* dialog) {
     static_cast<TPasteSpecialDialog*>(dialog)->List()->setCurrentRow(0);
     return int(QDialog::Accepted);
-  });
+  };
   Act("edit_paste_special")->trigger();
   EXPECT_EQ(CharAt(1).fontWeight(), QFont::Bold);
 }

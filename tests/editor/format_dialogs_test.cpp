@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 
+#include "DialogAnswers.h"
 #include "CommandDialogs.h"
 #include "DocumentFormats.h"
 #include "EditorFiles.h"
@@ -55,7 +56,7 @@ class FormatDialogs : public ::testing::Test {
     before = editor->Document()->toHtml();
   }
   void TearDown() override {
-    SetCommandDialogRunner({});
+    Answers().commandDialog = {};
     SetErrorReporter(previous);
   }
 
@@ -74,11 +75,11 @@ class FormatDialogs : public ::testing::Test {
   QTextBlock Block(int index) { return editor->Document()->findBlockByNumber(index); }
   // Runs the next dialog through `fill` and presses OK (which may refuse bad values).
   void AnswerWith(std::function<void(QDialog*)> fill) {
-    SetCommandDialogRunner([fill](QDialog* dialog) {
+    Answers().commandDialog = [fill](QDialog* dialog) {
       fill(dialog);
       dialog->accept();
       return dialog->result();
-    });
+    };
   }
 
   TRedact window;
@@ -179,7 +180,7 @@ TEST_F(FormatDialogs, OkAppliesWhatWasChangedInOneUndoStep) {
     SCOPED_TRACE(c.action);
     ASSERT_NE(Act(c.action), nullptr);
     Select(2, 25);  // from the underlined word into the second paragraph
-    SetCommandDialogRunner([](QDialog*) { return int(QDialog::Rejected); });
+    Answers().commandDialog = [](QDialog*) { return int(QDialog::Rejected); };
     Act(c.action)->trigger();
     EXPECT_EQ(editor->Document()->toHtml(), before);
     EXPECT_FALSE(editor->Document()->isUndoAvailable());
@@ -253,7 +254,7 @@ TEST_F(FormatDialogs, DialogsStartFromTheCaretsFormat) {
   editor->ToggleList(QTextListFormat::ListUpperRoman);
   Select(9, 9);
   int checked = 0;
-  SetCommandDialogRunner([&](QDialog* dialog) {
+  Answers().commandDialog = [&](QDialog* dialog) {
     if (auto* f = qobject_cast<TFontDialog*>(dialog)) {
       EXPECT_EQ(f->Size->currentText(), QStringLiteral("13"));
       EXPECT_EQ(f->Style->currentRow(), 2);
@@ -268,7 +269,7 @@ TEST_F(FormatDialogs, DialogsStartFromTheCaretsFormat) {
     }
     ++checked;
     return int(QDialog::Rejected);
-  });
+  };
   for (const char* action : {"format_font_standard", "format_paragraph", "format_bullets_numbering"})
     Act(action)->trigger();
   EXPECT_EQ(checked, 3);
@@ -277,7 +278,7 @@ TEST_F(FormatDialogs, DialogsStartFromTheCaretsFormat) {
 TEST_F(FormatDialogs, PropertiesAreOneUndoStepKeptInTheFileAndExported) {
   const DocumentInfo info{QStringLiteral("Отчёт о лете 7533"), QStringLiteral("Велеслав"),
                           QStringLiteral("Для чтения вслух <без сокращений> & с примечаниями")};
-  SetCommandDialogRunner([](QDialog*) { return int(QDialog::Rejected); });
+  Answers().commandDialog = [](QDialog*) { return int(QDialog::Rejected); };
   Act("format_document_properties")->trigger();
   EXPECT_EQ(DocumentInfoOf(editor->Document()), DocumentInfo{});
   AnswerWith([&info](QDialog* d) {

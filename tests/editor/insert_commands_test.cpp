@@ -16,6 +16,7 @@
 #include <QtEndian>
 #include <functional>
 
+#include "DialogAnswers.h"
 #include "CommandDialogs.h"
 #include "InsertDialogs.h"
 #include "PictureFiles.h"
@@ -53,8 +54,8 @@ QByteArray PngHeader(quint32 width, quint32 height) {
 class InsertCommands : public ::testing::Test {
  public:
   void SetUp() override {
-    TdmActions::SetNotice([this](QWidget*, const QString&, const QString& text) { notices << text; });
-    TRedact::SetFileChooser([this](TRedact*, FileDialogKind, const QString&, QString*) { return chosen; });
+    Answers().notice = [this](QWidget*, const QString&, const QString& text) { notices << text; };
+    Answers().chooseFile = [this](TRedact*, FileDialogKind, const QString&, QString*) { return chosen; };
     editor = window.ActiveEditor;
     editor->Clear();
     QTextCursor cursor(editor->Document());
@@ -64,9 +65,7 @@ class InsertCommands : public ::testing::Test {
     Caret(6);
   }
   void TearDown() override {
-    TdmActions::SetNotice({});
-    TRedact::SetFileChooser({});
-    SetCommandDialogRunner({});
+    Answers() = DialogAnswers();
   }
   QAction* Act(const char* name) { return window.Commands->findChild<QAction*>(QString::fromLatin1(name)); }
   void Caret(int position) {
@@ -88,10 +87,10 @@ class InsertCommands : public ::testing::Test {
   }
   // Accepts the next dialog after `fill` filled it in.
   void Answer(std::function<void(QDialog*)> fill) {
-    SetCommandDialogRunner([fill](QDialog* dialog) {
+    Answers().commandDialog = [fill](QDialog* dialog) {
       fill(dialog);
       return int(QDialog::Accepted);
-    });
+    };
   }
   template <class T>
   static T* Field(QDialog* dialog, const char* name) { return dialog->findChild<T*>(QString::fromLatin1(name)); }
@@ -177,7 +176,7 @@ TEST_F(InsertCommands, EachCommandChangesTheDocumentAndIsUndoneInOneStep) {
     editor->Undo();
     EXPECT_EQ(editor->Document()->toHtml(), before);
     EXPECT_FALSE(editor->Document()->isUndoAvailable());
-    SetCommandDialogRunner({});
+    Answers().commandDialog = {};
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTextBlock>
 
+#include "DialogAnswers.h"
 #include "FindDialog.h"
 #include "Navigation.h"
 #include "Redact.h"
@@ -139,7 +140,7 @@ TEST(NavigationTest, PagesStepFromSheetToSheet) {
 
 TEST(NavigationTest, FindInTheBrowserOpensTheDialogAndUpSearchesBackwards) {
   std::vector<QString> notices;
-  TdmActions::SetNotice([&](QWidget*, const QString&, const QString& text) { notices.push_back(text); });
+  Answers().notice = [&](QWidget*, const QString&, const QString& text) { notices.push_back(text); };
   TRedact window;
   PagedEditor* editor = window.ActiveEditor;
   editor->Clear();
@@ -169,5 +170,5 @@ TEST(NavigationTest, FindInTheBrowserOpensTheDialogAndUpSearchesBackwards) {
   EXPECT_EQ(editor->TextCursor().selectionStart(), Where(document, "key three"));
   EXPECT_TRUE(notices.empty());
   dialog->close();
-  TdmActions::SetNotice({});
+  Answers().notice = {};
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DialogAnswers.h"
 #include "EditorFiles.h"
 #include "DocumentFormats.h"
 #include "Guard.h"
@@ -53,7 +54,7 @@ class PagesFixture : public ::testing::Test {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     previousReporter = SetErrorReporter(
         [this](QWidget*, const QString&, const QString& message) { messages.push_back(message); });
-    TRedactPages::SetPageSetupRunner([this](TFPageProperty* dialog) {
+    Answers().pageSetup = [this](TFPageProperty* dialog) {
       shown.left = dialog->PageLeft->text();
       shown.top = dialog->PageTop->text();
       shown.right = dialog->PageRight->text();
@@ -63,13 +64,13 @@ class PagesFixture : public ::testing::Test {
       shown.caption = dialog->windowTitle();
       if (answer) answer(dialog);
       return accept ? QDialog::Accepted : QDialog::Rejected;
-    });
-    TRedactPages::SetPrinterSetup([this](QPrinter* printer) {
+    };
+    Answers().preparePrinter = [this](QPrinter* printer) {
       printer->setOutputFormat(QPrinter::PdfFormat);
       printer->setOutputFileName(pdf);
       printedWith = window->ActiveEditor->View();
       printedPage = window->ActiveEditor->Page();
-    });
+    };
     window = std::make_unique<TRedact>();
     window->ClearReport();
     WriteSampleReport(window->Report(), 8);
@@ -80,9 +81,7 @@ class PagesFixture : public ::testing::Test {
   }
   void TearDown() override {
     window.reset();
-    TRedactPages::SetPageSetupRunner({});
-    TRedactPages::SetPrinterSetup({});
-    TRedactPages::SetPrintDialogRunner({});
+    Answers() = DialogAnswers();
     SetErrorReporter(previousReporter);
     QLocale::setDefault(previousLocale);
   }
@@ -244,10 +243,10 @@ TEST_F(PagesFixture, QuickPrintingPrintsBreakPagesOnA4AndReturnsToTheLayout) {
 TEST_F(PagesFixture, PrintCommandPrintsOnlyWhenTheDialogIsConfirmed) {
   bool confirm = false;
   int dialogs = 0;
-  TRedactPages::SetPrintDialogRunner([&](QPrinter*) {
+  Answers().printDialog = [&](QPrinter*) {
     ++dialogs;
     return confirm;
-  });
+  };
   window->PrintActive();
   EXPECT_EQ(dialogs, 1);
   EXPECT_FALSE(QFile::exists(pdf));

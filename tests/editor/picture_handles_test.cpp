@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextTable>
 
+#include "DialogAnswers.h"
 #include "CommandDialogs.h"
 #include "DocumentFormats.h"
 #include "InsertDialogs.h"
@@ -50,7 +51,7 @@ class PictureHandles : public ::testing::Test {
     editor->ShowPage(0);
     QApplication::processEvents();
   }
-  void TearDown() override { SetCommandDialogRunner({}); }
+  void TearDown() override { Answers().commandDialog = {}; }
 
   QPoint OnScreen(const QPointF& layoutPoint) const { return editor->mapFromScene(layoutPoint); }
   void Mouse(QEvent::Type type, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
@@ -163,12 +164,12 @@ TEST_F(PictureHandles, DraggingAHandleResizesThePictureInOneUndoStep) {
 
 TEST_F(PictureHandles, ADoubleClickOpensTheSizeDialogOnThePicture) {
   QSize shown, natural;
-  SetCommandDialogRunner([&](QDialog* dialog) {
+  Answers().commandDialog = [&](QDialog* dialog) {
     auto* size = static_cast<TPictureSizeDialog*>(dialog);
     shown = size->Size();
     size->Width()->setValue(160);  // proportions kept: 160 x 80
     return int(QDialog::Accepted);
-  });
+  };
   const QPoint centre = OnScreen(editor->PictureRect(kPicture).center());
   Mouse(QEvent::MouseButtonPress, centre);
   Mouse(QEvent::MouseButtonRelease, centre);
@@ -181,10 +182,10 @@ TEST_F(PictureHandles, ADoubleClickOpensTheSizeDialogOnThePicture) {
   EXPECT_FALSE(editor->Document()->isUndoAvailable());
 
   // The same dialog from the menu item; a size beyond the text is brought within it.
-  SetCommandDialogRunner([](QDialog* dialog) {
+  Answers().commandDialog = [](QDialog* dialog) {
     static_cast<TPictureSizeDialog*>(dialog)->Width()->setValue(9000);
     return int(QDialog::Accepted);
-  });
+  };
   ASSERT_TRUE(editor->SelectPicture(kPicture));
   QApplication::processEvents();
   Act("picture_properties")->trigger();

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "DialogAnswers.h"
 #include "EditorFiles.h"
 #include "Guard.h"
 #include "Redact.h"
@@ -25,26 +26,24 @@ QString WriteTemp(const QTemporaryDir& dir, const QString& name, const QByteArra
 class RedactFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    TRedact::SetFileChooser([this](TRedact*, FileDialogKind kind, const QString&, QString* filter) {
+    Answers().chooseFile = [this](TRedact*, FileDialogKind kind, const QString&, QString* filter) {
       dialogs.push_back(kind);
       if (filter && !nextFilter.isEmpty()) *filter = nextFilter;
       return nextPath;
-    });
-    TRedact::SetSavePrompt([this](TRedact*, PagedEditor* editor) {
+    };
+    Answers().saveChanges = [this](TRedact*, PagedEditor* editor) {
       asked.push_back(editor);
       return answer;
-    });
-    TRedact::SetPlainTextPrompt([this](TRedact*, PagedEditor* editor) {
+    };
+    Answers().saveAsPlainText = [this](TRedact*, PagedEditor* editor) {
       askedAboutText.push_back(editor);
       return agreeToText;
-    });
+    };
     previousReporter = SetErrorReporter(
         [this](QWidget*, const QString&, const QString& message) { messages.push_back(message); });
   }
   void TearDown() override {
-    TRedact::SetFileChooser({});
-    TRedact::SetSavePrompt({});
-    TRedact::SetPlainTextPrompt({});
+    Answers() = DialogAnswers();
     SetErrorReporter(previousReporter);
   }
 

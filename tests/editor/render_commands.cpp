@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "DialogAnswers.h"
 #include "CommandDialogs.h"
 #include "EditorFiles.h"
 #include "FindDialog.h"
@@ -125,19 +126,19 @@ int main(int argc, char** argv) {
   window.SwitchToTab(0);
 
   // Every command dialog, grabbed as it opens and then cancelled.
-  SetCommandDialogRunner([&out](QDialog* dialog) {
+  Answers().commandDialog = [&out](QDialog* dialog) {
     dialog->show();
     QApplication::processEvents();
     dialog->grab().save(out.filePath(QStringLiteral("dialog-%1.png").arg(dialog->objectName())));
     dialog->hide();
     return int(QDialog::Rejected);
-  });
+  };
   QApplication::clipboard()->setText(QStringLiteral("вставка"));
   Select(editor, 0, 5);
   for (QAction* action : {window.Commands->Edit.CharacterCase, window.Commands->Edit.PasteSpecial,
                           window.Commands->Font.TextColor})
     action->trigger();
-  SetCommandDialogRunner({});
+  Answers().commandDialog = {};
 
   for (const char* name : {"mitFile", "mitTable", "mitEdit", "mitFont", "mitFontStyle", "mitFontSize",
                            "mitPara", "mitFormat", "mitView"}) {

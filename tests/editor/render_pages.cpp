@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "DialogAnswers.h"
 #include "EditorFiles.h"
 #include "DocumentFormats.h"
 #include "Redact.h"
@@ -62,12 +63,12 @@ int main(int argc, char** argv) {
   pages->ShowThumbnails(false);
 
   // The dialog as page setup fills it.
-  TRedactPages::SetPageSetupRunner([&](TFPageProperty* dialog) {
+  Answers().pageSetup = [&](TFPageProperty* dialog) {
     dialog->show();
     save(dialog, QStringLiteral("page-setup"));
     dialog->Landscape->setChecked(true);
     return int(QDialog::Accepted);
-  });
+  };
   // The krugolet table, first on the portrait sheet, then landscape through the dialog.
   window.ClearReport();
   WriteKrugoletTable(window.Report(), KrugoletVariant::Years);

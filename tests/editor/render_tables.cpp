@@ -10,6 +10,7 @@
 #include <QTextTable>
 #include <QToolButton>
 
+#include "DialogAnswers.h"
 #include "CommandDialogs.h"
 #include "EditorFiles.h"
 #include "Redact.h"
@@ -170,12 +171,12 @@ int main(int argc, char** argv) {
   grid->resize(grid->sizeHint());
   Grab(grid, out, QStringLiteral("size-grid.png"));
 
-  SetCommandDialogRunner([&out](QDialog* dialog) {
+  Answers().commandDialog = [&out](QDialog* dialog) {
     dialog->show();
     Grab(dialog, out, QStringLiteral("dialog-%1.png").arg(dialog->objectName()));
     dialog->hide();
     return int(QDialog::Rejected);
-  });
+  };
   window.Commands->Table.InsertTable->trigger();
   QTextTable* first = nullptr;
   for (QTextFrame* frame : editor->Document()->rootFrame()->childFrames())
@@ -189,10 +190,10 @@ int main(int argc, char** argv) {
   QImage blue(640, 480, QImage::Format_RGB32);
   blue.fill(Qt::blue);
   blue.save(out.filePath(QStringLiteral("picture-source.png")));
-  TRedact::SetFileChooser([&out](TRedact*, FileDialogKind, const QString&, QString*) {
+  Answers().chooseFile = [&out](TRedact*, FileDialogKind, const QString&, QString*) {
     return out.filePath(QStringLiteral("picture-source.png"));
-  });
+  };
   window.Commands->Insert.Picture->trigger();
-  SetCommandDialogRunner({});
+  Answers().commandDialog = {};
   return 0;
 }

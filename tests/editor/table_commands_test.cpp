@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <functional>
 
+#include "DialogAnswers.h"
 #include "CommandDialogs.h"
 #include "Redact.h"
 #include "TableDialogs.h"
@@ -26,7 +27,7 @@ QString Name(int row, int column) { return QString(QChar(u'a' + row)) + QString:
 class TableCommands : public ::testing::Test {
  public:
   void SetUp() override {
-    TdmActions::SetNotice([this](QWidget*, const QString&, const QString& text) { notices << text; });
+    Answers().notice = [this](QWidget*, const QString&, const QString& text) { notices << text; };
     editor = window.ActiveEditor;
     editor->Clear();
     QTextCursor cursor(editor->Document());
@@ -40,8 +41,7 @@ class TableCommands : public ::testing::Test {
     CaretIn(1, 1);
   }
   void TearDown() override {
-    TdmActions::SetNotice({});
-    SetCommandDialogRunner({});
+    Answers() = DialogAnswers();
   }
 
   QAction* Act(const char* name) { return window.Commands->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -114,11 +114,11 @@ class TableCommands : public ::testing::Test {
   }
   // Answers the next command dialog with `rows` and `columns` in its spin boxes.
   void AnswerCounts(int rows, int columns) {
-    SetCommandDialogRunner([rows, columns](QDialog* dialog) {
+    Answers().commandDialog = [rows, columns](QDialog* dialog) {
       dialog->findChild<QSpinBox*>(QStringLiteral("rows"))->setValue(rows);
       dialog->findChild<QSpinBox*>(QStringLiteral("columns"))->setValue(columns);
       return int(QDialog::Accepted);
-    });
+    };
   }
 
   TRedact window;
@@ -175,7 +175,7 @@ void TableCommands::RunEachCommand() {
       {"table_cell_border_top", {}, [](auto* t) { return !t->SideShown(1, 1, Side::Top) && !t->SideShown(0, 1, Side::Bottom) && t->SideShown(1, 1, Side::Left); }},
       {"table_properties",
        [](auto*) {
-         SetCommandDialogRunner([](QDialog* d) {
+         Answers().commandDialog = [](QDialog* d) {
            auto* p = static_cast<TTablePropertiesDialog*>(d);
            p->WidthKind()->setCurrentIndex(1);
            p->Width()->setValue(60);
@@ -186,7 +186,7 @@ void TableCommands::RunEachCommand() {
            p->SetBackground(QColor(250, 240, 200));
            p->CellWidth()->setValue(50);
            return int(QDialog::Accepted);
-         });
+         };
        },
        [](auto* t) {
          const QTextTableFormat f = t->Table()->format();
@@ -395,12 +395,12 @@ TEST_F(TableCommands, AnAppendedReportTableIsUndoneInOneStepAndANewReportStartsA
 }
 
 TEST_F(TableCommands, TablePropertiesRefuseAWidthOutOfRangeAndGridLinesShowOnlyOnScreen) {
-  SetCommandDialogRunner([](QDialog* d) {
+  Answers().commandDialog = [](QDialog* d) {
     auto* p = static_cast<TTablePropertiesDialog*>(d);
     p->WidthKind()->setCurrentIndex(1);
     p->Width()->setValue(400);
     return int(QDialog::Accepted);
-  });
+  };
   const QString before = editor->Document()->toHtml();
   Act("table_properties")->trigger();
   EXPECT_EQ(notices.size(), 1);

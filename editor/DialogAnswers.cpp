@@ -1,0 +1,6 @@
+#include "DialogAnswers.h"
+
+DialogAnswers& Answers() {
+  static DialogAnswers answers;
+  return answers;
+}

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 
+#include "DialogAnswers.h"
 #include "BordersDialog.h"
 #include "CommandDialogs.h"
 #include "DocumentFormats.h"
@@ -48,7 +49,7 @@ class ParagraphBordersTest : public ::testing::Test {
     editor->Document()->clearUndoRedoStacks();
     before = editor->Document()->toHtml();
   }
-  void TearDown() override { SetCommandDialogRunner({}); }
+  void TearDown() override { Answers().commandDialog = {}; }
 
   void SelectBlocks(int first, int last) {
     QTextCursor cursor(editor->Document()->findBlockByNumber(first));
@@ -72,15 +73,15 @@ class ParagraphBordersTest : public ::testing::Test {
 
 TEST_F(ParagraphBordersTest, DialogAppliesInOneUndoStepAndCancelChangesNothing) {
   SelectBlocks(1, 2);
-  SetCommandDialogRunner([](QDialog* d) {
+  Answers().commandDialog = [](QDialog* d) {
     static_cast<TBordersDialog*>(d)->Top->setChecked(true);
     return int(QDialog::Rejected);
-  });
+  };
   Borders()->trigger();
   EXPECT_EQ(editor->Document()->toHtml(), before);
   EXPECT_FALSE(editor->Document()->isUndoAvailable());
 
-  SetCommandDialogRunner([this](QDialog* d) {
+  Answers().commandDialog = [this](QDialog* d) {
     auto* dialog = static_cast<TBordersDialog*>(d);
     dialog->findChild<QPushButton*>(QStringLiteral("AllSides"))->click();
     dialog->Width->setValue(box.width);
@@ -89,7 +90,7 @@ TEST_F(ParagraphBordersTest, DialogAppliesInOneUndoStepAndCancelChangesNothing) 
     dialog->SetBackground(QColor(250, 240, 215));
     dialog->Fill->setChecked(true);
     return int(QDialog::Accepted);
-  });
+  };
   Borders()->trigger();
   for (int block : {1, 2}) {
     EXPECT_EQ(BordersOf(Format(block)), box) << block;
@@ -108,13 +109,13 @@ TEST_F(ParagraphBordersTest, DialogAppliesInOneUndoStepAndCancelChangesNothing) 
   // The dialog opens on the caret paragraph's borders, and "Без рамки" takes them away again.
   editor->Redo();
   SelectBlocks(1, 2);
-  SetCommandDialogRunner([this](QDialog* d) {
+  Answers().commandDialog = [this](QDialog* d) {
     auto* dialog = static_cast<TBordersDialog*>(d);
     EXPECT_EQ(dialog->Borders(), box);
     dialog->findChild<QPushButton*>(QStringLiteral("NoSides"))->click();
     dialog->Fill->setChecked(false);
     return int(QDialog::Accepted);
-  });
+  };
   Borders()->trigger();
   EXPECT_EQ(BordersOf(Format(1)).sides, 0);
   EXPECT_DOUBLE_EQ(Format(1).bottomMargin(), 6);
@@ -150,12 +151,12 @@ TEST_F(ParagraphBordersTest, ParagraphDialogShowsAndSetsTheSpaceWithoutTheRoom) 
   SelectBlocks(1, 1);
   editor->SetParagraphBorders(box, QColor());
   const QTextBlockFormat boxed = Format(1);
-  SetCommandDialogRunner([](QDialog* d) {
+  Answers().commandDialog = [](QDialog* d) {
     auto* dialog = static_cast<TParagraphDialog*>(d);
     EXPECT_EQ(QLocale().toDouble(dialog->SpaceAfter->text()), 4.5);  // 6 layout units at 96 dpi
     dialog->SpaceBefore->setText(QStringLiteral("3"));
     return int(QDialog::Accepted);
-  });
+  };
   window.Commands->Paragraph.Paragraph->trigger();
   EXPECT_DOUBLE_EQ(SpaceBefore(Format(1)), 4);
   EXPECT_DOUBLE_EQ(Format(1).topMargin() - boxed.topMargin(), 4);

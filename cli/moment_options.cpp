@@ -4,100 +4,120 @@
 #include <QDateTime>
 
 MomentInput MomentNow() {
-    const QDateTime now = QDateTime::currentDateTime();
-    MomentInput input;
-    input.date = {now.date().year(), now.date().month(), now.date().day()};
-    input.time = {now.time().hour(), now.time().minute(), now.time().second()};
-    return input;
+  const QDateTime now = QDateTime::currentDateTime();
+  MomentInput input;
+  input.date = {now.date().year(), now.date().month(), now.date().day()};
+  input.time = {now.time().hour(), now.time().minute(), now.time().second()};
+  return input;
 }
 
 CliDate TodayOf(const MomentInput& input) {
-    if (input.today) return *input.today;
-    const QDate d = QDate::currentDate();
-    return {d.year(), d.month(), d.day()};
+  if (input.today) return *input.today;
+  const QDate d = QDate::currentDate();
+  return {d.year(), d.month(), d.day()};
 }
 
 std::optional<std::string_view> OptionValue(std::span<const std::string_view> args, std::size_t& i) {
-    if (i + 1 >= args.size()) return std::nullopt;
-    return args[++i];
+  if (i + 1 >= args.size()) return std::nullopt;
+  return args[++i];
 }
 
 OptionParse ParseMomentOption(std::span<const std::string_view> args, std::size_t& i, MomentInput& input,
                               std::string& error) {
-    const std::string_view a = args[i];
-    auto bad = [&error](std::string message) {
-        error = std::move(message);
-        return OptionParse::Bad;
-    };
-    if (a == "--winter") {
-        input.winter = true;
-        return OptionParse::Taken;
+  const std::string_view a = args[i];
+  auto bad = [&error](std::string message) {
+    error = std::move(message);
+    return OptionParse::Bad;
+  };
+  if (a == "--winter") {
+    input.winter = true;
+    return OptionParse::Taken;
+  }
+  if (a == "--date" || a == "--today") {
+    const auto v = OptionValue(args, i);
+    if (!v) return bad("после " + std::string(a) + " нужна дата ГГГГ-ММ-ДД");
+    const auto d = ParseCliDate(*v);
+    if (!d) return bad("невозможная или неверно записанная дата: " + std::string(*v));
+    (a == "--date" ? input.date : input.today.emplace()) = *d;
+    return OptionParse::Taken;
+  }
+  if (a == "--time") {
+    const auto v = OptionValue(args, i);
+    if (!v) return bad("после --time нужно время ЧЧ:ММ:СС");
+    const auto t = ParseCliTime(*v);
+    if (!t) return bad("неверно записанное время: " + std::string(*v));
+    input.time = *t;
+    return OptionParse::Taken;
+  }
+  if (a == "--name") {
+    const auto v = OptionValue(args, i);
+    if (!v) return bad("после --name нужно имя");
+    input.name = FilterCliName(*v);
+    return OptionParse::Taken;
+  }
+  return OptionParse::NotMine;
+}
+
+std::string ParseMomentArguments(std::span<const std::string_view> args, MomentInput& input, bool& help,
+                                 const OwnOption& own) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string error;
+    const OptionParse parsed = ParseMomentOption(args, i, input, error);
+    if (parsed == OptionParse::Bad) return error;
+    if (parsed == OptionParse::Taken) continue;
+    if (args[i] == "--help" || args[i] == "-h") {
+      help = true;
+      return {};
     }
-    if (a == "--date" || a == "--today") {
-        const auto v = OptionValue(args, i);
-        if (!v) return bad("после " + std::string(a) + " нужна дата ГГГГ-ММ-ДД");
-        const auto d = ParseCliDate(*v);
-        if (!d) return bad("невозможная или неверно записанная дата: " + std::string(*v));
-        (a == "--date" ? input.date : input.today.emplace()) = *d;
-        return OptionParse::Taken;
-    }
-    if (a == "--time") {
-        const auto v = OptionValue(args, i);
-        if (!v) return bad("после --time нужно время ЧЧ:ММ:СС");
-        const auto t = ParseCliTime(*v);
-        if (!t) return bad("неверно записанное время: " + std::string(*v));
-        input.time = *t;
-        return OptionParse::Taken;
-    }
-    if (a == "--name") {
-        const auto v = OptionValue(args, i);
-        if (!v) return bad("после --name нужно имя");
-        input.name = FilterCliName(*v);
-        return OptionParse::Taken;
-    }
-    return OptionParse::NotMine;
+    error = own(args, i);
+    if (!error.empty()) return error;
+  }
+  return {};
 }
 
 std::string ParseBatchLine(std::string_view line, MomentInput& in) {
-    auto nextWord = [&line]() {
-        const std::size_t start = line.find_first_not_of(' ');
-        if (start == std::string_view::npos) {
-            line = {};
-            return std::string_view{};
-        }
-        line.remove_prefix(start);
-        const std::size_t end = line.find(' ');
-        std::string_view word = line.substr(0, end);
-        line.remove_prefix(end == std::string_view::npos ? line.size() : end);
-        return word;
-    };
-    const std::string_view dateText = nextWord(), timeText = nextWord(), flagText = nextWord();
-    if (dateText.empty()) return "пустая строка";
-    auto date = ParseCliDate(dateText);
-    if (!date) return "невозможная или неверно записанная дата (нужно ГГГГ-ММ-ДД)";
-    auto time = ParseCliTime(timeText);
-    if (!time) return "неверно записанное время (нужно ЧЧ:ММ:СС)";
-    if (flagText == "winter") in.winter = true;
-    else if (flagText == "summer") in.winter = false;
-    else return "третьим словом должно быть winter или summer";
-    if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-    in.date = *date;
-    in.time = *time;
-    in.name = FilterCliName(line);
-    return {};
+  auto nextWord = [&line]() {
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+      line = {};
+      return std::string_view{};
+    }
+    line.remove_prefix(start);
+    const std::size_t end = line.find(' ');
+    std::string_view word = line.substr(0, end);
+    line.remove_prefix(end == std::string_view::npos ? line.size() : end);
+    return word;
+  };
+  const std::string_view dateText = nextWord(), timeText = nextWord(), flagText = nextWord();
+  if (dateText.empty()) return "пустая строка";
+  auto date = ParseCliDate(dateText);
+  if (!date) return "невозможная или неверно записанная дата (нужно ГГГГ-ММ-ДД)";
+  auto time = ParseCliTime(timeText);
+  if (!time) return "неверно записанное время (нужно ЧЧ:ММ:СС)";
+  if (flagText == "winter")
+    in.winter = true;
+  else if (flagText == "summer")
+    in.winter = false;
+  else
+    return "третьим словом должно быть winter или summer";
+  if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  in.date = *date;
+  in.time = *time;
+  in.name = FilterCliName(line);
+  return {};
 }
 
 ComputedMoment ComputeInput(const MomentInput& in) {
-    const CliDate today = TodayOf(in);
-    ComputedMoment r;
-    r.moment = ComputeMoment(in.date.year, in.date.month, in.date.day, in.time.hour, in.time.minute, in.time.second,
-                             in.winter, in.name);
-    r.today = ComputeMoment(today.year, today.month, today.day, in.time.hour, in.time.minute, in.time.second,
-                            in.winter, in.name);
-    return r;
+  const CliDate today = TodayOf(in);
+  ComputedMoment r;
+  r.moment = ComputeMoment(in.date.year, in.date.month, in.date.day, in.time.hour, in.time.minute, in.time.second,
+                           in.winter, in.name);
+  r.today = ComputeMoment(today.year, today.month, today.day, in.time.hour, in.time.minute, in.time.second, in.winter,
+                          in.name);
+  return r;
 }
 
 void PublishMoment(const ComputedMoment& computed) {
-    CurrentMoment = computed.moment;
-    TodayMoment = computed.today;
+  CurrentMoment = computed.moment;
+  TodayMoment = computed.today;
 }

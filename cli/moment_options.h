@@ -2,6 +2,7 @@
 // batch line format "YYYY-MM-DD HH:MM:SS winter|summer [NAME ...]".
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,11 +12,11 @@
 #include "work.h"
 
 struct MomentInput {
-    CliDate date{};
-    CliTime time{};
-    bool winter = false;
-    std::u16string name;
-    std::optional<CliDate> today;  // the day the program treats as today; the clock's when unset
+  CliDate date{};
+  CliTime time{};
+  bool winter = false;
+  std::u16string name;
+  std::optional<CliDate> today;  // the day the program treats as today; the clock's when unset
 };
 
 // The current date and time of the clock, no name, summer time.
@@ -29,6 +30,14 @@ enum class OptionParse { NotMine, Taken, Bad };
 OptionParse ParseMomentOption(std::span<const std::string_view> args, std::size_t& i, MomentInput& input,
                               std::string& error);
 
+// Reads the arguments of a command that takes the moment options: those go into `input`, --help
+// (or -h) sets `help` and ends the reading, and every other argument goes to `own`, which may take
+// a value after it (advancing i) and returns "" or the Russian message. Returns "" or the first
+// message.
+using OwnOption = std::function<std::string(std::span<const std::string_view> args, std::size_t& i)>;
+std::string ParseMomentArguments(std::span<const std::string_view> args, MomentInput& input, bool& help,
+                                 const OwnOption& own);
+
 // Reads one batch line into `input` (date, time, flag and name; `today` is kept); returns an error
 // text or "".
 std::string ParseBatchLine(std::string_view line, MomentInput& input);
@@ -38,8 +47,8 @@ std::optional<std::string_view> OptionValue(std::span<const std::string_view> ar
 
 // The moment of the input and the reference day (today at the same time, flag and name).
 struct ComputedMoment {
-    TSlavDateTime moment;
-    TSlavDateTime today;
+  TSlavDateTime moment;
+  TSlavDateTime today;
 };
 ComputedMoment ComputeInput(const MomentInput& input);
 // Publishes the computed moment as the main window does: CurrentMoment and TodayMoment.

@@ -19,159 +19,146 @@ namespace {
 constexpr std::string_view kCommand = "report";
 
 struct ReportOptions {
-    MomentInput moment = MomentNow();
-    std::optional<ReportKind> kind;
-    std::optional<OutputFormat> format;
-    std::string target;  // "-": standard output
-    bool batch = false;
+  MomentInput moment = MomentNow();
+  std::optional<ReportKind> kind;
+  std::optional<OutputFormat> format;
+  std::string target;  // "-": standard output
+  bool batch = false;
 };
 
 void PrintUsage(std::FILE* to) {
-    std::fputs(
-        "использование: rovalesh-cli report ВИД [--date ГГГГ-ММ-ДД] [--time ЧЧ:ММ:СС] [--winter] [--name ИМЯ]\n"
-        "                                       [--today ГГГГ-ММ-ДД] [--format ФОРМАТ] -o ФАЙЛ\n"
-        "       rovalesh-cli report date --batch [--format ФОРМАТ] -o ШАБЛОН < МОМЕНТЫ\n"
-        "ФОРМАТ: pdf, odt, rtf, html, txt (UTF-8), rvd (документ Ровалеш), ics (только calendar);\n"
-        "без --format формат берётся по расширению файла; «-o -» пишет в стандартный вывод.\n"
-        "--batch читает моменты по строкам «ГГГГ-ММ-ДД ЧЧ:ММ:СС winter|summer [ИМЯ]» и пишет\n"
-        "по файлу на строку; %n в шаблоне заменяется номером строки.\n"
-        "ВИД:\n",
-        to);
-    for (const ReportKindInfo& k : ReportKinds())
-        std::fprintf(to, "  %-18.*s %.*s\n", static_cast<int>(k.name.size()), k.name.data(),
-                     static_cast<int>(k.summary.size()), k.summary.data());
+  std::fputs(
+      "использование: rovalesh-cli report ВИД [--date ГГГГ-ММ-ДД] [--time ЧЧ:ММ:СС] [--winter] [--name ИМЯ]\n"
+      "                                       [--today ГГГГ-ММ-ДД] [--format ФОРМАТ] -o ФАЙЛ\n"
+      "       rovalesh-cli report date --batch [--format ФОРМАТ] -o ШАБЛОН < МОМЕНТЫ\n"
+      "ФОРМАТ: pdf, odt, rtf, html, txt (UTF-8), rvd (документ Ровалеш), ics (только calendar);\n"
+      "без --format формат берётся по расширению файла; «-o -» пишет в стандартный вывод.\n"
+      "--batch читает моменты по строкам «ГГГГ-ММ-ДД ЧЧ:ММ:СС winter|summer [ИМЯ]» и пишет\n"
+      "по файлу на строку; %n в шаблоне заменяется номером строки.\n"
+      "ВИД:\n",
+      to);
+  for (const ReportKindInfo& k : ReportKinds())
+    std::fprintf(to, "  %-18.*s %.*s\n", static_cast<int>(k.name.size()), k.name.data(),
+                 static_cast<int>(k.summary.size()), k.summary.data());
 }
 
 // Reads the arguments into `o`; returns "" or the message of the first bad one.
 std::string ParseArguments(std::span<const std::string_view> args, ReportOptions& o, bool& help) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        std::string error;
-        const OptionParse parsed = ParseMomentOption(args, i, o.moment, error);
-        if (parsed == OptionParse::Bad) return error;
-        if (parsed == OptionParse::Taken) continue;
-        if (a == "--help" || a == "-h") {
-            help = true;
-            return {};
-        }
-        if (a == "--batch") {
-            o.batch = true;
-        } else if (a == "--format") {
-            const auto v = OptionValue(args, i);
-            if (!v) return "после --format нужен формат: pdf, odt, rtf, html, txt, rvd или ics";
-            o.format = OutputFormatOf(*v);
-            if (!o.format) return "неизвестный формат: " + std::string(*v);
-        } else if (a == "-o" || a == "--output") {
-            const auto v = OptionValue(args, i);
-            if (!v || v->empty()) return "после -o нужно имя файла или «-»";
-            o.target = *v;
-        } else if (!a.starts_with("-") && !o.kind) {
-            o.kind = ReportKindOf(a);
-            if (!o.kind) return "неизвестный вид документа: " + std::string(a);
-        } else {
-            return "неизвестный параметр: " + std::string(a);
-        }
+  return ParseMomentArguments(args, o.moment, help, [&o](auto args, std::size_t& i) -> std::string {
+    const std::string_view a = args[i];
+    if (a == "--batch") {
+      o.batch = true;
+    } else if (a == "--format") {
+      const auto v = OptionValue(args, i);
+      if (!v) return "после --format нужен формат: pdf, odt, rtf, html, txt, rvd или ics";
+      o.format = OutputFormatOf(*v);
+      if (!o.format) return "неизвестный формат: " + std::string(*v);
+    } else if (a == "-o" || a == "--output") {
+      const auto v = OptionValue(args, i);
+      if (!v || v->empty()) return "после -o нужно имя файла или «-»";
+      o.target = *v;
+    } else if (!a.starts_with("-") && !o.kind) {
+      o.kind = ReportKindOf(a);
+      if (!o.kind) return "неизвестный вид документа: " + std::string(a);
+    } else {
+      return "неизвестный параметр: " + std::string(a);
     }
     return {};
+  });
 }
 
 // Checks what the arguments left open and fills in the format; "" or the message.
 std::string Complete(ReportOptions& o) {
-    if (!o.kind) return "нужен вид документа, например: rovalesh-cli report calendar -o лето.pdf";
-    if (o.target.empty()) return "нужен файл: -o ФАЙЛ (или «-o -» для стандартного вывода)";
-    if (!o.format) {
-        if (o.target == "-") return "для стандартного вывода нужен --format";
-        o.format = OutputFormatOfPath(o.target);
-        if (!o.format) return "формат не узнать по имени файла, укажите --format";
-    }
-    if (*o.format == OutputFormat::Ics && *o.kind != ReportKind::Calendar)
-        return "формат ics есть только у документа calendar";
-    if (o.batch) {
-        if (*o.kind != ReportKind::Date) return "--batch есть только у документа date";
-        if (o.target.find("%n") == std::string::npos) return "в шаблоне файла для --batch нужен %n";
-    }
-    return {};
+  if (!o.kind) return "нужен вид документа, например: rovalesh-cli report calendar -o лето.pdf";
+  if (o.target.empty()) return "нужен файл: -o ФАЙЛ (или «-o -» для стандартного вывода)";
+  if (!o.format) {
+    if (o.target == "-") return "для стандартного вывода нужен --format";
+    o.format = OutputFormatOfPath(o.target);
+    if (!o.format) return "формат не узнать по имени файла, укажите --format";
+  }
+  if (*o.format == OutputFormat::Ics && *o.kind != ReportKind::Calendar)
+    return "формат ics есть только у документа calendar";
+  if (o.batch) {
+    if (*o.kind != ReportKind::Date) return "--batch есть только у документа date";
+    if (o.target.find("%n") == std::string::npos) return "в шаблоне файла для --batch нужен %n";
+  }
+  return {};
 }
 
 // The document of the published moment in the chosen format.
 QByteArray MakeDocument(PagedEditor& editor, const ReportOptions& o, const QString& title) {
-    if (*o.format == OutputFormat::Ics) return WriteSummerIcs(CurrentMoment, QDateTime::currentDateTimeUtc());
-    WriteReportInto(editor, *o.kind, o.moment);
-    return EncodeFromEditor(&editor, EditorFormatOf(*o.format), title);
+  if (*o.format == OutputFormat::Ics) return WriteSummerIcs(CurrentMoment, QDateTime::currentDateTimeUtc());
+  WriteReportInto(editor, *o.kind, o.moment);
+  return EncodeFromEditor(&editor, EditorFormatOf(*o.format), title);
 }
 
 QString TitleOf(const std::string& target, ReportKind kind) {
-    if (target != "-") return QFileInfo(QString::fromStdString(target)).completeBaseName();
-    for (const ReportKindInfo& k : ReportKinds())
-        if (k.kind == kind) return QString::fromUtf8(k.name.data(), static_cast<qsizetype>(k.name.size()));
-    return {};
+  if (target != "-") return QFileInfo(QString::fromStdString(target)).completeBaseName();
+  for (const ReportKindInfo& k : ReportKinds())
+    if (k.kind == kind) return QString::fromUtf8(k.name.data(), static_cast<qsizetype>(k.name.size()));
+  return {};
 }
 
 // One document for o.moment; the exit status.
 int RunOne(const ReportOptions& o, std::FILE* out, std::FILE* err) {
-    QByteArray bytes;
-    try {
-        PublishMoment(ComputeInput(o.moment));
-        PagedEditor editor;
-        bytes = MakeDocument(editor, o, TitleOf(o.target, *o.kind));
-    } catch (const std::exception& e) {
-        return CliFail(err, kCommand, std::string("документ не составить: ") + e.what());
-    }
-    const std::string error = WriteOutput(o.target, bytes, out);
-    return error.empty() ? 0 : CliFileError(err, kCommand, error);
+  QByteArray bytes;
+  try {
+    PublishMoment(ComputeInput(o.moment));
+    PagedEditor editor;
+    bytes = MakeDocument(editor, o, TitleOf(o.target, *o.kind));
+  } catch (const std::exception& e) {
+    return CliFail(err, kCommand, std::string("документ не составить: ") + e.what());
+  }
+  const std::string error = WriteOutput(o.target, bytes, out);
+  return error.empty() ? 0 : CliFileError(err, kCommand, error);
 }
 
 std::string BatchTarget(const std::string& pattern, std::int64_t lineNo) {
-    std::string target = pattern;
-    const std::string number = std::to_string(lineNo);
-    for (std::size_t at = target.find("%n"); at != std::string::npos; at = target.find("%n", at + number.size()))
-        target.replace(at, 2, number);
-    return target;
+  std::string target = pattern;
+  const std::string number = std::to_string(lineNo);
+  for (std::size_t at = target.find("%n"); at != std::string::npos; at = target.find("%n", at + number.size()))
+    target.replace(at, 2, number);
+  return target;
 }
 
 // One document per line of `in`; a bad line is reported on `err` and the rest go on.
 int RunBatch(const ReportOptions& options, std::FILE* in, std::FILE* err) {
-    PagedEditor editor;
-    bool anyFailed = false;
-    std::int64_t lineNo = 0;
-    char* raw = nullptr;
-    std::size_t cap = 0;
-    for (ssize_t len; (len = getline(&raw, &cap, in)) >= 0;) {
-        ++lineNo;
-        std::string_view line(raw, static_cast<std::size_t>(len));
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-        ReportOptions o = options;
-        o.target = BatchTarget(options.target, lineNo);
-        std::string error = ParseBatchLine(line, o.moment);
-        if (error.empty()) {
-            try {
-                PublishMoment(ComputeInput(o.moment));
-                error = WriteOutput(o.target, MakeDocument(editor, o, TitleOf(o.target, *o.kind)), nullptr);
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
-        }
-        if (!error.empty()) {
-            anyFailed = true;
-            std::fprintf(err, "rovalesh-cli report: строка %lld: %s\n", static_cast<long long>(lineNo), error.c_str());
-        }
+  PagedEditor editor;
+  bool anyFailed = false;
+  std::int64_t lineNo = 0;
+  char* raw = nullptr;
+  std::size_t cap = 0;
+  for (ssize_t len; (len = getline(&raw, &cap, in)) >= 0;) {
+    ++lineNo;
+    std::string_view line(raw, static_cast<std::size_t>(len));
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    ReportOptions o = options;
+    o.target = BatchTarget(options.target, lineNo);
+    std::string error = ParseBatchLine(line, o.moment);
+    if (error.empty()) {
+      try {
+        PublishMoment(ComputeInput(o.moment));
+        error = WriteOutput(o.target, MakeDocument(editor, o, TitleOf(o.target, *o.kind)), nullptr);
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
     }
-    std::free(raw);
-    return anyFailed ? kExitFileError : 0;
+    if (!error.empty()) {
+      anyFailed = true;
+      std::fprintf(err, "rovalesh-cli report: строка %lld: %s\n", static_cast<long long>(lineNo), error.c_str());
+    }
+  }
+  std::free(raw);
+  return anyFailed ? kExitFileError : 0;
 }
 
 }  // namespace
 
 int RunReportCommand(std::span<const std::string_view> args, std::FILE* in, std::FILE* out, std::FILE* err) {
-    ReportOptions o;
-    bool help = false;
-    std::string error = ParseArguments(args, o, help);
-    if (help) {
-        PrintUsage(out);
-        return 0;
-    }
-    if (error.empty()) error = Complete(o);
-    if (!error.empty()) return CliFail(err, kCommand, error);
-    EnsureGuiApplication();
-    return o.batch ? RunBatch(o, in, err) : RunOne(o, out, err);
+  ReportOptions o;
+  bool help = false;
+  std::string error = ParseArguments(args, o, help);
+  if (error.empty() && !help) error = Complete(o);
+  if (const auto status = StartDocumentCommand(kCommand, help, error, PrintUsage, out, err)) return *status;
+  return o.batch ? RunBatch(o, in, err) : RunOne(o, out, err);
 }

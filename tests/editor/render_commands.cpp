@@ -9,11 +9,12 @@
 #include <QMenu>
 #include <QTest>
 
-#include "DialogAnswers.h"
 #include "CommandDialogs.h"
+#include "DialogAnswers.h"
 #include "EditorFiles.h"
 #include "FindDialog.h"
 #include "Redact.h"
+#include "RenderTool.h"
 #include "dmActions.h"
 
 namespace {
@@ -82,9 +83,8 @@ void WriteFormattedSample(TRedact& window, PagedEditor* editor) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+  const RenderTool tool(argc, argv);
+  const QDir& out = tool.out;
   TRedact window;
   window.resize(1000, 700);
   window.ClearReport();
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   window.Report().AddNL(QStringLiteral("Таблица четырёх кругов по 144 лета."), 0, 0);
   window.FormatReport();
   window.show();
-  app.processEvents();
+  QApplication::processEvents();
   PagedEditor* editor = window.ReportEditor();
   editor->SetZoomPercent(100);
   // Bold, centred title; a typed address that becomes a link.
@@ -109,18 +109,18 @@ int main(int argc, char** argv) {
     RichTable table = d.AddTable(3, 4);
     table.Cell(1, 1).Add(QStringLiteral("1580-81"), 0);
   });
-  app.processEvents();
+  QApplication::processEvents();
   QTextCursor title(editor->Document());
   title.setPosition(3);
   editor->SetTextCursor(title);
   window.Commands->SyncToCaret();
-  app.processEvents();
+  QApplication::processEvents();
   window.grab().save(out.filePath(QStringLiteral("commands-window.png")));
 
   // A second document that uses the formatting commands, on screen and as PDF.
   PagedEditor* styled = window.OpenNewTab();
   WriteFormattedSample(window, styled);
-  app.processEvents();
+  QApplication::processEvents();
   window.grab().save(out.filePath(QStringLiteral("formatted-window.png")));
   SaveFromEditor(styled, out.filePath(QStringLiteral("formatted.pdf")), DocumentFormat::Pdf);
   window.SwitchToTab(0);
@@ -144,15 +144,15 @@ int main(int argc, char** argv) {
                            "mitPara", "mitFormat", "mitView"}) {
     auto* menu = window.findChild<QMenu*>(QString::fromLatin1(name));
     menu->popup(window.mapToGlobal(QPoint(100, 30)));
-    app.processEvents();
+    QApplication::processEvents();
     menu->grab().save(out.filePath(QStringLiteral("menu-%1.png").arg(QString::fromLatin1(name))));
     menu->hide();
   }
   window.Commands->ShowReplace();
-  app.processEvents();
+  QApplication::processEvents();
   window.Commands->FindDialog()->grab().save(out.filePath(QStringLiteral("replace-dialog.png")));
   window.Commands->ShowFind();
-  app.processEvents();
+  QApplication::processEvents();
   window.Commands->FindDialog()->grab().save(out.filePath(QStringLiteral("find-dialog.png")));
   return 0;
 }

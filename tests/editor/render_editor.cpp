@@ -6,16 +6,16 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-#include "EditorFiles.h"
 #include "DocumentFormats.h"
+#include "EditorFiles.h"
 #include "PagedEditor.h"
 #include "Redact.h"
+#include "RenderTool.h"
 #include "ReportSample.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+  const RenderTool tool(argc, argv);
+  const QDir& out = tool.out;
   TRedact window;
   window.ClearReport();
   WriteSampleReport(window.Report(), 6);
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   for (double zoom : {49.0, 100.0, 200.0}) {
     window.ReportEditor()->SetZoomPercent(zoom);
     if (zoom > 100) window.ReportEditor()->ShowPage(1);
-    app.processEvents();
+    QApplication::processEvents();
     window.grab().save(out.filePath(QStringLiteral("editor-%1.png").arg(int(zoom))));
   }
   // Three tabs: the report, a saved document and a modified new one.
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     tabs.ActiveEditor->Format();
     tabs.ActiveEditor->SetModified(true);
     tabs.show();
-    app.processEvents();
+    QApplication::processEvents();
     tabs.grab().save(out.filePath(QStringLiteral("editor-tabs.png")));
   }
   PagedEditor* editor = window.ReportEditor();
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   preview.setViewMode(QPrintPreviewWidget::FacingPagesView);
   preview.show();
   preview.fitInView();
-  app.processEvents();
+  QApplication::processEvents();
   preview.grab().save(out.filePath(QStringLiteral("preview.png")));
   return 0;
 }

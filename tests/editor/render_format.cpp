@@ -18,6 +18,7 @@
 #include "PageRulers.h"
 #include "Redact.h"
 #include "RedactPages.h"
+#include "RenderTool.h"
 
 namespace {
 
@@ -81,13 +82,12 @@ void WriteBordersSample(PagedEditor* editor) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+  const RenderTool tool(argc, argv);
+  const QDir& out = tool.out;
   TRedact window;
   window.resize(1100, 760);
   window.show();
-  app.processEvents();
+  QApplication::processEvents();
   PagedEditor* editor = window.ActiveEditor;
   WriteRulerSample(editor);
   const struct {
@@ -108,10 +108,10 @@ int main(int argc, char** argv) {
     QTextCursor cursor(shot.onTabs ? editor->Document()->firstBlock() : editor->Document()->lastBlock());
     editor->SetTextCursor(cursor);
     editor->ShowPage(0);
-    app.processEvents();
+    QApplication::processEvents();
     window.Pages->SclRVRuler1->update();
     window.Pages->SclRVRuler2->update();
-    app.processEvents();
+    QApplication::processEvents();
     window.grab().save(out.filePath(QString::fromLatin1(shot.name)));
   }
 
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
   editor->SetUnits(MeasureUnit::Cm);
   auto shoot = [&](QWidget* widget, const char* name) {
     widget->show();
-    app.processEvents();
+    QApplication::processEvents();
     widget->grab().save(out.filePath(QString::fromLatin1(name)));
     widget->hide();
   };
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   for (const char* name : {"mitFont", "mitPara", "mitFormat"}) {
     auto* menu = window.findChild<QMenu*>(QString::fromLatin1(name));
     menu->popup(window.mapToGlobal(QPoint(100, 30)));
-    app.processEvents();
+    QApplication::processEvents();
     menu->grab().save(out.filePath(QStringLiteral("menu-%1.png").arg(QString::fromLatin1(name))));
     menu->hide();
   }
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
   WriteBordersSample(editor);
   editor->SetZoomPercent(100);
   editor->ShowPage(0);
-  app.processEvents();
+  QApplication::processEvents();
   window.grab().save(out.filePath(QStringLiteral("borders-page.png")));
   for (const auto& [format, name] : {std::pair{DocumentFormat::Odt, "borders.odt"},
                                      std::pair{DocumentFormat::Pdf, "borders.pdf"},
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
   }
   ChangePaperPicture(editor->Document(), tile, PictureLayout::Tiled);
   editor->SetZoomPercent(75);
-  app.processEvents();
+  QApplication::processEvents();
   window.grab().save(out.filePath(QStringLiteral("background-tiled.png")));
   for (const auto& [format, name] : {std::pair{DocumentFormat::Odt, "background.odt"},
                                      std::pair{DocumentFormat::Html, "background.html"}})

@@ -8,12 +8,13 @@
 #include <QRadioButton>
 
 #include "DialogAnswers.h"
-#include "EditorFiles.h"
 #include "DocumentFormats.h"
+#include "EditorFiles.h"
 #include "Redact.h"
 #include "RedactPages.h"
-#include "ReportSample.h"
 #include "ReferenceDocuments.h"
+#include "RenderTool.h"
+#include "ReportSample.h"
 #include "f_PageProperty.h"
 
 namespace {
@@ -27,12 +28,10 @@ void Choose(QComboBox* list, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+  const RenderTool tool(argc, argv);
+  const QDir& out = tool.out;
   auto save = [&](QWidget* widget, const QString& name) {
-    app.processEvents();
+    QApplication::processEvents();
     widget->grab().save(out.filePath(name + QStringLiteral(".png")));
   };
 

@@ -10,10 +10,11 @@
 #include <QTextTable>
 #include <QToolButton>
 
-#include "DialogAnswers.h"
 #include "CommandDialogs.h"
+#include "DialogAnswers.h"
 #include "EditorFiles.h"
 #include "Redact.h"
+#include "RenderTool.h"
 #include "TableCells.h"
 #include "TableDialogs.h"
 #include "dmActions.h"
@@ -145,9 +146,8 @@ void ShowScreenMarks(TRedact& window, PagedEditor* editor, const QDir& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+  const RenderTool tool(argc, argv);
+  const QDir& out = tool.out;
   TRedact window;
   window.resize(1100, 900);
   window.show();

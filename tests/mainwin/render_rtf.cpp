@@ -10,8 +10,9 @@
 #include "DocumentFormats.h"
 #include "EditorFiles.h"
 #include "PagedEditor.h"
-#include "RtfSample.h"
 #include "ReferenceDocuments.h"
+#include "RenderTool.h"
+#include "RtfSample.h"
 #include "Unit1.h"
 #include "WindowSet.h"
 
@@ -26,11 +27,8 @@ void Save(PagedEditor& editor, const QDir& out, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-  QDir().mkpath(out.path());
+  const RenderTool tool(argc, argv);
+  const QDir& out = tool.out;
   const QString home = QDir::currentPath();
   QDir::setCurrent(out.path());
   CreateWindowSet(QStringLiteral("data.dats"));

@@ -22,44 +22,21 @@
 #include <QToolButton>
 #include <functional>
 
-#include "DialogAnswers.h"
 #include "CommandDialogs.h"
+#include "DialogAnswers.h"
+#include "EditorCommandTest.h"
 #include "Redact.h"
 #include "RedactPages.h"
 #include "dmActions.h"
 
 namespace {
 
-class EditingCommands : public ::testing::Test {
+class EditingCommands : public EditorCommandTest {
  public:
   void SetUp() override {
-    editor = window.ActiveEditor;
-    editor->Clear();
-    QTextCursor cursor(editor->Document());
-    cursor.insertText(QStringLiteral("Первый абзац текста."));
-    cursor.insertBlock();
-    cursor.insertText(QStringLiteral("второй абзац. ещё одно предложение"));
-    editor->Format();
+    WriteParagraphs(QStringLiteral("Первый абзац текста."), QStringLiteral("второй абзац. ещё одно предложение"));
     editor->Document()->clearUndoRedoStacks();
   }
-  void TearDown() override { Answers().commandDialog = {}; }
-
-  QAction* Act(const char* name) { return window.Commands->findChild<QAction*>(QString::fromLatin1(name)); }
-  void Select(int from, int to) {
-    QTextCursor cursor(editor->Document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    editor->SetTextCursor(cursor);
-  }
-  QTextCharFormat CharAt(int position) {
-    QTextCursor cursor(editor->Document());
-    cursor.setPosition(position + 1);
-    return cursor.charFormat();
-  }
-  QTextBlock Block(int index) { return editor->Document()->findBlockByNumber(index); }
-
-  TRedact window;
-  PagedEditor* editor = nullptr;
 };
 
 }  // namespace

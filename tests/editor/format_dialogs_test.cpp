@@ -21,9 +21,10 @@
 #include <functional>
 #include <map>
 
-#include "DialogAnswers.h"
 #include "CommandDialogs.h"
+#include "DialogAnswers.h"
 #include "DocumentFormats.h"
+#include "EditorCommandTest.h"
 #include "EditorFiles.h"
 #include "FormatDialogs.h"
 #include "Guard.h"
@@ -36,19 +37,13 @@
 
 namespace {
 
-class FormatDialogs : public ::testing::Test {
+class FormatDialogs : public EditorCommandTest {
  public:
   void SetUp() override {
     previous = SetErrorReporter([this](QWidget*, const QString&, const QString& message) {
       messages << message;
     });
-    editor = window.ActiveEditor;
-    editor->Clear();
-    QTextCursor cursor(editor->Document());
-    cursor.insertText(QStringLiteral("Первый абзац текста."));
-    cursor.insertBlock();
-    cursor.insertText(QStringLiteral("Второй абзац."));
-    editor->Format();
+    WriteParagraphs(QStringLiteral("Первый абзац текста."), QStringLiteral("Второй абзац."));
     // The first word underlined: the dialogs must keep what they were not asked to change.
     Select(0, 6);
     editor->SetUnderline(true);
@@ -56,23 +51,10 @@ class FormatDialogs : public ::testing::Test {
     before = editor->Document()->toHtml();
   }
   void TearDown() override {
-    Answers().commandDialog = {};
+    EditorCommandTest::TearDown();
     SetErrorReporter(previous);
   }
 
-  QAction* Act(const char* name) { return window.Commands->findChild<QAction*>(QString::fromLatin1(name)); }
-  void Select(int from, int to) {
-    QTextCursor cursor(editor->Document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    editor->SetTextCursor(cursor);
-  }
-  QTextCharFormat CharAt(int position) {
-    QTextCursor cursor(editor->Document());
-    cursor.setPosition(position + 1);
-    return cursor.charFormat();
-  }
-  QTextBlock Block(int index) { return editor->Document()->findBlockByNumber(index); }
   // Runs the next dialog through `fill` and presses OK (which may refuse bad values).
   void AnswerWith(std::function<void(QDialog*)> fill) {
     Answers().commandDialog = [fill](QDialog* dialog) {
@@ -82,8 +64,6 @@ class FormatDialogs : public ::testing::Test {
     };
   }
 
-  TRedact window;
-  PagedEditor* editor = nullptr;
   QString before;
   QStringList messages;
   ErrorReporter previous;

@@ -81,10 +81,16 @@ TEST_F(ToolWindowsTest, SquareWritesBothSquaresKeysAndChannels) {
   form.show();
   RichDocument& doc = form.RichView1->Doc();
 
-  // Physical: 198531532514308 -> 1:3 2:1 3:3 4:1 5:3 6:0 7:0 8:2 9:1.
-  // Soul: computed the same way from the Slavic fields.
-  const DigitCounts soul = CountDigits(SoulDigitString(kBirth1985));
-  QStringList expected{
+  // Physical: 1985, 3, 15, sum 32, root 5, 14, 30, root 8 = 198531532514308
+  //   -> 1:3 2:1 3:3 4:1 5:3 6:0 7:0 8:2 9:1.
+  // Soul: 7493, 5, 13, sum 32, root 5, hour 13, part 1, root 5 = 74935133251315
+  //   -> 1:3 2:1 3:4 4:1 5:3 6:0 7:1 8:0 9:1.
+  ASSERT_EQ(kBirth1985.SlavYear, 7493);
+  ASSERT_EQ(kBirth1985.SlavMes, 5);
+  ASSERT_EQ(kBirth1985.SlavDen, 13);
+  ASSERT_EQ(kBirth1985.SlavChas, 13);
+  ASSERT_EQ(kBirth1985.Chast, 1);
+  const QStringList expected{
       "Жреческий квадрат для физического развития",
       "",
       "Триады.",
@@ -124,13 +130,16 @@ TEST_F(ToolWindowsTest, SquareWritesBothSquaresKeysAndChannels) {
       "Если не совпало ни одной триады - духовный поиск.",
       "",
       "Каналы для душевно-духовного развития",
+      "(1)3 - энергий жизни.",
+      "(2)1 - энергий других жизн. сущностей.",
+      "(3)4 - Вселенская энергия жизни.",
+      "(4)1 - Творческая энергия.",
+      "(5)3 - энергия любви.",
+      "(6)0 - интуиция.",
+      "(7)1 - энергия чувств.",
+      "(8)0 - энергия судьбы (карма).",
+      "(9)1 - энергиря разума (интеллекта).",
   };
-  const char* names[] = {" - энергий жизни.", " - энергий других жизн. сущностей.",
-                         " - Вселенская энергия жизни.", " - Творческая энергия.", " - энергия любви.",
-                         " - интуиция.", " - энергия чувств.", " - энергия судьбы (карма).",
-                         " - энергиря разума (интеллекта)."};
-  for (int d = 1; d <= 9; ++d)
-    expected << QStringLiteral("(%1)%2%3").arg(d).arg(soul[std::size_t(d)]).arg(QString::fromUtf8(names[d - 1]));
   EXPECT_EQ(Texts(doc), expected);
 
   // Headings in text style 2, everything else plain; all left-aligned.
@@ -155,8 +164,8 @@ TEST_F(ToolWindowsTest, SquareCellsHoldEachPresentDigitOnceOnTheSecondLine) {
   form.show();
   const std::vector<RichTable> tables = form.RichView1->Doc().Tables();
   ASSERT_EQ(tables.size(), 2u);
-  const DigitCounts counts[] = {CountDigits(PhysicalDigitString(kBirth1985)),
-                                CountDigits(SoulDigitString(kBirth1985))};
+  // The digit counts worked out in SquareWritesBothSquaresKeysAndChannels (index 0 unused).
+  const DigitCounts counts[] = {{0, 3, 1, 3, 1, 3, 0, 0, 2, 1}, {0, 3, 1, 4, 1, 3, 0, 1, 0, 1}};
   for (int t = 0; t < 2; ++t) {
     ASSERT_EQ(tables[t].Rows(), 3);
     ASSERT_EQ(tables[t].Columns(), 3);

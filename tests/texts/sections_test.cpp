@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "SectionWriters.h"
+#include "SummerMoment.h"
 
 namespace {
 
@@ -12,13 +13,7 @@ namespace {
 // runs from day 1 to day 21 of month 1 (22 days counted with the closing day), so from hour 14
 // on, day d, part 1 lies at 9 * ((16 d) * 144 + 1) / (22 * 16 * 144) + 1 in the hall scale.
 TSlavDateTime Moment(int month, int day, int hour = 14, int part = 1) {
-  TSlavDateTime m;
-  m.SlavYear = 7533;
-  m.SlavMes = month;
-  m.SlavDen = day;
-  m.SlavChas = hour;
-  m.Chast = part;
-  m.Krugolet = 13;
+  TSlavDateTime m = SummerMoment(month, day, hour, part, 13);
   m.DenNedeli = 1;
   return m;
 }

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "SectionWriters.h"
+#include "SummerMoment.h"
 
 namespace {
 
@@ -14,14 +15,7 @@ class Writers : public testing::Test {
   void TearDown() override { CurrentMoment = saved_; }
 
   static TSlavDateTime Moment(int month, int day, int hour, int part, int krugolet = 1) {
-    TSlavDateTime m;
-    m.SlavYear = 7533;
-    m.SlavMes = month;
-    m.SlavDen = day;
-    m.SlavChas = hour;
-    m.Chast = part;
-    m.Krugolet = krugolet;
-    return m;
+    return SummerMoment(month, day, hour, part, krugolet);
   }
 
   StyleSheet styles_ = StyleSheet::Standard();

@@ -64,8 +64,8 @@ void BM_ReportTable380x8(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportTable380x8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Open100Pages(benchmark::State& state) {
-  const QString path = HundredPageFile(true);
+// Opens the native file `path` into a fresh editor on every run and counts its pages.
+void OpenNative(benchmark::State& state, const QString& path) {
   int pages = 0;
   for (auto _ : state) {
     PagedEditor editor;
@@ -74,6 +74,8 @@ void BM_Open100Pages(benchmark::State& state) {
   }
   state.counters["pages"] = pages;
 }
+
+void BM_Open100Pages(benchmark::State& state) { OpenNative(state, HundredPageFile(true)); }
 BENCHMARK(BM_Open100Pages)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Typing into a 100-page document, with 212 report tables (Arg 1) or plain prose of the same
@@ -156,13 +158,7 @@ QString TableFile(int rows, int columns) {
 
 void BM_OpenLargestTable(benchmark::State& state) {
   const QString path = TableFile(int(state.range(0)), int(state.range(1)));
-  int pages = 0;
-  for (auto _ : state) {
-    PagedEditor editor;
-    LoadIntoEditor(&editor, path, DocumentFormat::Native);
-    pages = editor.PageCount();
-  }
-  state.counters["pages"] = pages;
+  OpenNative(state, path);
   state.counters["kB"] = double(QFileInfo(path).size()) / 1024;
 }
 BENCHMARK(BM_OpenLargestTable)->Args({100, 100})->Args({3333, 3})

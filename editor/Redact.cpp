@@ -223,7 +223,11 @@ TRedact::TRedact(QWidget* mainWindow)
   FormCreate();
 }
 
-TRedact::~TRedact() = default;
+TRedact::~TRedact() {
+  // The base class hides the window as it goes, and the focus leaving it would reach the
+  // command module's focus handler after this window's own members are gone.
+  if (Commands) QObject::disconnect(qApp, nullptr, Commands, nullptr);
+}
 
 void TRedact::FormCreate() {
   ActiveEditor = Editors.front();

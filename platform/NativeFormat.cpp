@@ -534,7 +534,18 @@ class Reader {
         for (qint32 i = 0; i < count; ++i) lengths.append(QVariant::fromValue(ReadLength()));
         return lengths;
       }
-      case kStrings: { QStringList v; stream_ >> v; return v; }
+      case kStrings: {
+        // Counted here: Qt's own list reader reserves room for any count the file names.
+        const qint32 count = Count(4);
+        QStringList strings;
+        for (qint32 i = 0; i < count; ++i) {
+          QString s;
+          stream_ >> s;
+          Check();
+          strings.append(s);
+        }
+        return strings;
+      }
       case kTabs: {
         const qint32 count = Count(14);
         QVariantList tabs;

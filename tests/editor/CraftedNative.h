@@ -24,9 +24,14 @@ struct Length {
   double value;
 };
 
+// A list of strings that claims `count` items and holds none.
+struct StringsClaim {
+  quint32 count;
+};
+
 struct Property {
   int key;
-  std::variant<bool, int, double, QString, Length> value;
+  std::variant<bool, int, double, QString, Length, StringsClaim> value;
 };
 using Properties = std::vector<Property>;
 
@@ -134,6 +139,7 @@ class Writer {
   void PutValue(double v) { s_ << quint8(3) << v; }
   void PutValue(const QString& v) { s_ << quint8(4) << v; }
   void PutValue(const Length& v) { s_ << quint8(8) << v.kind << v.value; }
+  void PutValue(const StringsClaim& v) { s_ << quint8(10) << v.count; }
 
   QByteArray bytes_;
   QDataStream s_{&bytes_, QIODevice::WriteOnly};

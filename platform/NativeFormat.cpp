@@ -286,14 +286,32 @@ class Writer {
     WriteFormat(block.charFormat());
     const QTextList* list = block.textList();
     stream_ << qint32(list ? listIndex_.at(list) : -1);
-    std::vector<QTextFragment> fragments;
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-      if (it.fragment().isValid()) fragments.push_back(it.fragment());
-    stream_ << qint32(fragments.size());
-    for (const QTextFragment& fragment : fragments) {
-      stream_ << fragment.text();
-      WriteFormat(fragment.charFormat());
+    // Runs whose formats are written alike are one run: read back, they would be one anyway.
+    std::vector<std::pair<QString, QByteArray>> runs;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      if (!it.fragment().isValid()) continue;
+      QByteArray format = EncodedFormat(it.fragment().charFormat());
+      if (!runs.empty() && runs.back().second == format)
+        runs.back().first += it.fragment().text();
+      else
+        runs.emplace_back(it.fragment().text(), std::move(format));
     }
+    stream_ << qint32(runs.size());
+    for (const auto& [text, format] : runs) {
+      stream_ << text;
+      stream_.writeRawData(format.constData(), int(format.size()));
+    }
+  }
+
+  // The bytes WriteFormat writes for `format`: written, taken and cut off again.
+  QByteArray EncodedFormat(const QTextFormat& format) {
+    QIODevice* out = stream_.device();
+    const qint64 start = out->pos();
+    WriteFormat(format);
+    const QByteArray encoded = bytes_.mid(start);
+    out->seek(start);
+    bytes_.truncate(start);
+    return encoded;
   }
 
   [[noreturn]] static void Refuse(const QString& why) {

@@ -254,6 +254,14 @@ TEST(NativeRoundTripTest, MergedAndPastedTablesReadBackEqual) {
       "</table>"));
   ExpectReadsBackEqual(wide, "pasted colspan=611");
 
+  // Qt keeps two pasted pictures of one address as two runs of one format; read back they are one.
+  SafeTextDocument pictures;
+  const QString dot = QStringLiteral(
+      "<img src=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8"
+      "z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==\">");
+  QTextCursor(&pictures).insertHtml(QStringLiteral("<p>") + dot + dot + QStringLiteral("</p>"));
+  ExpectReadsBackEqual(pictures, "two pasted pictures of one address");
+
   SafeTextDocument fragment;
   const QByteArray copied = WriteNativeFragment(&wide, [&] {
     QTextCursor all(&wide);

@@ -212,12 +212,6 @@ class Writer {
       stream_ << quint8(kLength) << qint32(length.type()) << length.rawValue();
       return;
     }
-    if (type == qMetaTypeId<QList<QTextLength>>()) {
-      const auto lengths = value.value<QList<QTextLength>>();
-      stream_ << quint8(kLengths) << qint32(lengths.size());
-      for (const QTextLength& l : lengths) stream_ << qint32(l.type()) << l.rawValue();
-      return;
-    }
     if (native::IsLengthList(value)) {  // column widths
       const QVariantList items = value.toList();
       stream_ << quint8(kLengths) << qint32(items.size());
@@ -248,10 +242,7 @@ class Writer {
         return true;
       default: break;
     }
-    if (value.userType() == qMetaTypeId<QTextLength>() ||
-        value.userType() == qMetaTypeId<QList<QTextLength>>())
-      return true;
-    if (native::IsLengthList(value)) return true;
+    if (value.userType() == qMetaTypeId<QTextLength>() || native::IsLengthList(value)) return true;
     if (value.userType() == QMetaType::QVariantList) {
       for (const QVariant& item : value.toList())
         if (item.userType() != qMetaTypeId<QTextOption::Tab>()) return false;

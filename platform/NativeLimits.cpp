@@ -105,17 +105,6 @@ QVariant BoundedLength(const QTextLength& length) {
   return QVariant::fromValue(QTextLength(length.type(), *value));
 }
 
-QVariant BoundedLengths(const QList<QTextLength>& lengths) {
-  if (lengths.size() > kMaxTableColumns) return {};
-  QList<QTextLength> bounded;
-  for (const QTextLength& length : lengths) {
-    const QVariant one = BoundedLength(length);
-    if (!one.isValid()) return {};
-    bounded.append(one.value<QTextLength>());
-  }
-  return QVariant::fromValue(bounded);
-}
-
 QVariant BoundedLengthList(const QVariantList& lengths) {
   if (lengths.size() > kMaxTableColumns) return {};
   QVariantList bounded;
@@ -163,8 +152,6 @@ QVariant Bounded(int key, const QVariant& value) {
     return pen;
   }
   if (type == qMetaTypeId<QTextLength>()) return BoundedLength(value.value<QTextLength>());
-  if (type == qMetaTypeId<QList<QTextLength>>())
-    return BoundedLengths(value.value<QList<QTextLength>>());
   if (IsLengthList(value)) return BoundedLengthList(value.toList());
   if (type == QMetaType::QVariantList) return BoundedTabs(value.toList());
   return value;

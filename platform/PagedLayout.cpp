@@ -91,7 +91,13 @@ void PagedLayout::documentChanged(int from, int oldLength, int length) {
     ++counts_.inPlace;
   } else {
     ++counts_.full;
-    QTextDocumentLayout::documentChanged(from, oldLength, length);
+    // A change of the whole document (a new layout, the page size, the default font) is laid out
+    // in one pass. Qt would lay it out in timed steps instead: the first step stops at the check
+    // point after the first long table, and the next one resumes from the check point before that
+    // table and lays it out a second time. Told that the whole text was replaced, Qt lays out
+    // everything at once, to the same result.
+    const bool whole = from == 0 && oldLength == 0 && length == document()->characterCount();
+    QTextDocumentLayout::documentChanged(from, whole ? length : oldLength, length);
   }
   blockCount_ = document()->blockCount();
 }

@@ -154,3 +154,31 @@ TEST(PagedLayoutTest, ManyKeysInARowStayExact) {
   EXPECT_GT(LayoutCounts(editor.Document()).inPlace, 100);
   ExpectSameLayoutAsFresh(editor.Document());
 }
+
+// A change of the whole document (the first layout, the page setup, the default font) is laid
+// out in one pass; the pages are those Qt's own layout makes in its timed steps.
+TEST(PagedLayoutTest, WholeDocumentChangesLayOutAsQtDoes) {
+  PagedEditor editor;
+  editor.BeginWriting();
+  WriteSampleReport(editor.Doc(), 16);
+  editor.Format();
+  ASSERT_GE(editor.PageCount(), 4);
+  {
+    SCOPED_TRACE("first layout");
+    ExpectSameLayoutAsFresh(editor.Document());
+  }
+  {
+    SCOPED_TRACE("landscape pages");
+    PageSetup landscape = editor.Page();
+    landscape.orientation = QPageLayout::Landscape;
+    editor.SetPageSetup(landscape);
+    ExpectSameLayoutAsFresh(editor.Document());
+  }
+  {
+    SCOPED_TRACE("a larger default font");
+    QFont font = editor.Document()->defaultFont();
+    font.setPointSizeF(font.pointSizeF() + 3);
+    editor.Document()->setDefaultFont(font);
+    ExpectSameLayoutAsFresh(editor.Document());
+  }
+}

@@ -28,6 +28,7 @@
 
 #include "CommandDialogs.h"
 #include "Guard.h"
+#include "ListMarkers.h"
 
 void TCheckedDialog::accept() {
   const QString problem = Problem();
@@ -639,6 +640,12 @@ TBulletsDialog::TBulletsDialog(QWidget* parent, const QTextListFormat& current) 
   Level = new QSpinBox(this);
   Level->setRange(1, 9);
   form->addRow(QStringLiteral("&Уровень:"), Level);
+  Start = new QSpinBox(this);
+  Start->setRange(kMinListStart, kMaxListStart);
+  form->addRow(QStringLiteral("&Начать с:"), Start);
+  Sample = new QLabel(this);
+  Sample->setObjectName(QStringLiteral("ListSample"));
+  form->addRow(QStringLiteral("Образец:"), Sample);
   layout->addLayout(form);
   AddOkCancel(this, layout);
 
@@ -652,13 +659,23 @@ TBulletsDialog::TBulletsDialog(QWidget* parent, const QTextListFormat& current) 
     }
   Styles->setCurrentRow(row);
   Level->setValue(std::clamp(current.indent(), 1, 9));
+  Start->setValue(ListStartOf(current));
   connect(Styles, &QListWidget::currentRowChanged, this, [this] { UpdateControls(); });
+  connect(Start, &QSpinBox::valueChanged, this, [this] { UpdateControls(); });
   UpdateControls();
 }
 
 void TBulletsDialog::UpdateControls() {
-  const QTextListFormat::Style style = kListChoices[std::max(0, Styles->currentRow())].style;
-  Level->setEnabled(style != QTextListFormat::ListStyleUndefined);
+  const ListChoice& choice = kListChoices[std::max(0, Styles->currentRow())];
+  Level->setEnabled(choice.style != QTextListFormat::ListStyleUndefined);
+  Start->setEnabled(Numbered(choice.style));
+  QStringList sample;
+  if (Numbered(choice.style)) {
+    for (int number = Start->value(); number < Start->value() + 3; ++number)
+      sample << ListNumberText(choice.style, number) + QString::fromUtf8(choice.suffix);
+    sample << QStringLiteral("…");
+  }
+  Sample->setText(sample.join(QStringLiteral("  ")));
 }
 
 QTextListFormat TBulletsDialog::Choice() const {
@@ -667,6 +684,9 @@ QTextListFormat TBulletsDialog::Choice() const {
   format.setStyle(choice.style);
   if (choice.style == QTextListFormat::ListStyleUndefined) return format;
   format.setIndent(Level->value());
-  if (Numbered(choice.style)) format.setNumberSuffix(QString::fromUtf8(choice.suffix));
+  if (Numbered(choice.style)) {
+    format.setNumberSuffix(QString::fromUtf8(choice.suffix));
+    SetListStart(&format, Start->value());
+  }
   return format;
 }

@@ -154,7 +154,7 @@ class TBackgroundDialog : public TCheckedDialog {
   mutable QString readFrom_;
 };
 
-// "Маркеры и нумерация": the kind of list and its level. (Qt's lists always count from 1.)
+// "Маркеры и нумерация": the kind of list, its level and, for numbered lists, the first number.
 class TBulletsDialog : public QDialog {
   Q_OBJECT
  public:
@@ -166,6 +166,8 @@ class TBulletsDialog : public QDialog {
 
   QListWidget* Styles = nullptr;
   QSpinBox* Level = nullptr;
+  QSpinBox* Start = nullptr;  // the number of the first item, in digits
+  QLabel* Sample = nullptr;   // the first items' markers as the list will show them
 
  private:
   void UpdateControls();

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "DocumentFormats.h"
+#include "ListMarkers.h"
 #include "PaperPicture.h"
 #include "ParagraphBorders.h"
 #include "RichFormats.h"
@@ -150,13 +151,28 @@ class HtmlWriter {
       if (list != openList) {
         closeList();
         if (list) {
-          *out += IsBullet(list) ? QStringLiteral("<ul>\n") : QStringLiteral("<ol>\n");
+          *out += IsBullet(list) ? QStringLiteral("<ul>\n") : OrderedListTag(list->format(), ListItemNumber(block));
           openList = list;
         }
       }
       WriteBlock(block, list ? QStringLiteral("li") : QStringLiteral("p"), out);
     }
     closeList();
+  }
+
+  // <ol> with the kind of numbers, and the number of its first item `first` unless it is 1 (a
+  // list interrupted by another goes on counting).
+  static QString OrderedListTag(const QTextListFormat& format, int first) {
+    QString tag = QStringLiteral("<ol");
+    switch (format.style()) {
+      case QTextListFormat::ListLowerAlpha: tag += QStringLiteral(" type=\"a\""); break;
+      case QTextListFormat::ListUpperAlpha: tag += QStringLiteral(" type=\"A\""); break;
+      case QTextListFormat::ListLowerRoman: tag += QStringLiteral(" type=\"i\""); break;
+      case QTextListFormat::ListUpperRoman: tag += QStringLiteral(" type=\"I\""); break;
+      default: break;
+    }
+    if (first != 1) tag += QStringLiteral(" start=\"%1\"").arg(first);
+    return tag + QStringLiteral(">\n");
   }
 
   static bool IsBullet(const QTextList* list) {

@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 
+#include "ListMarkers.h"
 #include "ParagraphBorders.h"
 #include "RichFormats.h"
 
@@ -71,6 +72,7 @@ Range RangeOf(int key) {
     case RichProperty::BorderWidth: return {ParagraphBorders::kMinWidth, ParagraphBorders::kMaxWidth};
     case RichProperty::BorderPadding: return {0, ParagraphBorders::kMaxPadding};
     case RichProperty::BorderRoom: return kPositiveSpace;
+    case RichProperty::ListStart: return {kMinListStart, kMaxListStart};
     case RichProperty::LookBorderWidth: case RichProperty::LookCellBorderWidth:
     case RichProperty::LookBorderSpacing:
       return {0, 100};
@@ -135,6 +137,8 @@ QVariant BoundedTabs(const QVariantList& tabs) {
 }  // namespace
 
 QVariant Bounded(int key, const QVariant& value) {
+  // A list's start is a whole number or nothing.
+  if (key == RichProperty::ListStart && !IsInteger(value)) return {};
   if (IsInteger(value)) {
     const auto number = Clamp(double(value.toLongLong()), RangeOf(key));
     return int(*number);

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "DocumentFormats.h"
+#include "ListMarkers.h"
 #include "PaperPicture.h"
 #include "ParagraphBorders.h"
 #include "RichFormats.h"
@@ -474,18 +475,23 @@ class OdtBuilder {
       afterTable = false;
       if (hidden) continue;
       const QTextList* list = block.textList();
+      bool resumed = false;  // a list again after another (a nested one, say)
       if (list != openList) {
         closeList();
         if (list) {
           body_.writeStartElement(QStringLiteral("text:list"));
           body_.writeAttribute(QStringLiteral("text:style-name"), ListStyle(list));
-          if (listsSeen_.count(list))
+          resumed = listsSeen_.count(list) > 0;
+          if (resumed)
             body_.writeAttribute(QStringLiteral("text:continue-numbering"), QStringLiteral("true"));
           listsSeen_.insert(list);
           openList = list;
         }
       }
       if (list) body_.writeStartElement(QStringLiteral("text:list-item"));
+      // Readers go on from the list just before, which may be another: the number is given.
+      if (resumed && IsNumberedStyle(list->format().style()))
+        body_.writeAttribute(QStringLiteral("text:start-value"), QString::number(ListItemNumber(block)));
       WriteParagraph(block);
       if (list) body_.writeEndElement();
     }
@@ -744,6 +750,8 @@ class OdtBuilder {
       xml.writeAttribute(QStringLiteral("style:num-prefix"), f.numberPrefix());
       xml.writeAttribute(QStringLiteral("style:num-suffix"),
                          f.numberSuffix().isEmpty() ? QStringLiteral(".") : f.numberSuffix());
+      if (ListStartOf(f) != 1)
+        xml.writeAttribute(QStringLiteral("text:start-value"), QString::number(ListStartOf(f)));
     }
     xml.writeStartElement(QStringLiteral("style:list-level-properties"));
     xml.writeAttribute(QStringLiteral("text:list-level-position-and-space-mode"),

@@ -1,6 +1,8 @@
 // The editor's document layout: Qt's layout with an in-place shortcut for typing (see the header).
 #include "PagedLayout.h"
 
+#include "ListMarkers.h"
+
 #include <QtGui/private/qtextdocumentlayout_p.h>
 
 #include <QTextBlock>
@@ -67,12 +69,14 @@ class PagedLayout : public QTextDocumentLayout {
 
  protected:
   void documentChanged(int from, int oldLength, int length) override;
+  void draw(QPainter* painter, const PaintContext& context) override;
 
  private:
   bool RelayoutInPlace(int from, int oldLength, int length);
 
   int blockCount_ = -1;  // paragraphs at the end of the last change
   PagedLayoutCounts counts_;
+  ListMarkerPainter listMarkers_;  // lists that start elsewhere than 1
 };
 
 }  // namespace
@@ -86,7 +90,12 @@ PagedLayoutCounts LayoutCounts(const QTextDocument* document) {
   return layout ? layout->Counts() : PagedLayoutCounts{};
 }
 
+void PagedLayout::draw(QPainter* painter, const PaintContext& context) {
+  listMarkers_.Draw(this, painter, context, [&] { QTextDocumentLayout::draw(painter, context); });
+}
+
 void PagedLayout::documentChanged(int from, int oldLength, int length) {
+  listMarkers_.DocumentChanged();
   if (RelayoutInPlace(from, oldLength, length)) {
     ++counts_.inPlace;
   } else {

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "DocumentInfo.h"
+#include "ListMarkers.h"
 #include "ParagraphBorders.h"
 #include "RichFormats.h"
 #include "RtfFormat.h"
@@ -140,6 +141,8 @@ class Builder {
     QTextListFormat format;
     format.setStyle(p.listStyle);
     format.setIndent(p.listLevel + 1);
+    if (!p.listSuffix.isEmpty()) format.setNumberSuffix(p.listSuffix);
+    SetListStart(&format, IsNumberedStyle(p.listStyle) ? p.listStart : 1);
     list = cursor->createList(format);
   }
 

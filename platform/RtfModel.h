@@ -44,6 +44,8 @@ struct Paragraph {
   int listKey = 0;           // 0: no list; paragraphs of one key and level form one list
   int listLevel = 0;
   QTextListFormat::Style listStyle = QTextListFormat::ListDisc;
+  int listStart = 1;         // the number of the list's first item
+  QString listSuffix;        // after the number; empty: the list's default
   std::vector<Run> runs;
   std::array<Border, 4> borders;  // by Side
 };

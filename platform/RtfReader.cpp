@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QStringDecoder>
 #include <QUuid>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <deque>
@@ -14,6 +15,7 @@
 
 #include "DocumentFormats.h"
 #include "DocumentInfo.h"
+#include "ListMarkers.h"
 #include "RichFormats.h"
 #include "RtfFormat.h"
 #include "RtfModel.h"
@@ -51,6 +53,7 @@ struct ParaState {
   int style = -1;            // \s number
   int list = 0, level = 0;   // \ls, \ilvl
   int oldList = 0;           // \pn lists: minus a QTextListFormat::Style (all are < 0), 0 none
+  int oldStart = 1;          // \pnstart
   std::array<Border, 4> borders;  // by Side
 };
 
@@ -73,6 +76,7 @@ struct Font {
 
 struct ListLevelDef {
   int nfc = 0;
+  int start = 1;             // \levelstartat
   QString text;
 };
 
@@ -122,7 +126,7 @@ enum class Word {
   // fonts, colours, styles, lists
   Font, Charset, Red, Green, Blue, CharStyle, ParaStyle, ListId, LevelNfc, LevelNfcN, ListNumber,
   ListLevelNo, OldBullet, OldBody, OldDecimal, OldUpperRoman, OldLowerRoman, OldUpperLetter,
-  OldLowerLetter,
+  OldLowerLetter, LevelStartAt, OldStart,
   // characters
   Plain, FontSize, Color, Highlight, CharShading, Bold, Italic, Underline, UnderlineNone, Strike,
   Super, Sub, NoSuperSub, Up, Down, Caps, SmallCaps, Hidden,
@@ -180,6 +184,7 @@ const QHash<QByteArray, Word>& Words() {
       {"pnlvlbody", Word::OldBody}, {"pndec", Word::OldDecimal},
       {"pnucrm", Word::OldUpperRoman}, {"pnlcrm", Word::OldLowerRoman},
       {"pnucltr", Word::OldUpperLetter}, {"pnlcltr", Word::OldLowerLetter},
+      {"levelstartat", Word::LevelStartAt}, {"pnstart", Word::OldStart},
       {"plain", Word::Plain}, {"fs", Word::FontSize}, {"cf", Word::Color},
       {"highlight", Word::Highlight}, {"cb", Word::Highlight}, {"chcbpat", Word::CharShading},
       {"b", Word::Bold}, {"i", Word::Italic}, {"ul", Word::Underline},
@@ -406,7 +411,10 @@ class Parser {
     stack_.pop_back();
     skipChars_ = 0;
     if (closing.dest == Dest::Pict && state_.dest != Dest::Pict) FinishPicture(closing);
-    if (closing.dest == Dest::OldList) state_.para.oldList = closing.para.oldList;
+    if (closing.dest == Dest::OldList) {
+      state_.para.oldList = closing.para.oldList;
+      state_.para.oldStart = closing.para.oldStart;
+    }
     if (closing.dest == Dest::FontTable && state_.dest != Dest::FontTable) fontEntry_ = -1;
     if (closing.dest == Dest::StyleEntry && state_.dest != Dest::StyleEntry) FinishStyle(closing);
     if (closing.dest == Dest::ColorTable && state_.dest != Dest::ColorTable) FinishColor(true);
@@ -846,10 +854,26 @@ class Parser {
       paragraph->listKey = p.list;
       paragraph->listLevel = level;
       paragraph->listStyle = ListStyleOf(def, level);
+      if (def) {
+        paragraph->listStart = def->start;
+        paragraph->listSuffix = SuffixOf(*def);
+      }
     } else if (p.oldList > 0) {
       paragraph->listKey = -p.oldList;
       paragraph->listStyle = QTextListFormat::Style(-p.oldList);
+      paragraph->listStart = p.oldStart;
     }
+  }
+
+  // What the level text puts after the number ("." of "1.", ")" of "a)"), without the closing ";".
+  static QString SuffixOf(const ListLevelDef& def) {
+    qsizetype last = -1;
+    for (qsizetype i = 1; i < def.text.size(); ++i)
+      if (def.text.at(i).unicode() < 9) last = i;
+    if (last < 0) return {};
+    QString suffix = def.text.mid(last + 1);
+    if (suffix.endsWith(QLatin1Char(';'))) suffix.chop(1);
+    return suffix.left(kMaxListSuffix);
   }
 
   static QTextListFormat::Style ListStyleOf(const ListLevelDef* def, int level) {
@@ -1002,6 +1026,10 @@ class Parser {
       case Word::LevelNfc: case Word::LevelNfcN:
         if (levelDef_) levelDef_->nfc = n;
         break;
+      case Word::LevelStartAt:
+        if (levelDef_) levelDef_->start = std::clamp(n, kMinListStart, kMaxListStart);
+        break;
+      case Word::OldStart: p.oldStart = std::clamp(n, kMinListStart, kMaxListStart); break;
       case Word::ListNumber:
         if (state_.dest == Dest::Override) {
           if (int(overrides_.size()) < kMaxLists) overrides_[n] = overrideList_;

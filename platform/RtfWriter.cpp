@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 
+#include "ListMarkers.h"
 #include "ParagraphBorders.h"
 #include "RichFormats.h"
 #include "RtfFormat.h"
@@ -151,7 +152,8 @@ class RtfWriter {
       default: break;
     }
     const int indent = Twips(std::max(1, format.indent()) * document_->indentWidth());
-    QByteArray level = "{\\listlevel\\levelstartat1\\levelfollow0";
+    const int start = IsNumberedStyle(format.style()) ? ListStartOf(format) : 1;
+    QByteArray level = "{\\listlevel\\levelstartat" + QByteArray::number(start) + "\\levelfollow0";
     if (!bullet.isEmpty()) {
       level += "\\levelnfc23{\\leveltext\\'01" + Escaped(bullet) + ";}{\\levelnumbers;}";
     } else {
@@ -401,7 +403,7 @@ class RtfWriter {
     if (list) {
       const QByteArray number = QByteArray::number(ListNumber(list));
       body_ += "\\ls" + number + "\\ilvl0";
-      body_ += "{\\listtext " + Escaped(list->itemText(block)) + "\\tab}";
+      body_ += "{\\listtext " + Escaped(ListItemText(block)) + "\\tab}";
     }
     // The paragraph mark carries the look of an empty line.
     body_ += CharControls(block.charFormat()) + " ";

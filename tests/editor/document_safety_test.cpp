@@ -21,6 +21,7 @@
 #include "EditorFiles.h"
 #include "NativeLimits.h"
 #include "PagedEditor.h"
+#include "ListMarkers.h"
 #include "ParagraphBorders.h"
 #include "SafeDocument.h"
 
@@ -49,6 +50,14 @@ QByteArray RunWith(Properties properties) {
 
 QByteArray ParagraphWith(Properties properties) {
   return Writer().Paragraph(QStringLiteral("текст"), CharFormat(), BlockFormat(std::move(properties)))
+      .Bytes();
+}
+
+// One paragraph in a numbered list of the given list format properties.
+QByteArray ListWith(Properties properties) {
+  properties.push_back({F::ListStyle, int(QTextListFormat::ListDecimal)});
+  return Writer({{F::ListFormat, std::move(properties)}})
+      .Paragraph(QStringLiteral("пункт"), CharFormat(), BlockFormat(), 0)
       .Bytes();
 }
 
@@ -170,6 +179,7 @@ TEST(NativeSafetyTest, LimitsHoldAtTheirEdges) {
                       {RichProperty::BorderWidth, ParagraphBorders::kMaxWidth},
                       {RichProperty::BorderPadding, ParagraphBorders::kMaxPadding},
                       {RichProperty::BorderRoom, native::kMaxSpace}})},
+      {"list starting at the largest number", ListWith({{RichProperty::ListStart, kMaxListStart}})},
   };
   for (const auto& [name, bytes] : opening) {
     PagedEditor editor;
@@ -188,6 +198,10 @@ TEST(NativeSafetyTest, LimitsHoldAtTheirEdges) {
       {"box line too thick", ParagraphWith({{RichProperty::BorderWidth, ParagraphBorders::kMaxWidth + 0.5}})},
       {"box line of no width", ParagraphWith({{RichProperty::BorderWidth, 0.0}})},
       {"box padding beyond", ParagraphWith({{RichProperty::BorderPadding, ParagraphBorders::kMaxPadding + 1}})},
+      {"list starting at 0", ListWith({{RichProperty::ListStart, 0}})},
+      {"list starting beyond", ListWith({{RichProperty::ListStart, kMaxListStart + 1}})},
+      {"list start as a fraction", ListWith({{RichProperty::ListStart, 5.0}})},
+      {"list start as text", ListWith({{RichProperty::ListStart, QStringLiteral("5")}})},
       {"table of 91 x 1000 cells, all merged",
        Writer().Table(TableFormat(), 91, 1000, {{0, 0, 91, 1000}}).Bytes()},
   };

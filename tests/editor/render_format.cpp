@@ -15,6 +15,7 @@
 #include "BordersDialog.h"
 #include "EditorFiles.h"
 #include "FormatDialogs.h"
+#include "ListMarkers.h"
 #include "PageRulers.h"
 #include "Redact.h"
 #include "RedactPages.h"
@@ -76,6 +77,44 @@ void WriteBordersSample(PagedEditor* editor) {
     select.setPosition(editor->Document()->findBlockByNumber(look.last).position(), QTextCursor::KeepAnchor);
     editor->SetTextCursor(select);
     editor->SetParagraphBorders(look.borders, look.background);
+  }
+}
+
+// Numbered lists that start elsewhere than 1, one nested in another, beside a list Qt counts
+// from 1, so that their markers can be compared.
+void WriteListSample(PagedEditor* editor) {
+  editor->Clear();
+  QTextCursor cursor(editor->Document());
+  const char* texts[] = {
+      "Список, продолжающий счёт с пятого пункта:", "Пятый пункт.", "Шестой пункт, с вложенным списком:",
+      "Вложенный пункт с третьего номера.", "Ещё один вложенный пункт.", "Седьмой пункт.",
+      "Буквенный список с пятой буквы:", "Пункт «д».", "Пункт «е».", "Римский список с единицы:",
+      "Первый.", "Второй."};
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    if (i) cursor.insertBlock();
+    cursor.insertText(QString::fromUtf8(texts[i]));
+  }
+  editor->Format();
+  struct Look {
+    int first, last;
+    QTextListFormat::Style style;
+    const char* suffix;
+    int level, start;
+  } looks[] = {{1, 5, QTextListFormat::ListDecimal, ".", 1, 5},
+               {3, 4, QTextListFormat::ListLowerRoman, ".", 2, 3},
+               {7, 8, QTextListFormat::ListLowerAlpha, ")", 1, 5},
+               {10, 11, QTextListFormat::ListUpperRoman, ".", 1, 1}};
+  for (const Look& look : looks) {
+    QTextCursor select(editor->Document()->findBlockByNumber(look.first));
+    select.setPosition(editor->Document()->findBlockByNumber(look.last).position(), QTextCursor::KeepAnchor);
+    editor->SetTextCursor(select);
+    if (look.level > 1) editor->SetListFormat(QTextListFormat());  // out of the outer list first
+    QTextListFormat format;
+    format.setStyle(look.style);
+    format.setNumberSuffix(QString::fromLatin1(look.suffix));
+    format.setIndent(look.level);
+    SetListStart(&format, look.start);
+    editor->SetListFormat(format);
   }
 }
 
@@ -167,6 +206,21 @@ int main(int argc, char** argv) {
   const QTextBlockFormat boxed = editor->TextCursor().blockFormat();
   TBordersDialog borders(&window, BordersOf(boxed), boxed.background().color());
   shoot(&borders, "dialog-borders.png");
+
+  // Lists starting at 5 on the page, in the dialog and in every export.
+  WriteListSample(editor);
+  editor->SetZoomPercent(100);
+  editor->ShowPage(0);
+  QApplication::processEvents();
+  window.grab().save(out.filePath(QStringLiteral("lists-page.png")));
+  for (const auto& [format, name] : {std::pair{DocumentFormat::Odt, "lists.odt"},
+                                     std::pair{DocumentFormat::Pdf, "lists.pdf"},
+                                     std::pair{DocumentFormat::Html, "lists.html"},
+                                     std::pair{DocumentFormat::Rtf, "lists.rtf"},
+                                     std::pair{DocumentFormat::Native, "lists.rvl"}})
+    SaveFromEditor(editor, out.filePath(QString::fromLatin1(name)), format);
+  TBulletsDialog listDialog(&window, editor->Document()->findBlockByNumber(7).textList()->format());
+  shoot(&listDialog, "dialog-bullets-start.png");
 
   // A pale tiled picture on the paper, on screen and in the dialog.
   QImage tile(48, 48, QImage::Format_RGB32);

@@ -1,0 +1,72 @@
+// Numbered lists that start at a number other than 1, and the marker text of every list item.
+//
+// Qt's lists always count from 1 and its document layout draws every list marker itself. The
+// start number is therefore kept as a property of our own on the list's format; the editor's
+// layout hides the markers Qt draws for lists that start elsewhere and draws their markers in
+// their place (same font, colour and position, only the number differs). Every writer takes its
+// marker text and start number from here, so the page, the print and the files agree.
+#pragma once
+
+#include <QPointer>
+#include <QTextFormat>
+#include <QTextList>
+#include <functional>
+#include <vector>
+
+#include <QAbstractTextDocumentLayout>
+
+class QPainter;
+class QTextBlock;
+
+namespace RichProperty {
+// On QTextListFormat: the number of the list's first item (int); absent for lists from 1.
+inline constexpr int ListStart = QTextFormat::UserProperty + 0x170;
+}  // namespace RichProperty
+
+inline constexpr int kMinListStart = 1;
+inline constexpr int kMaxListStart = 32767;
+// The longest text after a list's number that a foreign file may give it.
+inline constexpr int kMaxListSuffix = 8;
+
+// True for the styles that count (1. a) A. i. I.), false for bullets and no list.
+bool IsNumberedStyle(int style);
+
+// The start number of the list format, brought within kMinListStart…kMaxListStart (1 without one).
+int ListStartOf(const QTextListFormat& format);
+// Gives `format` the start number `start`, brought within the limits (1 leaves no property).
+void SetListStart(QTextListFormat* format, int start);
+
+// The number alone as the list style writes it: "12", "l", "L", "xii", "XII". Roman numbers past
+// 3999 and alphabetic ones of bullets have no form of their own: they are written in digits.
+QString ListNumberText(int style, int number);
+
+// The suffix after the number: the format's own, "." when it names none.
+QString ListSuffixOf(const QTextListFormat& format);
+
+// The number of the list item `block` is: the list's start plus the items before it. 0 outside a
+// list.
+int ListItemNumber(const QTextBlock& block);
+
+// The marker of `block` as the page shows it: prefix, number and suffix ("5.", "e)") for numbered
+// lists, "•", "◦" or "▪" for bullets, empty outside a list.
+QString ListItemText(const QTextBlock& block);
+
+// Draws the lists that start at a number other than 1 over Qt's drawing of a document layout.
+// The layout tells it of every change of the document (the set of such lists is found again
+// lazily) and wraps its drawing in Draw.
+class ListMarkerPainter {
+ public:
+  void DocumentChanged() { dirty_ = true; }
+
+  // Calls `drawText` (Qt's drawing of the document by `layout`) with Qt's markers of the lists
+  // that start elsewhere than 1 hidden, then draws their markers.
+  void Draw(const QAbstractTextDocumentLayout* layout, QPainter* painter,
+            const QAbstractTextDocumentLayout::PaintContext& context,
+            const std::function<void()>& drawText);
+
+ private:
+  void FindLists(const QTextDocument* document);
+
+  bool dirty_ = true;
+  std::vector<QPointer<QTextList>> lists_;  // numbered lists whose start is not 1
+};

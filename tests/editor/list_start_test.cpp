@@ -1,0 +1,324 @@
+// Numbered lists that start at a number other than 1: the marker texts, the markers drawn on the
+// page exactly where and as Qt draws its own, the Bullets and Numbering dialog, and every format
+// keeping or carrying the start.
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <map>
+
+#include "DialogAnswers.h"
+#include "DocumentFormats.h"
+#include "EditorFiles.h"
+#include "FormatDialogs.h"
+#include "ListMarkers.h"
+#include "PagedLayout.h"
+#include "Redact.h"
+#include "RtfFormat.h"
+#include "SafeDocument.h"
+#include "dmActions.h"
+
+namespace {
+
+QTextListFormat ListFormat(QTextListFormat::Style style, const char* suffix, int start) {
+  QTextListFormat format;
+  format.setStyle(style);
+  format.setNumberSuffix(QString::fromLatin1(suffix));
+  SetListStart(&format, start);
+  return format;
+}
+
+// The markers of a list of `count` items of `format`.
+QStringList MarkersOf(const QTextListFormat& format, int count) {
+  SafeTextDocument document;
+  QTextCursor cursor(&document);
+  cursor.insertText(QStringLiteral("пункт"));
+  cursor.createList(format);
+  for (int i = 1; i < count; ++i) cursor.insertBlock();
+  QStringList markers;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    markers << ListItemText(block);
+  return markers;
+}
+
+QStringList Split(const char* markers) { return QString::fromUtf8(markers).split(QLatin1Char(' ')); }
+
+TEST(ListMarkers, TextsCountFromTheListsStartInEveryStyle) {
+  using S = QTextListFormat;
+  const struct {
+    S::Style style;
+    const char* suffix;
+    int start;
+    const char* markers;
+  } cases[] = {
+      {S::ListDecimal, ".", 1, "1. 2. 3."},
+      {S::ListDecimal, ".", 5, "5. 6. 7."},
+      {S::ListDecimal, ")", 99, "99) 100) 101)"},
+      {S::ListLowerAlpha, ")", 5, "e) f) g)"},
+      {S::ListLowerAlpha, ")", 25, "y) z) aa)"},
+      {S::ListUpperAlpha, ".", 702, "ZZ. AAA. AAB."},
+      {S::ListLowerRoman, ".", 4, "iv. v. vi."},
+      {S::ListUpperRoman, ".", 1994, "MCMXCIV. MCMXCV. MCMXCVI."},
+      {S::ListUpperRoman, ".", 3998, "MMMCMXCVIII. MMMCMXCIX. 4000."},
+      {S::ListDecimal, ".", kMaxListStart, "32767. 32768. 32769."},
+      {S::ListDecimal, ".", 0, "1. 2. 3."},         // brought within the limits
+      {S::ListDecimal, ".", 1000000, "32767. 32768. 32769."},
+      {S::ListDisc, "", 5, "• • •"},               // bullets do not count
+      {S::ListSquare, "", 1, "▪ ▪ ▪"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markers);
+    EXPECT_EQ(MarkersOf(ListFormat(c.style, c.suffix, c.start), 3), Split(c.markers));
+  }
+  QTextListFormat odd = ListFormat(S::ListDecimal, ".", 1);
+  odd.setProperty(RichProperty::ListStart, QStringLiteral("7"));  // not a number: from 1
+  EXPECT_EQ(ListStartOf(odd), 1);
+  EXPECT_EQ(ListItemText(SafeTextDocument().begin()), QString());  // no list, no marker
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+// A document with the editor's layout: seven items of `format` counted 1 to 7, either as one list
+// (Qt draws every marker) or as a list of four and one of three starting at 5 (ours draws 5 to 7).
+// The sixth item is red and the fifth larger, so colour and font are seen; `inCell` puts it all
+// into a table cell.
+struct Sample {
+  explicit Sample(const QTextListFormat& format, bool split, bool inCell) {
+    document.setPageSize(QSizeF(500, 700));
+    document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    InstallPagedLayout(&document);
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("Перед списком"));
+    if (inCell) cursor = cursor.insertTable(1, 2)->cellAt(0, 1).firstCursorPosition();
+    for (int item = 1; item <= 7; ++item) {
+      if (item > 1 || !inCell) cursor.insertBlock();  // a cell starts with an empty paragraph
+      QTextCharFormat run;
+      if (item == 6) run.setForeground(QColor(180, 20, 20));
+      if (item == 5) run.setFontPointSize(16);
+      cursor.insertText(QStringLiteral("пункт номер %1").arg(item), run);
+      if (item == 1 || (split && item == 5)) {
+        QTextListFormat own = format;
+        SetListStart(&own, item);
+        cursor.createList(own);
+      }
+    }
+  }
+
+  QImage Draw(int selectFrom = -1, int selectTo = -1) {
+    QImage image(500, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    if (selectFrom >= 0) {
+      QAbstractTextDocumentLayout::Selection selection;
+      selection.cursor = QTextCursor(&document);
+      selection.cursor.setPosition(selectFrom);
+      selection.cursor.setPosition(selectTo, QTextCursor::KeepAnchor);
+      selection.format.setBackground(QColor(40, 90, 200));
+      selection.format.setForeground(Qt::white);
+      context.selections << selection;
+    }
+    document.documentLayout()->draw(&painter, context);
+    return image;
+  }
+
+  QTextDocument document;
+};
+
+TEST(ListMarkers, DrawnExactlyAsQtDrawsItsOwnButWithTheListsNumbers) {
+  using S = QTextListFormat;
+  const QTextListFormat formats[] = {ListFormat(S::ListDecimal, ".", 1), ListFormat(S::ListLowerAlpha, ")", 1),
+                                     ListFormat(S::ListUpperRoman, ".", 1)};
+  for (const QTextListFormat& format : formats) {
+    for (const bool inCell : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "style " << format.style() << (inCell ? " in a cell" : ""));
+      Sample whole(format, false, inCell), split(format, true, inCell);
+      const int lastItem = inCell ? 8 : 7;  // in a cell, after the empty cell beside it
+      const QTextBlock last = split.document.findBlockByNumber(lastItem);
+      ASSERT_TRUE(last.textList());
+      ASSERT_EQ(ListItemText(whole.document.findBlockByNumber(lastItem)), ListItemText(last));
+      EXPECT_TRUE(split.Draw() == whole.Draw());
+      // A selection over the items colours their markers too; one from the cell beside the list
+      // selects both cells.
+      const int from = whole.document.findBlockByNumber(inCell ? 1 : 2).position() - (inCell ? 0 : 1);
+      const int to = last.position() + 3;
+      EXPECT_TRUE(split.Draw(from, to) == whole.Draw(from, to));
+      // Counting from 1 again, the second list looks different: the comparison sees the numbers.
+      QTextList* second = last.textList();
+      QTextListFormat fromOne = second->format();
+      SetListStart(&fromOne, 1);
+      second->setFormat(fromOne);
+      EXPECT_FALSE(split.Draw() == whole.Draw());
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dialog and the files
+
+class ListStartTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    editor = window.ActiveEditor;
+    editor->Clear();
+    QTextCursor cursor(editor->Document());
+    for (const char* text : {"Первый пункт", "Второй пункт", "Третий пункт"}) {
+      if (cursor.position() > 0) cursor.insertBlock();
+      cursor.insertText(QString::fromUtf8(text));
+    }
+    editor->Format();
+    editor->Document()->clearUndoRedoStacks();
+    before = editor->Document()->toHtml();
+  }
+  void TearDown() override { Answers().commandDialog = {}; }
+
+  void SelectAll() {
+    QTextCursor cursor(editor->Document());
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    editor->SetTextCursor(cursor);
+  }
+  QStringList Markers(const QTextDocument* document) const {
+    QStringList markers;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+      markers << ListItemText(block);
+    return markers;
+  }
+  // Opens the dialog and answers it with `fill`, or cancels it without one.
+  void RunDialog(const std::function<void(TBulletsDialog*)>& fill) {
+    Answers().commandDialog = [&fill](QDialog* d) {
+      auto* dialog = qobject_cast<TBulletsDialog*>(d);
+      EXPECT_NE(dialog, nullptr);
+      if (!dialog || !fill) return int(QDialog::Rejected);
+      fill(dialog);
+      return int(QDialog::Accepted);
+    };
+    window.Commands->Paragraph.BulletsAndNumbering->trigger();
+  }
+
+  TRedact window;
+  PagedEditor* editor = nullptr;
+  QString before;
+};
+
+TEST_F(ListStartTest, DialogSetsTheStartInOneUndoStepAndCancelChangesNothing) {
+  SelectAll();
+  RunDialog({});
+  EXPECT_EQ(editor->Document()->toHtml(), before);
+  EXPECT_FALSE(editor->Document()->isUndoAvailable());
+
+  RunDialog([](TBulletsDialog* d) {
+    d->Styles->setCurrentRow(6);  // a) b) c)
+    EXPECT_TRUE(d->Start->isEnabled());
+    EXPECT_EQ(d->Start->maximum(), kMaxListStart);
+    d->Start->setValue(5);
+    EXPECT_EQ(d->Sample->text(), QStringLiteral("e)  f)  g)  …"));
+  });
+  EXPECT_EQ(Markers(editor->Document()), Split("e) f) g)"));
+  editor->Undo();
+  EXPECT_EQ(editor->Document()->toHtml(), before);
+  EXPECT_FALSE(editor->Document()->isUndoAvailable());
+  editor->Redo();
+
+  // The dialog opens on the list's start; a new start renumbers the list, Cancel keeps it.
+  RunDialog([](TBulletsDialog* d) {
+    EXPECT_EQ(d->Start->value(), 5);
+    d->Styles->setCurrentRow(9);  // I. II. III.
+    d->Start->setValue(12);
+  });
+  EXPECT_EQ(Markers(editor->Document()), Split("XII. XIII. XIV."));
+  RunDialog({});
+  EXPECT_EQ(Markers(editor->Document()), Split("XII. XIII. XIV."));
+  // Bullets have no start.
+  RunDialog([](TBulletsDialog* d) {
+    d->Styles->setCurrentRow(1);
+    EXPECT_FALSE(d->Start->isEnabled());
+    EXPECT_TRUE(d->Sample->text().isEmpty());
+  });
+  EXPECT_EQ(Markers(editor->Document()), Split("• • •"));
+}
+
+TEST_F(ListStartTest, EveryFormatKeepsOrCarriesTheStart) {
+  SelectAll();
+  RunDialog([](TBulletsDialog* d) {
+    d->Styles->setCurrentRow(6);  // a) b) c)
+    d->Start->setValue(5);
+  });
+  // A nested list of the second level, from 3, under the first item.
+  QTextCursor cursor(editor->Document()->firstBlock());
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  cursor.insertBlock();
+  cursor.insertText(QStringLiteral("Вложенный пункт"));
+  QTextListFormat nested = ListFormat(QTextListFormat::ListLowerRoman, ".", 3);
+  nested.setIndent(2);
+  cursor.createList(nested);
+  const QStringList markers = Split("e) iii. f) g)");
+  ASSERT_EQ(Markers(editor->Document()), markers);
+
+  for (const DocumentFormat format : {DocumentFormat::Native, DocumentFormat::Rtf}) {
+    SCOPED_TRACE(int(format));
+    const QByteArray bytes = EncodeFromEditor(editor, format, QStringLiteral("список"));
+    PagedEditor reader;
+    DocumentProperties properties;
+    if (format == DocumentFormat::Native)
+      ReadNative(bytes, reader.Document(), &properties);
+    else
+      ReadRtf(bytes, reader.Document(), &properties);
+    EXPECT_EQ(Markers(reader.Document()), markers);
+  }
+  const QByteArray rtf = EncodeFromEditor(editor, DocumentFormat::Rtf, QStringLiteral("список"));
+  for (const char* words : {"\\levelstartat5", "\\levelstartat3", "{\\listtext e)\\tab}", "{\\listtext iii.\\tab}"})
+    EXPECT_TRUE(rtf.contains(words)) << words;
+
+  const QString html = QString::fromUtf8(EncodeFromEditor(editor, DocumentFormat::Html, QStringLiteral("список")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<ol type=\"a\" start=\"5\">"))) << html.toStdString();
+  EXPECT_TRUE(html.contains(QStringLiteral("<ol type=\"i\" start=\"3\">")));
+  // After the nested list the outer one goes on counting.
+  EXPECT_TRUE(html.contains(QStringLiteral("<ol type=\"a\" start=\"6\">")));
+
+  const auto files = OdtPackageFiles(editor->Document(), PropertiesOf(*editor), QStringLiteral("список"));
+  const std::map<QString, QByteArray> byName(files.begin(), files.end());
+  const QByteArray styles = byName.at(QStringLiteral("content.xml")) + byName.at(QStringLiteral("styles.xml"));
+  EXPECT_TRUE(styles.contains("text:start-value=\"5\""));
+  EXPECT_TRUE(styles.contains("text:start-value=\"3\""));
+  EXPECT_TRUE(byName.at(QStringLiteral("content.xml")).contains("<text:list-item text:start-value=\"6\">"));
+}
+
+TEST(ListStartRtf, StartsOfOtherWritersAreReadAndBounded) {
+  const char* list = "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc4\\levelstartat%1"
+                     "{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}}\\listid7}}"
+                     "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}";
+  const struct {
+    QByteArray rtf;
+    const char* markers;
+  } cases[] = {
+      {"{\\rtf1" + QString::fromLatin1(list).arg(4).toLatin1() + "\\pard\\ls1 один\\par\\pard\\ls1 два\\par}",
+       "d) e)"},
+      {"{\\rtf1" + QString::fromLatin1(list).arg(99999).toLatin1() + "\\pard\\ls1 один\\par}", "avlg)"},
+      {"{\\rtf1" + QString::fromLatin1(list).arg(-3).toLatin1() + "\\pard\\ls1 один\\par}", "a)"},
+      {"{\\rtf1{\\pard{\\pn\\pnlvlbody\\pnucrm\\pnstart7}один\\par}{\\pard{\\pn\\pnlvlbody\\pnucrm}два\\par}}",
+       "VII. VIII."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf.toStdString());
+    PagedEditor reader;
+    ReadRtf(c.rtf, reader.Document(), nullptr);
+    QStringList markers;
+    for (QTextBlock block = reader.Document()->begin(); block.isValid(); block = block.next())
+      if (block.textList()) markers << ListItemText(block);
+    EXPECT_EQ(markers, Split(c.markers));
+  }
+}
+
+}  // namespace

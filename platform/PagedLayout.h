@@ -9,10 +9,16 @@
 //
 // The shortcut: a change inside one paragraph of the root frame that leaves that paragraph with
 // the same lines of the same height moves nothing after it. Its lines are broken again in place
-// (same widths, same positions), and the rest of the layout is kept exactly as it was. Any other
-// change (a new line, a new paragraph, a table, a paragraph beside a table, a lazy layout still
-// running) goes to Qt's layout as before, so every page, count and position stays what a fresh
-// layout of the same document gives.
+// (same widths, same positions), and the rest of the layout is kept exactly as it was. The same
+// holds in a paragraph of a table cell (a table of the root frame without tables inside) when,
+// besides, the table keeps its column widths: Qt works them out from every cell's paragraphs laid
+// out on unbounded lines (their widest unbreakable piece and their natural width), so the
+// paragraph's reach past its lines, before the change (remembered from the change before) and
+// after it, must either be the same or stay within what the rest of its column reaches. Any other
+// change (a new line, a new paragraph, a table, a paragraph beside a table, a cell that may widen
+// or narrow its column, the first change in a cell paragraph, a lazy layout still running) goes to
+// Qt's layout as before, so every page, count and position stays what a fresh layout of the same
+// document gives.
 #pragma once
 
 class QTextDocument;

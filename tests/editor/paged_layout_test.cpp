@@ -14,6 +14,7 @@
 #include "PagedEditor.h"
 #include "PagedLayout.h"
 #include "ReportSample.h"
+#include "TablePagination.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void ExpectSameLayoutAsFresh(const QTextDocument* document) {
       EXPECT_EQ(la.position(), lb.position());
       EXPECT_EQ(la.textStart(), lb.textStart());
       EXPECT_EQ(la.textLength(), lb.textLength());
+      EXPECT_EQ(la.width(), lb.width());
+      EXPECT_EQ(la.naturalTextWidth(), lb.naturalTextWidth());
     }
   }
   const QList<QTextFrame*> ourFrames = document->rootFrame()->childFrames();
@@ -69,11 +72,63 @@ QTextCursor ProseCursor(QTextDocument* document, int section) {
   return cursor;
 }
 
+// Table `n` (from 0) of the root frame.
+QTextTable* NthTable(QTextDocument* document, int n) {
+  return qobject_cast<QTextTable*>(document->rootFrame()->childFrames().at(n));
+}
+
+// A caret `offset` characters into the first paragraph of a cell of table `n`.
+QTextCursor CellCursor(QTextDocument* document, int n, int row, int column, int offset) {
+  QTextCursor cursor(document);
+  cursor.setPosition(NthTable(document, n)->cellAt(row, column).firstPosition() + offset);
+  return cursor;
+}
+
+// Types `text` at the caret one letter at a time, as keys do.
+void TypeAt(QTextCursor cursor, const QString& text) {
+  for (const QChar letter : text) cursor.insertText(QString(letter));
+}
+
+void SetWidths(QTextTable* table, const QTextLength& width, const QVector<QTextLength>& columns) {
+  QTextTableFormat format = table->format();
+  format.setWidth(width);
+  format.setColumnWidthConstraints(columns);
+  table->setFormat(format);
+}
+
+// Table 0 with columns 40 pixels wide and, in its first column, a paragraph of many words that no
+// other paragraph there outgrows in natural width; returns a caret `offset` into cell (1, 0).
+QTextCursor NarrowFixedColumns(QTextDocument* document, int offset) {
+  const QTextLength narrow(QTextLength::FixedLength, 40);
+  SetWidths(NthTable(document, 0), QTextLength(), {narrow, narrow, narrow});
+  CellCursor(document, 0, 2, 0, 0).insertText(QStringLiteral("строка из многих слов, длиннее всех "));
+  return CellCursor(document, 0, 1, 0, offset);
+}
+
 struct EditCase {
   const char* name;
   std::function<void(QTextDocument*)> edit;
   bool inPlace;  // the edit is expected to leave everything after the paragraph alone
 };
+
+// Runs every case on a fresh report of 16 sections (8 tables) and compares the pages with a
+// fresh layout.
+template <size_t N>
+void ExpectEveryCase(const EditCase (&cases)[N]) {
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PagedEditor editor;
+    editor.BeginWriting();
+    WriteSampleReport(editor.Doc(), 16);
+    editor.Format();
+    ASSERT_GE(editor.PageCount(), 4);
+    const PagedLayoutCounts before = LayoutCounts(editor.Document());
+    c.edit(editor.Document());
+    const PagedLayoutCounts after = LayoutCounts(editor.Document());
+    EXPECT_EQ(after.inPlace > before.inPlace, c.inPlace);
+    ExpectSameLayoutAsFresh(editor.Document());
+  }
+}
 
 }  // namespace
 
@@ -109,12 +164,6 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
          c.removeSelectedText();
        },
        false},
-      {"a letter typed in a table cell",
-       [](QTextDocument* d) {
-         QTextTable* table = qobject_cast<QTextTable*>(d->rootFrame()->childFrames().first());
-         table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("ж"));
-       },
-       false},
       {"a paragraph turned centred",
        [](QTextDocument* d) {
          QTextBlockFormat centred;
@@ -123,17 +172,156 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
        },
        false},
   };
-  for (const EditCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    PagedEditor editor;
-    editor.BeginWriting();
-    WriteSampleReport(editor.Doc(), 16);
-    editor.Format();
-    ASSERT_GE(editor.PageCount(), 4);
+  ExpectEveryCase(cases);
+}
+
+// In a cell the first key always goes to Qt's layout (the paragraph's widths before the change
+// are not known yet); the cases type at least twice.
+TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
+  const EditCase cases[] = {
+      {"letters typed in a report table cell",
+       [](QTextDocument* d) { TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж")); }, true},
+      {"letters deleted in a report table cell",
+       [](QTextDocument* d) {
+         QTextCursor c = CellCursor(d, 2, 1, 1, 7);
+         c.insertText(QStringLiteral("ж"));
+         c.deletePreviousChar();
+         c.deletePreviousChar();
+       },
+       true},
+      {"typing in a cell undone",
+       [](QTextDocument* d) {
+         TypeAt(CellCursor(d, 1, 3, 1, 7), QStringLiteral("жжж"));
+         d->undo();
+       },
+       true},
+      {"the widest paragraph of a variable column shortened",
+       [](QTextDocument* d) {
+         QTextCursor c(d);
+         c.setPosition(NthTable(d, 0)->cellAt(2, 1).lastPosition());
+         c.deletePreviousChar();
+         c.deletePreviousChar();
+       },
+       false},
+      {"the widest paragraph of a variable column lengthened",
+       [](QTextDocument* d) {
+         QTextCursor c(d);
+         c.setPosition(NthTable(d, 0)->cellAt(2, 1).lastPosition());
+         TypeAt(c, QStringLiteral("жж"));
+       },
+       false},
+      {"fixed column widths",
+       [](QTextDocument* d) {
+         const QTextLength fixed(QTextLength::FixedLength, 140);
+         SetWidths(NthTable(d, 0), QTextLength(), {fixed, fixed, fixed});
+         TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж"));
+       },
+       true},
+      {"percentage column widths",
+       [](QTextDocument* d) {
+         SetWidths(NthTable(d, 0), QTextLength(QTextLength::PercentageLength, 100),
+                   {QTextLength(QTextLength::PercentageLength, 30), QTextLength(QTextLength::PercentageLength, 30),
+                    QTextLength(QTextLength::PercentageLength, 40)});
+         TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж"));
+       },
+       true},
+      {"a word wider than its percentage column shortened",
+       [](QTextDocument* d) {
+         const QTextLength tenth(QTextLength::PercentageLength, 10);
+         SetWidths(NthTable(d, 0), QTextLength(QTextLength::PercentageLength, 30), {tenth, tenth, tenth});
+         QTextCursor c = CellCursor(d, 0, 1, 0, 0);
+         c.insertText(QStringLiteral("Переосвидетельствование "));
+         c.setPosition(c.position() - 2);
+         c.deletePreviousChar();
+         c.deletePreviousChar();
+       },
+       false},
+      {"a word broken in a narrow fixed column shortened",
+       [](QTextDocument* d) {
+         QTextCursor c = NarrowFixedColumns(d, 0);
+         c.insertText(QStringLiteral("Переосвидетельствование "));
+         c.setPosition(c.position() - 2);
+         c.deletePreviousChar();
+         c.deletePreviousChar();
+       },
+       true},
+      {"an unbreakable line wider than its fixed column shortened",
+       [](QTextDocument* d) {
+         QTextCursor c = NarrowFixedColumns(d, 7);
+         QTextBlockFormat whole;
+         whole.setNonBreakableLines(true);
+         c.mergeBlockFormat(whole);
+         c.deletePreviousChar();
+         c.deletePreviousChar();
+       },
+       false},
+      {"a cell spanning two columns above",
+       [](QTextDocument* d) {
+         NthTable(d, 0)->mergeCells(0, 0, 1, 2);
+         TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж"));
+       },
+       false},
+      {"a nested table and its outer table",
+       [](QTextDocument* d) {
+         QTextCursor c = CellCursor(d, 0, 1, 1, 0);
+         QTextTable* nested = c.insertTable(2, 2);
+         c.insertText(QStringLiteral("Вложенная"));
+         TypeAt(nested->cellAt(0, 0).lastCursorPosition(), QStringLiteral("жж"));
+         TypeAt(CellCursor(d, 0, 1, 0, 7), QStringLiteral("жж"));
+       },
+       false},
+      {"a cell of a row broken across pages",
+       [](QTextDocument* d) {
+         QTextCursor c(d);
+         c.setPosition(NthTable(d, 0)->cellAt(1, 0).lastPosition());
+         c.insertBlock();
+         c.insertText(QStringLiteral("самая длинная строка этого столбца"));
+         for (int k = 1; k <= 80; ++k) {
+           c.insertBlock();
+           c.insertText(QStringLiteral("строка %1").arg(k));
+         }
+         QTextBlock block = NthTable(d, 0)->cellAt(1, 0).firstCursorPosition().block();
+         const double page = d->pageSize().height();
+         const int firstPage = int(d->documentLayout()->blockBoundingRect(block).top() / page);
+         for (int k = 0; k < 72; ++k) block = block.next();
+         ASSERT_GT(int(d->documentLayout()->blockBoundingRect(block).top() / page), firstPage);
+         c.setPosition(block.position() + 7);
+         TypeAt(c, QStringLiteral("жж"));
+       },
+       true},
+  };
+  ExpectEveryCase(cases);
+}
+
+TEST(PagedLayoutTest, KeptWholeRowsStayExact) {
+  // A table whose rows are moved whole to the next page: typing in the row lengthened to the
+  // page foot and in the row moved on.
+  PagedEditor editor;
+  editor.BeginWriting();
+  editor.AddNL(QStringLiteral("Таблица"), 1, 0);
+  TableLook look = TableLook::Report();
+  look.keepRowsWhole = true;
+  RichTable table = editor.AddTable(60, 2, look);
+  for (int r = 0; r < 60; ++r)
+    for (int c = 0; c < 2; ++c) {
+      RichDocument cell = table.Cell(r, c);
+      cell.Clear();
+      cell.AddNL(QStringLiteral("Лето %1").arg(7500 + r), 0, 0);
+      cell.AddNL(QStringLiteral("месяц Рамхатъ"), 0, 0);
+    }
+  editor.Format();
+  QTextTable* qtable = table.Table();
+  int lengthened = -1;
+  for (int r = 0; r < 59 && lengthened < 0; ++r)
+    if (PageFillOf(qtable->cellAt(r, 0).format()) > 0) lengthened = r;
+  ASSERT_GE(lengthened, 0);
+  for (int r : {lengthened, lengthened + 1}) {
+    SCOPED_TRACE(r);
+    QTextCursor c(editor.Document());
+    c.setPosition(qtable->cellAt(r, 0).firstPosition() + 2);
     const PagedLayoutCounts before = LayoutCounts(editor.Document());
-    c.edit(editor.Document());
-    const PagedLayoutCounts after = LayoutCounts(editor.Document());
-    EXPECT_EQ(after.inPlace > before.inPlace, c.inPlace);
+    TypeAt(c, QStringLiteral("жжж"));
+    EXPECT_GT(LayoutCounts(editor.Document()).inPlace, before.inPlace);
     ExpectSameLayoutAsFresh(editor.Document());
   }
 }
@@ -181,4 +369,22 @@ TEST(PagedLayoutTest, WholeDocumentChangesLayOutAsQtDoes) {
     editor.Document()->setDefaultFont(font);
     ExpectSameLayoutAsFresh(editor.Document());
   }
+}
+
+TEST(PagedLayoutTest, ManyKeysInACellStayExact) {
+  // A run of typing in a report table cell: the paragraph grows past its column's natural width
+  // and wraps, with deletions in between; checked once at the end.
+  PagedEditor editor;
+  editor.BeginWriting();
+  WriteSampleReport(editor.Doc(), 12);
+  editor.Format();
+  QTextCursor cursor = CellCursor(editor.Document(), 1, 1, 1, 4);
+  for (int k = 0; k < 80; ++k) {
+    if (k % 7 == 6)
+      cursor.deletePreviousChar();
+    else
+      cursor.insertText(k % 5 == 4 ? QStringLiteral(" ") : QStringLiteral("к"));
+  }
+  EXPECT_GT(LayoutCounts(editor.Document()).inPlace, 5);
+  ExpectSameLayoutAsFresh(editor.Document());
 }

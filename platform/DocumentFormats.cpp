@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextList>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <tuple>
 
+#include "ListMarkers.h"
 #include "PageGeometry.h"
 #include "RichFormats.h"
 #include "SafeDocument.h"
@@ -183,7 +185,14 @@ QByteArray EncodeText(const QString& text, DocumentFormat format, bool* lossy) {
 }
 
 QString DocumentPlainText(const QTextDocument* document) {
-  QString text = document->toPlainText();
+  QString text = document->toPlainText();  // one character for each position of the document
+  // List items begin with their marker and a tab, a tab more for each level of nesting.
+  for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
+    const QTextList* list = block.textList();
+    if (!list || block.position() > text.size()) continue;
+    const QString indent(std::max(0, list->format().indent() - 1), QLatin1Char('\t'));
+    text.insert(block.position(), indent + ListItemText(block) + QLatin1Char('\t'));
+  }
   text.remove(QChar::ObjectReplacementCharacter);
   text.replace(QChar::Nbsp, QLatin1Char(' '));
   return text;

@@ -95,6 +95,7 @@ QString DecodeText(const QByteArray& bytes, DocumentFormat hint, DocumentFormat*
 // Encodes the document's text with CR LF line ends: Windows-1251 or UTF-8. Tables give one cell
 // per line, pictures are left out. `lossy` tells whether a character had no Windows-1251 form.
 QByteArray EncodeText(const QString& text, DocumentFormat format, bool* lossy);
+// The document's text as a text file gives it: list items begin with their markers.
 QString DocumentPlainText(const QTextDocument* document);
 
 // ---- Exports ----

@@ -135,11 +135,18 @@ struct MarkerPlace {
   }
 };
 
-bool PlaceOf(const QAbstractTextDocumentLayout* layout, const QTextBlock& block, MarkerPlace* place) {
+bool Visible(const QRectF& bounds, const QAbstractTextDocumentLayout::PaintContext& context) {
+  return !context.clip.isValid() ||
+         (bounds.bottom() >= context.clip.top() && bounds.top() <= context.clip.bottom());
+}
+
+// Where the marker of `block` goes; false when the paragraph is not drawn within the context's clip.
+bool PlaceOf(const QAbstractTextDocumentLayout* layout, const QTextBlock& block,
+             const QAbstractTextDocumentLayout::PaintContext& context, MarkerPlace* place) {
   const QTextLayout* text = block.layout();
   if (!block.isVisible() || !text || text->lineCount() == 0) return false;
   place->bounds = layout->blockBoundingRect(block);
-  if (place->bounds.isNull()) return false;
+  if (place->bounds.isNull() || !Visible(place->bounds, context)) return false;
   place->block = block;
   place->font = block.charFormat().font();
   if (layout->paintDevice()) place->font = QFont(place->font, layout->paintDevice());
@@ -205,11 +212,6 @@ void PaintMarker(QPainter* painter, const QAbstractTextDocumentLayout* layout,
   painter->restore();
 }
 
-bool Visible(const QRectF& bounds, const QAbstractTextDocumentLayout::PaintContext& context) {
-  return !context.clip.isValid() ||
-         (bounds.bottom() >= context.clip.top() && bounds.top() <= context.clip.bottom());
-}
-
 }  // namespace
 
 void ListMarkerPainter::FindLists(const QTextDocument* document) {
@@ -239,8 +241,7 @@ void ListMarkerPainter::Draw(const QAbstractTextDocumentLayout* layout, QPainter
       const QTextBlock block = list->item(i);
       MarkerPlace place;
       if (block.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker ||
-          !IsNumberedStyle(ItemStyle(block, *list)) || !PlaceOf(layout, block, &place) ||
-          !Visible(place.bounds, context))
+          !IsNumberedStyle(ItemStyle(block, *list)) || !PlaceOf(layout, block, context, &place))
         continue;
       // Qt's marker (counted from 1) with a little room for the glyphs' overhang.
       const QFontMetrics metrics(place.font);

@@ -281,6 +281,10 @@ TEST_F(ListStartTest, EveryFormatKeepsOrCarriesTheStart) {
   for (const char* words : {"\\levelstartat5", "\\levelstartat3", "{\\listtext e)\\tab}", "{\\listtext iii.\\tab}"})
     EXPECT_TRUE(rtf.contains(words)) << words;
 
+  const QString text = QString::fromUtf8(EncodeFromEditor(editor, DocumentFormat::TextUnicode, QString()));
+  EXPECT_TRUE(text.startsWith(QStringLiteral("e)\tПервый пункт\r\n\tiii.\tВложенный пункт\r\nf)\tВторой")))
+      << text.toStdString();
+
   const QString html = QString::fromUtf8(EncodeFromEditor(editor, DocumentFormat::Html, QStringLiteral("список")));
   EXPECT_TRUE(html.contains(QStringLiteral("<ol type=\"a\" start=\"5\">"))) << html.toStdString();
   EXPECT_TRUE(html.contains(QStringLiteral("<ol type=\"i\" start=\"3\">")));

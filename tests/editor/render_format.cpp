@@ -219,6 +219,12 @@ int main(int argc, char** argv) {
                                      std::pair{DocumentFormat::Rtf, "lists.rtf"},
                                      std::pair{DocumentFormat::Native, "lists.rvl"}})
     SaveFromEditor(editor, out.filePath(QString::fromLatin1(name)), format);
+  QTextCursor listItems(editor->Document()->findBlockByNumber(2));
+  listItems.setPosition(editor->Document()->findBlockByNumber(8).position() + 4, QTextCursor::KeepAnchor);
+  editor->SetTextCursor(listItems);
+  editor->SetZoomPercent(200);
+  QApplication::processEvents();
+  window.grab().save(out.filePath(QStringLiteral("lists-200-selected.png")));
   TBulletsDialog listDialog(&window, editor->Document()->findBlockByNumber(7).textList()->format());
   shoot(&listDialog, "dialog-bullets-start.png");
 

@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # Typing in a 100-page document full of report tables against plain prose of the same length:
-# milliseconds per key (wall and CPU) at its start and on page 50, and the ratio (goal: at most 4).
+# milliseconds per key (wall and CPU) at its start and on page 50, and the ratio (goal: at most 4);
+# then typing inside a table cell there (a report table, and the same table with percentage
+# columns) against the same plain prose.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-build/bench/bench_editor --benchmark_filter='BM_Type100Pages' --benchmark_format=csv 2>/dev/null |
+build/bench/bench_editor --benchmark_filter='BM_Type100Pages|BM_TypeInCell100Pages' --benchmark_format=csv 2>/dev/null |
   awk -F, '
-    /^"BM_Type100Pages/ {
-      split($1, parts, "/"); tables = parts[2]; where = parts[3];
-      wall[tables, where] = $3; cpu[tables, where] = $4;
-      for (i = 11; i <= NF; ++i) value[i] = $i;
-      pages[tables, where] = value[12]; count[tables, where] = value[13];
+    /^"BM_Type/ {
+      split($1, parts, "/"); kind = parts[1] ~ /InCell/ ? "cell" : "prose";
+      key = kind SUBSEP parts[2] SUBSEP parts[3];
+      wall[key] = $3; cpu[key] = $4; inplace[key] = $11; pages[key] = $12; count[key] = $13;
     }
     END {
       for (w = 0; w <= 50; w += 50) {
         place = w == 0 ? "at the start" : "on page 50";
+        t = "prose" SUBSEP 1 SUBSEP w; p = "prose" SUBSEP 0 SUBSEP w;
         printf "== typing %s: %.2f ms a key (%.2f ms CPU) with %d tables on %d pages, %.2f ms (%.2f ms CPU) in plain prose on %d pages: ratio %.1f (CPU %.1f), goal 4\n",
-               place, wall[1, w], cpu[1, w], count[1, w], pages[1, w], wall[0, w], cpu[0, w], pages[0, w],
-               wall[1, w] / wall[0, w], cpu[1, w] / cpu[0, w];
+               place, wall[t], cpu[t], count[t], pages[t], wall[p], cpu[p], pages[p],
+               wall[t] / wall[p], cpu[t] / cpu[p];
+      }
+      for (w = 0; w <= 50; w += 50) {
+        place = w == 0 ? "at the start" : "on page 50";
+        r = "cell" SUBSEP 0 SUBSEP w; c = "cell" SUBSEP 1 SUBSEP w; p = "prose" SUBSEP 0 SUBSEP w;
+        printf "== typing in a table cell %s (%d tables on %d pages): %.2f ms a key (%.2f ms CPU, %.0f %% in place) in a report table, %.2f ms (%.2f ms CPU, %.0f %% in place) with percentage columns; plain prose %.2f ms (%.2f ms CPU): ratios %.1f and %.1f (CPU %.1f and %.1f)\n",
+               place, count[r], pages[r], wall[r], cpu[r], inplace[r], wall[c], cpu[c], inplace[c],
+               wall[p], cpu[p], wall[r] / wall[p], wall[c] / wall[p], cpu[r] / cpu[p], cpu[c] / cpu[p];
       }
     }'

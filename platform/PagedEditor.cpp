@@ -702,6 +702,7 @@ void PagedEditor::ScheduleStatus() {
 
 void PagedEditor::EmitStatus() {
   if (writing_) return;
+  PrepareForTyping(document_, TextCursor().position());
   RefreshOverlays();
   const int pages = PageCount();
   if (pages != lastPageCount_) {

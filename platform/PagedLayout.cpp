@@ -204,14 +204,20 @@ std::optional<Reaches> ColumnReachWithout(const QTextTable* table, int column, c
   return most;
 }
 
-bool SameReach(const Reach& a, const Reach& b) { return a.min == b.min && a.max == b.max; }
+// Whether the column's width follows its contents' natural width: only a column without a fixed
+// or percentage width shares out the room left up to that width. (For a table of the root frame
+// the natural widths go nowhere else that shows.)
+bool VariableColumn(const QTextTable* table, int column) {
+  const QVector<QTextLength> constraints = table->format().columnWidthConstraints();
+  return column >= constraints.size() || constraints[column].type() == QTextLength::VariableLength;
+}
 
 // Whether a column keeps its widths when one paragraph's reach goes from `before` to `after`:
 // unchanged, or both times no further than the rest of the column reaches.
-bool ColumnKeepsWidths(const Reach& before, const Reach& after, const Reach& rest) {
+bool ColumnKeepsWidths(const Reach& before, const Reach& after, const Reach& rest, bool natural) {
   if (!before.max || !after.max) return false;
   const bool minKept = before.min == after.min || (before.min <= rest.min && after.min <= rest.min);
-  const bool maxKept = *before.max == *after.max ||
+  const bool maxKept = !natural || *before.max == *after.max ||
                        (rest.max && *before.max <= *rest.max && *after.max <= *rest.max);
   return minKept && maxKept;
 }
@@ -220,6 +226,7 @@ class PagedLayout : public QTextDocumentLayout {
  public:
   explicit PagedLayout(QTextDocument* document) : QTextDocumentLayout(document) {}
   PagedLayoutCounts Counts() const { return counts_; }
+  void PrepareForTyping(int position);
 
  protected:
   void documentChanged(int from, int oldLength, int length) override;
@@ -252,6 +259,15 @@ void InstallPagedLayout(QTextDocument* document) {
 PagedLayoutCounts LayoutCounts(const QTextDocument* document) {
   const auto* layout = dynamic_cast<const PagedLayout*>(document->documentLayout());
   return layout ? layout->Counts() : PagedLayoutCounts{};
+}
+
+void PrepareForTyping(QTextDocument* document, int position) {
+  if (auto* layout = dynamic_cast<PagedLayout*>(document->documentLayout())) layout->PrepareForTyping(position);
+}
+
+void PagedLayout::PrepareForTyping(int position) {
+  if (!cellParagraph_ || cellParagraph_->block != document()->findBlock(position))
+    RememberCellParagraph(position);
 }
 
 void PagedLayout::draw(QPainter* painter, const PaintContext& context) {
@@ -320,14 +336,18 @@ bool PagedLayout::RelayoutInCell(const QTextBlock& block, QTextTable* table) {
   const Extents extents = UnboundedExtents(layout);
   if (!BreakIntoSameLines(layout, shapes)) return false;
   const Reaches after = *ReachesOf(extents, shapes);
+  const bool natural = VariableColumn(table, *column);
+  const auto differs = [natural](const Reach& a, const Reach& b) {
+    return a.min != b.min || (natural && a.max != b.max);
+  };
   Reaches rest;
-  if (!SameReach(before->asSet, after.asSet) || !SameReach(before->anywhere, after.anywhere)) {
+  if (differs(before->asSet, after.asSet) || differs(before->anywhere, after.anywhere)) {
     const std::optional<Reaches> others = ColumnReachWithout(table, *column, block);
     if (!others) return false;  // a paragraph lost its lines: Qt lays the table out again
     rest = *others;
   }
-  if (!ColumnKeepsWidths(before->asSet, after.asSet, rest.asSet) ||
-      !ColumnKeepsWidths(before->anywhere, after.anywhere, rest.anywhere))
+  if (!ColumnKeepsWidths(before->asSet, after.asSet, rest.asSet, natural) ||
+      !ColumnKeepsWidths(before->anywhere, after.anywhere, rest.anywhere, natural))
     return false;
   cellParagraph_->extents = extents;
   return true;

@@ -26,6 +26,11 @@ class QTextDocument;
 // Gives `document` the editor's layout (its previous layout is dropped).
 void InstallPagedLayout(QTextDocument* document);
 
+// Gets the editor's layout of `document` ready for typing at `position` (the caret): in a table
+// cell, the paragraph's widths are read now, so that the first key there can be laid out in
+// place too. Changes nothing on the pages; does nothing for any other layout.
+void PrepareForTyping(QTextDocument* document, int position);
+
 // How the changes of a document with the editor's layout were laid out so far; for tests and
 // benchmarks. All zero for any other layout.
 struct PagedLayoutCounts {

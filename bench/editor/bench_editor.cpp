@@ -78,25 +78,55 @@ void OpenNative(benchmark::State& state, const QString& path) {
 void BM_Open100Pages(benchmark::State& state) { OpenNative(state, HundredPageFile(true)); }
 BENCHMARK(BM_Open100Pages)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Where the keys of a typing benchmark go.
+enum class Target {
+  Prose,         // the first paragraph of prose on the page
+  ReportCell,    // a cell of the first report table from the page on (columns as wide as their text)
+  PercentCell,   // the same cell, its table given the percentage columns Insert Table makes
+};
+
+// The first table of the root frame whose top is at or below `y`.
+QTextTable* TableBelow(QTextDocument* document, double y) {
+  for (QTextFrame* frame : document->rootFrame()->childFrames())
+    if (auto* table = qobject_cast<QTextTable*>(frame))
+      if (document->documentLayout()->frameBoundingRect(table).top() >= y) return table;
+  return nullptr;
+}
+
+// A caret for `target` on page `page` (0: the start of the document).
+QTextCursor CaretFor(PagedEditor* editor, int page, Target target) {
+  QTextCursor cursor(editor->Document());
+  const double y = page > 0 ? editor->Geometry().TextRect(page).top() : 0;
+  if (target == Target::Prose) {
+    if (page > 0) cursor.setPosition(editor->Document()->documentLayout()->hitTest({100, y + 1}, Qt::FuzzyHit));
+    while (cursor.currentTable() && cursor.movePosition(QTextCursor::NextBlock)) {
+    }
+    return cursor;
+  }
+  QTextTable* table = TableBelow(editor->Document(), y);
+  if (!table) return cursor;
+  if (target == Target::PercentCell) {
+    QTextTableFormat format = table->format();
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setColumnWidthConstraints(QVector<QTextLength>(
+        table->columns(), QTextLength(QTextLength::PercentageLength, 100.0 / table->columns())));
+    table->setFormat(format);
+  }
+  cursor.setPosition(table->cellAt(1, 1).firstPosition() + 7);  // inside the year of "Лето 7524"
+  return cursor;
+}
+
 // Typing into a 100-page document, with 212 report tables (Arg 1) or plain prose of the same
 // length (Arg 0), at its start (second Arg 0) or in the middle (second Arg 50, page 50). Each
 // iteration is one key of a sentence with spaces, so lines wrap now and then as they do when a
 // person types; the time is a key press, everything it causes and the repaint.
-void TypeKeys(benchmark::State& state, bool newParagraphs) {
+void TypeKeys(benchmark::State& state, bool tables, int page, Target target, bool newParagraphs) {
   PagedEditor editor;
-  LoadIntoEditor(&editor, HundredPageFile(state.range(0) != 0), DocumentFormat::Native);
+  LoadIntoEditor(&editor, HundredPageFile(tables), DocumentFormat::Native);
   editor.resize(800, 600);
   editor.show();
   editor.setFocus();
-  QTextCursor cursor(editor.Document());
-  if (state.range(1) > 0) {
-    // The first paragraph of prose on the wanted page.
-    const double y = editor.Geometry().TextRect(int(state.range(1))).top();
-    cursor.setPosition(editor.Document()->documentLayout()->hitTest({100, y + 1}, Qt::FuzzyHit));
-    while (cursor.currentTable() && cursor.movePosition(QTextCursor::NextBlock)) {
-    }
-  }
-  editor.SetTextCursor(cursor);
+  editor.SetTextCursor(CaretFor(&editor, page, target));
   editor.ShowPage(editor.CurrentPage() - 1);
   QApplication::processEvents();
   const PagedLayoutCounts before = LayoutCounts(editor.Document());
@@ -120,13 +150,30 @@ void TypeKeys(benchmark::State& state, bool newParagraphs) {
   state.counters["in_place_%"] = inPlace + full ? 100.0 * inPlace / (inPlace + full) : 0;
 }
 
-void BM_Type100Pages(benchmark::State& state) { TypeKeys(state, false); }
+void BM_Type100Pages(benchmark::State& state) {
+  TypeKeys(state, state.range(0) != 0, int(state.range(1)), Target::Prose, false);
+}
 BENCHMARK(BM_Type100Pages)
     ->Args({0, 0})->Args({1, 0})->Args({0, 50})->Args({1, 50})
     ->Unit(benchmark::kMillisecond)->Iterations(120);
 
+// Typing inside a table cell of the report (Arg 0: a report table, whose columns follow their
+// text; Arg 1: the same table with percentage columns, as Insert Table makes them) at the start
+// of the document or on page 50 (second Arg); compare with typing prose, BM_Type100Pages/0/0 and
+// /0/50. The text outgrows a report table's column after a few keys, and every key after that
+// widens the table, which Qt then lays out again with everything after it.
+void BM_TypeInCell100Pages(benchmark::State& state) {
+  const Target target = state.range(0) != 0 ? Target::PercentCell : Target::ReportCell;
+  TypeKeys(state, true, int(state.range(1)), target, false);
+}
+BENCHMARK(BM_TypeInCell100Pages)
+    ->Args({0, 0})->Args({1, 0})->Args({0, 50})->Args({1, 50})
+    ->Unit(benchmark::kMillisecond)->Iterations(60);
+
 // A new paragraph moves everything below it: the layout after the caret is done again.
-void BM_Enter100Pages(benchmark::State& state) { TypeKeys(state, true); }
+void BM_Enter100Pages(benchmark::State& state) {
+  TypeKeys(state, state.range(0) != 0, int(state.range(1)), Target::Prose, true);
+}
 BENCHMARK(BM_Enter100Pages)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ExportPdf100Pages(benchmark::State& state) {

@@ -181,6 +181,14 @@ TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
   const EditCase cases[] = {
       {"letters typed in a report table cell",
        [](QTextDocument* d) { TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж")); }, true},
+      {"the first key in a cell, the layout readied for the caret there",
+       [](QTextDocument* d) {
+         QTextCursor c = CellCursor(d, 3, 1, 1, 7);
+         PrepareForTyping(d, c.position());
+         ExpectSameLayoutAsFresh(d);
+         c.insertText(QStringLiteral("ж"));
+       },
+       true},
       {"letters deleted in a report table cell",
        [](QTextDocument* d) {
          QTextCursor c = CellCursor(d, 2, 1, 1, 7);
@@ -223,6 +231,16 @@ TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
                    {QTextLength(QTextLength::PercentageLength, 30), QTextLength(QTextLength::PercentageLength, 30),
                     QTextLength(QTextLength::PercentageLength, 40)});
          TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж"));
+       },
+       true},
+      {"the widest paragraph of a percentage column lengthened",
+       [](QTextDocument* d) {
+         SetWidths(NthTable(d, 0), QTextLength(QTextLength::PercentageLength, 100),
+                   {QTextLength(QTextLength::PercentageLength, 30), QTextLength(QTextLength::PercentageLength, 30),
+                    QTextLength(QTextLength::PercentageLength, 40)});
+         QTextCursor c(d);
+         c.setPosition(NthTable(d, 0)->cellAt(2, 1).lastPosition());
+         TypeAt(c, QStringLiteral("жж"));
        },
        true},
       {"a word wider than its percentage column shortened",

@@ -2,6 +2,8 @@
 // own pass), the pages afterwards are exactly those of a fresh layout of the same document.
 #include <gtest/gtest.h>
 
+#include <QtGui/private/qtextdocumentlayout_p.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -30,13 +32,35 @@ std::unique_ptr<QTextDocument> FreshLayoutOf(const QTextDocument* document) {
   return fresh;
 }
 
-// Every paragraph (cells included) and every table where a fresh layout puts it, line by line.
+// Every frame inside `ours` where the fresh layout puts the same frame inside `theirs`, and for a
+// table every cell (with its column's width and its row's height), nested tables included.
+void ExpectSameFrames(QTextFrame* ours, QTextFrame* theirs) {
+  auto* ourLayout = static_cast<QTextDocumentLayout*>(ours->document()->documentLayout());
+  auto* theirLayout = static_cast<QTextDocumentLayout*>(theirs->document()->documentLayout());
+  const QList<QTextFrame*> ourFrames = ours->childFrames();
+  const QList<QTextFrame*> theirFrames = theirs->childFrames();
+  ASSERT_EQ(ourFrames.size(), theirFrames.size());
+  for (qsizetype i = 0; i < ourFrames.size(); ++i) {
+    EXPECT_EQ(ourLayout->frameBoundingRect(ourFrames[i]), theirLayout->frameBoundingRect(theirFrames[i]));
+    auto* ourTable = qobject_cast<QTextTable*>(ourFrames[i]);
+    auto* theirTable = qobject_cast<QTextTable*>(theirFrames[i]);
+    ASSERT_EQ(ourTable != nullptr, theirTable != nullptr);
+    for (int r = 0; ourTable && r < ourTable->rows(); ++r)
+      for (int c = 0; c < ourTable->columns(); ++c)
+        EXPECT_EQ(ourLayout->tableCellBoundingRect(ourTable, ourTable->cellAt(r, c)),
+                  theirLayout->tableCellBoundingRect(theirTable, theirTable->cellAt(r, c)));
+    ExpectSameFrames(ourFrames[i], theirFrames[i]);
+  }
+}
+
+// Every paragraph (cells included) and every table and cell where a fresh layout puts it, line
+// by line.
 void ExpectSameLayoutAsFresh(const QTextDocument* document) {
   const auto fresh = FreshLayoutOf(document);
   QAbstractTextDocumentLayout* ours = document->documentLayout();
   QAbstractTextDocumentLayout* theirs = fresh->documentLayout();
   ASSERT_EQ(ours->pageCount(), theirs->pageCount());
-  ASSERT_EQ(ours->documentSize().height(), theirs->documentSize().height());
+  ASSERT_EQ(ours->documentSize(), theirs->documentSize());
   ASSERT_EQ(document->blockCount(), fresh->blockCount());
   for (QTextBlock a = document->begin(), b = fresh->begin(); a.isValid(); a = a.next(), b = b.next()) {
     SCOPED_TRACE(a.text().left(30).toStdString());
@@ -51,11 +75,7 @@ void ExpectSameLayoutAsFresh(const QTextDocument* document) {
       EXPECT_EQ(la.naturalTextWidth(), lb.naturalTextWidth());
     }
   }
-  const QList<QTextFrame*> ourFrames = document->rootFrame()->childFrames();
-  const QList<QTextFrame*> theirFrames = fresh->rootFrame()->childFrames();
-  ASSERT_EQ(ourFrames.size(), theirFrames.size());
-  for (qsizetype i = 0; i < ourFrames.size(); ++i)
-    EXPECT_EQ(ours->frameBoundingRect(ourFrames[i]), theirs->frameBoundingRect(theirFrames[i]));
+  ExpectSameFrames(document->rootFrame(), fresh->rootFrame());
 }
 
 // A caret inside the first prose paragraph of section `section` (from 0).

@@ -122,7 +122,7 @@ class HtmlWriter {
     const QTextList* openList = nullptr;
     auto closeList = [&] {
       if (!openList) return;
-      *out += IsBullet(openList) ? QStringLiteral("</ul>\n") : QStringLiteral("</ol>\n");
+      *out += IsNumberedStyle(openList->format().style()) ? QStringLiteral("</ol>\n") : QStringLiteral("</ul>\n");
       openList = nullptr;
     };
     bool afterTable = false;
@@ -151,7 +151,7 @@ class HtmlWriter {
       if (list != openList) {
         closeList();
         if (list) {
-          *out += IsBullet(list) ? QStringLiteral("<ul>\n") : OrderedListTag(list->format(), ListItemNumber(block));
+          *out += ListTag(list->format(), ListItemNumber(block));
           openList = list;
         }
       }
@@ -160,10 +160,11 @@ class HtmlWriter {
     closeList();
   }
 
-  // <ol> with the kind of numbers, and the number of its first item `first` unless it is 1 (a
-  // list interrupted by another goes on counting).
-  static QString OrderedListTag(const QTextListFormat& format, int first) {
-    QString tag = QStringLiteral("<ol");
+  // <ul>, or <ol> with the kind of numbers and the number of its first item `first` unless it is
+  // 1 (a list interrupted by another goes on counting). Readers indent a list by one step; a
+  // nested one gets the steps beyond.
+  QString ListTag(const QTextListFormat& format, int first) const {
+    QString tag = IsNumberedStyle(format.style()) ? QStringLiteral("<ol") : QStringLiteral("<ul");
     switch (format.style()) {
       case QTextListFormat::ListLowerAlpha: tag += QStringLiteral(" type=\"a\""); break;
       case QTextListFormat::ListUpperAlpha: tag += QStringLiteral(" type=\"A\""); break;
@@ -171,14 +172,10 @@ class HtmlWriter {
       case QTextListFormat::ListUpperRoman: tag += QStringLiteral(" type=\"I\""); break;
       default: break;
     }
-    if (first != 1) tag += QStringLiteral(" start=\"%1\"").arg(first);
+    if (IsNumberedStyle(format.style()) && first != 1) tag += QStringLiteral(" start=\"%1\"").arg(first);
+    if (format.indent() > 1)
+      tag += QStringLiteral(" style=\"margin-left: %1\"").arg(Px((format.indent() - 1) * document_->indentWidth()));
     return tag + QStringLiteral(">\n");
-  }
-
-  static bool IsBullet(const QTextList* list) {
-    const auto style = list->format().style();
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-           style == QTextListFormat::ListSquare;
   }
 
   void WriteBlock(const QTextBlock& block, const QString& tag, QString* out) {

@@ -145,6 +145,9 @@ const char* const kNamespaces[][2] = {
 };
 
 QString Mm(double mm) { return QString::number(std::max(0.0, mm), 'f', 3) + QStringLiteral("mm"); }
+// Room the marker of a list item takes left of its text.
+constexpr double kListHangMm = 6.35;
+
 QString SignedMm(double mm) { return (mm < 0 ? QStringLiteral("-") : QString()) + Mm(std::abs(mm)); }
 
 QString Pt(double pt) { return QString::number(pt, 'f', 2) + QStringLiteral("pt"); }
@@ -261,6 +264,11 @@ class OdtBuilder {
     return StyleName(key, QStringLiteral("T"));
   }
 
+  // Layout units from the text's edge to a list's items.
+  double ListMargin(const QTextListFormat& format) const {
+    return std::max(1, format.indent()) * document_->indentWidth();
+  }
+
   QString ParagraphStyle(const QTextBlock& block) {
     const QTextBlockFormat f = block.blockFormat();
     StyleKey key;
@@ -273,7 +281,14 @@ class OdtBuilder {
     else if (align & Qt::AlignJustify) textAlign = QStringLiteral("justify");
     else if (align & Qt::AlignRight) textAlign = QStringLiteral("end");
     p.emplace_back(QStringLiteral("fo:text-align"), textAlign);
-    const double indent = f.indent() * document_->indentWidth();
+    double indent = f.indent() * document_->indentWidth();
+    double firstLine = PxToMm(f.textIndent());
+    // A paragraph's margins stand instead of its list's: a list item gives them the list's
+    // indent and the marker's hang.
+    if (const QTextList* list = block.textList()) {
+      indent += ListMargin(list->format());
+      firstLine -= kListHangMm;
+    }
     // A box lies outside the text: the margins are the text's, less the box's reach.
     const ParagraphBorders borders = BordersOf(f);
     p.emplace_back(QStringLiteral("fo:margin-left"),
@@ -283,7 +298,7 @@ class OdtBuilder {
     p.emplace_back(QStringLiteral("fo:margin-top"), Mm(PxToMm(SpaceBefore(f))));
     p.emplace_back(QStringLiteral("fo:margin-bottom"), Mm(PxToMm(SpaceAfter(f))));
     if (borders.sides) AddBorders(borders, &p);
-    p.emplace_back(QStringLiteral("fo:text-indent"), SignedMm(PxToMm(f.textIndent())));
+    p.emplace_back(QStringLiteral("fo:text-indent"), SignedMm(firstLine));
     if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
       p.emplace_back(QStringLiteral("fo:background-color"), ColorText(f.background().color()));
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
@@ -758,9 +773,9 @@ class OdtBuilder {
                        QStringLiteral("label-alignment"));
     xml.writeEmptyElement(QStringLiteral("style:list-level-label-alignment"));
     xml.writeAttribute(QStringLiteral("text:label-followed-by"), QStringLiteral("listtab"));
-    const double margin = PxToMm(std::max(1, f.indent()) * document_->indentWidth());
+    const double margin = PxToMm(ListMargin(f));
     xml.writeAttribute(QStringLiteral("text:list-tab-stop-position"), Mm(margin));
-    xml.writeAttribute(QStringLiteral("fo:text-indent"), QStringLiteral("-") + Mm(6.35));
+    xml.writeAttribute(QStringLiteral("fo:text-indent"), QStringLiteral("-") + Mm(kListHangMm));
     xml.writeAttribute(QStringLiteral("fo:margin-left"), Mm(margin));
     xml.writeEndElement();
     xml.writeEndElement();

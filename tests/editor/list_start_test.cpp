@@ -287,7 +287,7 @@ TEST_F(ListStartTest, EveryFormatKeepsOrCarriesTheStart) {
 
   const QString html = QString::fromUtf8(EncodeFromEditor(editor, DocumentFormat::Html, QStringLiteral("список")));
   EXPECT_TRUE(html.contains(QStringLiteral("<ol type=\"a\" start=\"5\">"))) << html.toStdString();
-  EXPECT_TRUE(html.contains(QStringLiteral("<ol type=\"i\" start=\"3\">")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<ol type=\"i\" start=\"3\" style=\"margin-left: 40px\">")));
   // After the nested list the outer one goes on counting.
   EXPECT_TRUE(html.contains(QStringLiteral("<ol type=\"a\" start=\"6\">")));
 

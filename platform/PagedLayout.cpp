@@ -246,6 +246,7 @@ class PagedLayout : public QTextDocumentLayout {
 
   int blockCount_ = -1;  // paragraphs at the end of the last change
   std::optional<CellParagraph> cellParagraph_;
+  QTextBlock prepared_;  // the paragraph PrepareForTyping last saw, until the next change
   PagedLayoutCounts counts_;
   ListMarkerPainter listMarkers_;  // lists that start elsewhere than 1
 };
@@ -266,8 +267,12 @@ void PrepareForTyping(QTextDocument* document, int position) {
 }
 
 void PagedLayout::PrepareForTyping(int position) {
-  if (!cellParagraph_ || cellParagraph_->block != document()->findBlock(position))
-    RememberCellParagraph(position);
+  // Once per paragraph between changes: should its lines not come back the same, Qt lays it out
+  // again, and that must not start the next attempt.
+  const QTextBlock block = document()->findBlock(position);
+  if (block == prepared_) return;
+  prepared_ = block;
+  if (!cellParagraph_ || cellParagraph_->block != block) RememberCellParagraph(position);
 }
 
 void PagedLayout::draw(QPainter* painter, const PaintContext& context) {
@@ -275,6 +280,7 @@ void PagedLayout::draw(QPainter* painter, const PaintContext& context) {
 }
 
 void PagedLayout::documentChanged(int from, int oldLength, int length) {
+  prepared_ = QTextBlock();
   listMarkers_.DocumentChanged();
   if (RelayoutInPlace(from, oldLength, length)) {
     ++counts_.inPlace;

@@ -292,7 +292,7 @@ void TdmActions::CreateParagraphActions() {
       {p.AlignRight, Qt::AlignRight}, {p.AlignJustify, Qt::AlignJustify}};
   for (const auto& [action, alignment] : alignments) {
     p.Alignment->addAction(action);
-    OnEditor(action, [alignment](PagedEditor* e, bool) { e->SetAlignment(alignment); });
+    OnEditor(action, [a = alignment](PagedEditor* e, bool) { e->SetAlignment(a); });
   }
 }
 
@@ -324,7 +324,7 @@ void TdmActions::CreateParagraphListActions() {
       {p.Spacing200, PagedEditor::LineSpacing::Double}};
   for (const auto& [action, spacing] : spacings) {
     p.Spacing->addAction(action);
-    OnEditor(action, [spacing](PagedEditor* e, bool) { e->SetLineSpacing(spacing); });
+    OnEditor(action, [s = spacing](PagedEditor* e, bool) { e->SetLineSpacing(s); });
   }
   // No line spacing of the three may be the caret's: the group then has none checked.
   p.Spacing->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);

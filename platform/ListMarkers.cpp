@@ -193,7 +193,10 @@ void PaintMarker(QPainter* painter, const QAbstractTextDocumentLayout* layout,
   painter->setRenderHint(QPainter::Antialiasing);
   if (const QTextCharFormat* selection = SelectionOver(place.block, context)) {
     painter->setPen(QPen(selection->foreground(), 0));
-    painter->fillRect(box, selection->background());
+    // Qt's box, from the top of the line down: a half pixel above it is left as Qt drew it (the
+    // line before may be there).
+    painter->fillRect(box.adjusted(0, std::max(0.0, place.origin.y() - box.top()), 0, 0),
+                      selection->background());
   } else {
     QBrush colour = place.block.charFormat().foreground();
     if (colour.style() == Qt::NoBrush) colour = context.palette.text();
@@ -246,8 +249,10 @@ void ListMarkerPainter::Draw(const QAbstractTextDocumentLayout* layout, QPainter
       // Qt's marker (counted from 1) with a little room for the glyphs' overhang.
       const QFontMetrics metrics(place.font);
       const QRectF own = place.Box(metrics.horizontalAdvance(list->itemText(block)));
-      hidden += own.adjusted(-place.space / 2, 0, place.space / 2, std::max(0, metrics.leading()))
-                    .toAlignedRect();
+      // Hidden from the top of the line only: the line before keeps all of its pixels.
+      const QRectF hide(own.left() - place.space / 2, place.origin.y(), own.width() + place.space,
+                        place.height + std::max(0, metrics.leading()));
+      hidden += hide.toAlignedRect();
       markers.emplace_back(place, ListItemText(block));
     }
   }

@@ -90,8 +90,10 @@ TEST(ListMarkers, TextsCountFromTheListsStartInEveryStyle) {
 
 // A document with the editor's layout: seven items of `format` counted 1 to 7, either as one list
 // (Qt draws every marker) or as a list of four and one of three starting at 5 (ours draws 5 to 7).
-// The sixth item is red and the fifth larger, so colour and font are seen; `inCell` puts it all
-// into a table cell.
+// The fifth item is larger, the sixth red on a shaded paragraph with a first-line indent, so font,
+// colour and place are seen; `inCell` puts it all into a table cell. (The fonts are of an even
+// pixel height: on an odd one Qt's selected marker box reaches half a pixel into the line above,
+// and that half row is left as Qt drew it, so that nothing of the line above is lost.)
 struct Sample {
   explicit Sample(const QTextListFormat& format, bool split, bool inCell) {
     document.setPageSize(QSizeF(500, 700));
@@ -104,8 +106,14 @@ struct Sample {
       if (item > 1 || !inCell) cursor.insertBlock();  // a cell starts with an empty paragraph
       QTextCharFormat run;
       if (item == 6) run.setForeground(QColor(180, 20, 20));
-      if (item == 5) run.setFontPointSize(16);
+      if (item == 5) run.setFontPointSize(15);
       cursor.insertText(QStringLiteral("пункт номер %1").arg(item), run);
+      if (item == 6) {  // a paragraph background and a first-line indent
+        QTextBlockFormat shaded = cursor.blockFormat();
+        shaded.setBackground(QColor(250, 235, 160));
+        shaded.setTextIndent(12);
+        cursor.setBlockFormat(shaded);
+      }
       if (item == 1 || (split && item == 5)) {
         QTextListFormat own = format;
         SetListStart(&own, item);

@@ -316,6 +316,9 @@ bool PagedLayout::RelayoutInPlace(int from, int oldLength, int length) {
   if (block.length() <= 1 || oldBlockLength <= 1) return false;
   if (block.text().startsWith(QChar::LineSeparator)) return false;
   if (!block.layout() || block.layout()->lineCount() == 0) return false;
+  // The first strong letter decides a paragraph's direction, and with it its alignment and on
+  // which side its indent goes.
+  if (block.layout()->textOption().textDirection() != block.textDirection()) return false;
   if (!InsideRootFrame(doc, block)) {
     QTextTable* table = CellTable(doc, block);
     if (!table || !RelayoutInCell(block, table)) return false;

@@ -66,6 +66,9 @@ void ExpectSameLayoutAsFresh(const QTextDocument* document) {
     SCOPED_TRACE(a.text().left(30).toStdString());
     ASSERT_EQ(ours->blockBoundingRect(a), theirs->blockBoundingRect(b));
     ASSERT_EQ(a.layout()->lineCount(), b.layout()->lineCount());
+    EXPECT_EQ(a.layout()->textOption().alignment(), b.layout()->textOption().alignment());
+    EXPECT_EQ(a.layout()->textOption().textDirection(), b.layout()->textOption().textDirection());
+    EXPECT_EQ(a.layout()->textOption().wrapMode(), b.layout()->textOption().wrapMode());
     for (int i = 0; i < a.layout()->lineCount(); ++i) {
       const QTextLine la = a.layout()->lineAt(i), lb = b.layout()->lineAt(i);
       EXPECT_EQ(la.position(), lb.position());
@@ -182,6 +185,16 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
          QTextCursor c = ProseCursor(d, 0);
          c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
          c.removeSelectedText();
+       },
+       false},
+      {"a letter turning a right-to-left paragraph left-to-right",
+       [](QTextDocument* d) {
+         QTextCursor c = ProseCursor(d, 0);
+         c.movePosition(QTextCursor::EndOfBlock);
+         c.insertBlock();
+         c.insertText(QString(QChar(0x200F)) + QStringLiteral("7528"));
+         c.movePosition(QTextCursor::StartOfBlock);
+         c.insertText(QStringLiteral("Л"));
        },
        false},
       {"a paragraph turned centred",

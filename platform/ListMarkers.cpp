@@ -110,6 +110,21 @@ QString ListItemText(const QTextBlock& block) {
   return format.numberPrefix() + number + ListSuffixOf(format);
 }
 
+QString WithListStarts(const QTextDocument& document, QString html) {
+  // Qt opens an <ol> at the first item of each numbered list, in the order of the paragraphs.
+  qsizetype at = 0;
+  for (QTextBlock block = document.begin(); block.isValid() && at >= 0; block = block.next()) {
+    const QTextList* list = block.textList();
+    if (!list || list->itemNumber(block) != 0 || !IsNumberedStyle(list->format().style())) continue;
+    at = html.indexOf(QLatin1String("<ol"), at);
+    if (at < 0) break;
+    at += 3;
+    const int start = ListStartOf(list->format());
+    if (start != 1) html.insert(at, QStringLiteral(" start=\"%1\"").arg(start));
+  }
+  return html;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing
 

@@ -51,6 +51,10 @@ int ListItemNumber(const QTextBlock& block);
 // lists, "•", "◦" or "▪" for bullets, empty outside a list.
 QString ListItemText(const QTextBlock& block);
 
+// `html`, Qt's HTML of `document` (or of a fragment holding what `document` holds), with the start
+// numbers of its numbered lists, which Qt's writer leaves out.
+QString WithListStarts(const QTextDocument& document, QString html);
+
 // Draws the lists that start at a number other than 1 over Qt's drawing of a document layout.
 // The layout tells it of every change of the document (the set of such lists is found again
 // lazily) and wraps its drawing in Draw.

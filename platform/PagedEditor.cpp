@@ -31,6 +31,7 @@
 #include "DocumentFormats.h"
 #include "PagedLayout.h"
 #include "ParagraphBorders.h"
+#include "ListMarkers.h"
 #include "RtfFormat.h"
 #include "RichFormats.h"
 #include "TablePagination.h"
@@ -560,7 +561,9 @@ QMimeData* PagedEditor::SelectionMimeData() const {
   QString text = fragment.toPlainText();
   text.remove(QChar::ObjectReplacementCharacter);
   data->setText(text);
-  data->setHtml(fragment.toHtml());
+  QTextDocument copied;
+  QTextCursor(&copied).insertFragment(fragment);
+  data->setHtml(WithListStarts(copied, fragment.toHtml()));
   // A selection that is one picture also goes out as a picture.
   if (cursor.selectionEnd() - cursor.selectionStart() == 1) {
     QTextCursor one(document_);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QSpinBox>
 #include <QTextBlock>
@@ -15,6 +16,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <map>
+#include <memory>
 
 #include "DialogAnswers.h"
 #include "DocumentFormats.h"
@@ -298,6 +300,13 @@ TEST_F(ListStartTest, EveryFormatKeepsOrCarriesTheStart) {
   EXPECT_TRUE(html.contains(QStringLiteral("<ol type=\"i\" start=\"3\" style=\"margin-left: 40px\">")));
   // After the nested list the outer one goes on counting.
   EXPECT_TRUE(html.contains(QStringLiteral("<ol type=\"a\" start=\"6\">")));
+
+  // Copied, the HTML form carries the starts too (Qt's own writer leaves them out).
+  SelectAll();
+  const std::unique_ptr<QMimeData> copied(editor->SelectionMimeData());
+  const QString copiedHtml = copied->html();
+  EXPECT_EQ(copiedHtml.count(QStringLiteral("<ol start=\"5\"")), 1) << copiedHtml.toStdString();
+  EXPECT_EQ(copiedHtml.count(QStringLiteral("<ol start=\"3\"")), 1);
 
   const auto files = OdtPackageFiles(editor->Document(), PropertiesOf(*editor), QStringLiteral("список"));
   const std::map<QString, QByteArray> byName(files.begin(), files.end());

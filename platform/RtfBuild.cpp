@@ -141,7 +141,7 @@ class Builder {
     QTextListFormat format;
     format.setStyle(p.listStyle);
     format.setIndent(p.listLevel + 1);
-    if (!p.listSuffix.isEmpty()) format.setNumberSuffix(p.listSuffix);
+    if (p.listSuffix) format.setNumberSuffix(*p.listSuffix);
     SetListStart(&format, IsNumberedStyle(p.listStyle) ? p.listStart : 1);
     list = cursor->createList(format);
   }

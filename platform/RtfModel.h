@@ -45,7 +45,7 @@ struct Paragraph {
   int listLevel = 0;
   QTextListFormat::Style listStyle = QTextListFormat::ListDisc;
   int listStart = 1;         // the number of the list's first item
-  QString listSuffix;        // after the number; empty: the list's default
+  std::optional<QString> listSuffix;  // after the number; none: the list's default
   std::vector<Run> runs;
   std::array<Border, 4> borders;  // by Side
 };

@@ -865,8 +865,9 @@ class Parser {
     }
   }
 
-  // What the level text puts after the number ("." of "1.", ")" of "a)"), without the closing ";".
-  static QString SuffixOf(const ListLevelDef& def) {
+  // What the level text puts after the number ("." of "1.", ")" of "a)", nothing), without the
+  // closing ";"; none for a level text without a number.
+  static std::optional<QString> SuffixOf(const ListLevelDef& def) {
     qsizetype last = -1;
     for (qsizetype i = 1; i < def.text.size(); ++i)
       if (def.text.at(i).unicode() < 9) last = i;

@@ -328,6 +328,10 @@ TEST(ListStartRtf, StartsOfOtherWritersAreReadAndBounded) {
        "d) e)"},
       {"{\\rtf1" + QString::fromLatin1(list).arg(99999).toLatin1() + "\\pard\\ls1 один\\par}", "avlg)"},
       {"{\\rtf1" + QString::fromLatin1(list).arg(-3).toLatin1() + "\\pard\\ls1 один\\par}", "a)"},
+      // A level text with nothing after the number.
+      {"{\\rtf1" + QString::fromLatin1(list).arg(2).replace(QStringLiteral("\\'02\\'00);"), QStringLiteral("\\'01\\'00;")).toLatin1() +
+           "\\pard\\ls1 один\\par}",
+       "b"},
       {"{\\rtf1{\\pard{\\pn\\pnlvlbody\\pnucrm\\pnstart7}один\\par}{\\pard{\\pn\\pnlvlbody\\pnucrm}два\\par}}",
        "VII. VIII."},
   };

@@ -1,11 +1,13 @@
 // A paste from the clipboard: our own fragment format (bytes that start with the native magic)
-// or HTML from another program. Either lands in a document that lays out and reads back equal.
+// or HTML from another program (its lists keeping their start numbers). Either lands in a
+// document that lays out and reads back equal.
 #include <QByteArray>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
 #include "DocumentFormats.h"
 #include "FuzzSupport.h"
+#include "HtmlListStarts.h"
 #include "SafeDocument.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ReadNativeFragment(bytes, &fragment, &destination)) return 0;
     cursor.insertFragment(QTextDocumentFragment(&fragment));
   } else {
-    cursor.insertHtml(QString::fromUtf8(bytes));
+    InsertHtmlKeepingListStarts(&cursor, QString::fromUtf8(bytes));
   }
   LayOut(&destination);
   CheckSavedReadsBack(&destination, DocumentProperties());

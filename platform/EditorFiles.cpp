@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include "HtmlListStarts.h"
 #include "PagedEditor.h"
 #include "RtfFormat.h"
 #include "SafeDocument.h"
@@ -116,7 +117,9 @@ DocumentFormat InsertFileIntoEditor(PagedEditor* editor, const QString& path) {
     editor->SetTextCursor(cursor);
     return DocumentFormat::Rtf;
   } else if (LooksLikeHtml(bytes, path)) {
-    fragment.setHtml(DecodeText(bytes, DocumentFormat::TextUnicode, nullptr));
+    const QString html = DecodeText(bytes, DocumentFormat::TextUnicode, nullptr);
+    fragment.setHtml(html);
+    GiveHtmlListStarts(&fragment, html);
     format = DocumentFormat::Html;
   } else {
     fragment.setPlainText(DecodeText(bytes, DocumentFormat::TextUnicode, &format));

@@ -31,6 +31,7 @@
 #include "DocumentFormats.h"
 #include "PagedLayout.h"
 #include "ParagraphBorders.h"
+#include "HtmlListStarts.h"
 #include "ListMarkers.h"
 #include "RtfFormat.h"
 #include "RichFormats.h"
@@ -617,7 +618,7 @@ void PagedEditor::InsertMimeData(const QMimeData* data) {
     return;
   }
   if (data->hasHtml()) {
-    cursor.insertHtml(data->html());
+    InsertHtmlKeepingListStarts(&cursor, data->html());
   } else if (data->hasText()) {
     cursor.insertText(data->text());
   } else {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -14,14 +16,17 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTemporaryDir>
 #include <QTextTable>
 #include <map>
 #include <memory>
 
+#include "CommandDialogs.h"
 #include "DialogAnswers.h"
 #include "DocumentFormats.h"
 #include "EditorFiles.h"
 #include "FormatDialogs.h"
+#include "HtmlListStarts.h"
 #include "ListMarkers.h"
 #include "PagedLayout.h"
 #include "Redact.h"
@@ -53,6 +58,14 @@ QStringList MarkersOf(const QTextListFormat& format, int count) {
 }
 
 QStringList Split(const char* markers) { return QString::fromUtf8(markers).split(QLatin1Char(' ')); }
+
+// The markers of the list items of `document`, in order, joined by spaces.
+QString ItemMarkers(const QTextDocument* document) {
+  QStringList markers;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+    if (block.textList()) markers << ListItemText(block);
+  return markers.join(QLatin1Char(' '));
+}
 
 TEST(ListMarkers, TextsCountFromTheListsStartInEveryStyle) {
   using S = QTextListFormat;
@@ -339,11 +352,129 @@ TEST(ListStartRtf, StartsOfOtherWritersAreReadAndBounded) {
     SCOPED_TRACE(c.rtf.toStdString());
     PagedEditor reader;
     ReadRtf(c.rtf, reader.Document(), nullptr);
-    QStringList markers;
-    for (QTextBlock block = reader.Document()->begin(); block.isValid(); block = block.next())
-      if (block.textList()) markers << ListItemText(block);
-    EXPECT_EQ(markers, Split(c.markers));
+    EXPECT_EQ(ItemMarkers(reader.Document()), QString::fromUtf8(c.markers));
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// HTML from other programs: Qt's reader drops the start numbers, which are read from the source
+
+void PasteHtml(PagedEditor* editor, const QString& html) {
+  auto* data = new QMimeData;
+  data->setHtml(html);
+  QApplication::clipboard()->setMimeData(data);
+  editor->Paste();
+}
+
+TEST_F(ListStartTest, PastedHtmlKeepsItsListStarts) {
+  const struct {
+    const char* html;
+    const char* markers;
+  } cases[] = {
+      {"<ol start=\"5\"><li>пять</li><li>шесть</li></ol>", "5. 6."},
+      {"<ol start=\"3\"><li>три<ol type=\"i\" start=\"7\"><li>семь</li><li>восемь</li></ol></li>"
+       "<li>четыре</li></ol>",
+       "3. vii. viii. 4."},
+      {"<ol type=\"a\" start=\"3\"><li>в</li><li>г</li></ol>", "c. d."},
+      {"<OL START=6><LI>шесть<LI>семь</OL>", "6. 7."},
+      {"<ol start=' 12 пунктов'><li>двенадцать</li></ol>", "12."},
+      {"<ol><li value=\"9\">девять</li><li>десять</li></ol>", "9. 10."},
+      {"<ul><li>точка</li></ul><table><tr><td><ol start=\"4\"><li>в ячейке</li></ol></td></tr></table>",
+       "• 4."},
+      // A list inside an <ol> without an item of its own comes first in Qt's document.
+      {"<ol start=\"2\"><ol start=\"8\"><li>восемь</li></ol><li>два</li></ol>", "8. 2."},
+      {"<!-- <ol start=\"8\"><li>скрытый</li></ol> --><ol start=\"2\"><li>два</li></ol>", "2."},
+      {"<style>ol { } /* <ol start=9><li> */</style><ol start=\"2\"><li>два</li></ol>", "2."},
+      // An empty <ol> makes no list.
+      {"<ol start=\"4\"></ol><ol start=\"9\"><li>девять</li></ol>", "9."},
+      // Bad numbers: none, garbage, below 1, beyond the limit.
+      {"<ol><li>один</li><li>два</li></ol>", "1. 2."},
+      {"<ol start=\"пять\"><li>один</li></ol>", "1."},
+      {"<ol start=\"\"><li>один</li></ol>", "1."},
+      {"<ol start=\"-4\"><li>один</li></ol>", "1."},
+      {"<ol start=\"0\"><li>один</li></ol>", "1."},
+      {"<ol start=\"99999999999999999999\"><li>предел</li><li>за ним</li></ol>", "32767. 32768."},
+      // Lists that do not pair up with the source's stay as Qt makes them: an item Qt leaves out,
+      // a numbered list drawn with bullets.
+      {"<ol start=\"4\"><li></li></ol><ol start=\"9\"><li>девять</li></ol>", "1."},
+      {"<ol start=\"5\" style=\"list-style-type: disc\"><li>точка</li></ol><ol start=\"3\"><li>три</li></ol>",
+       "• 1."},
+      // Broken sources.
+      {"<ol start=\"5><li>пять</li></ol>", ""},
+      {"<ol start=5 <li>пять</li></ol>", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    editor->Clear();
+    PasteHtml(editor, QString::fromUtf8(c.html));
+    EXPECT_EQ(ItemMarkers(editor->Document()), QString::fromUtf8(c.markers));
+  }
+}
+
+TEST_F(ListStartTest, HtmlPastedIntoAListOrThroughPasteSpecialKeepsItsStartsInOneUndoStep) {
+  // Pasted at the end of an item, the first pasted item joins it; the next one goes on from 6.
+  SelectAll();
+  RunDialog([](TBulletsDialog* d) { d->Styles->setCurrentRow(4); });  // 1. 2. 3.
+  editor->Document()->clearUndoRedoStacks();
+  const QString list = editor->Document()->toHtml();
+  QTextCursor cursor(editor->Document()->firstBlock());
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  editor->SetTextCursor(cursor);
+  PasteHtml(editor, QStringLiteral("<ol start=\"5\"><li>пять</li><li>шесть</li></ol>"));
+  EXPECT_EQ(editor->Document()->firstBlock().text(), QStringLiteral("Первый пунктпять"));
+  EXPECT_EQ(ItemMarkers(editor->Document()), QStringLiteral("1. 6. 2. 3."));
+  editor->Undo();
+  EXPECT_EQ(editor->Document()->toHtml(), list);
+  EXPECT_FALSE(editor->Document()->isUndoAvailable());
+
+  // Paste Special, formatted text.
+  auto* data = new QMimeData;
+  data->setHtml(QStringLiteral("<ol type=\"I\" start=\"4\"><li>четыре</li></ol>"));
+  data->setText(QStringLiteral("четыре"));
+  QApplication::clipboard()->setMimeData(data);
+  editor->Clear();
+  Answers().commandDialog = [](QDialog* dialog) {
+    static_cast<TPasteSpecialDialog*>(dialog)->List()->setCurrentRow(0);
+    return int(QDialog::Accepted);
+  };
+  window.Commands->Edit.PasteSpecial->trigger();
+  EXPECT_EQ(ItemMarkers(editor->Document()), QStringLiteral("IV."));
+}
+
+TEST_F(ListStartTest, OurHtmlExportInsertedAsAFileKeepsItsStarts) {
+  SelectAll();
+  RunDialog([](TBulletsDialog* d) {
+    d->Styles->setCurrentRow(6);  // a) b) c)
+    d->Start->setValue(5);
+  });
+  QTextCursor cursor(editor->Document()->firstBlock());
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  cursor.insertBlock();
+  cursor.insertText(QStringLiteral("Вложенный пункт"));
+  QTextListFormat nested = ListFormat(QTextListFormat::ListLowerRoman, ".", 3);
+  nested.setIndent(2);
+  cursor.createList(nested);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("список.html"));
+  SaveFromEditor(editor, path, DocumentFormat::Html, nullptr);
+  PagedEditor reader;
+  InsertFileIntoEditor(&reader, path);
+  // HTML has no ")" form.
+  EXPECT_EQ(ItemMarkers(reader.Document()), QStringLiteral("e. iii. f. g."));
+}
+
+TEST(HtmlListScan, BrokenOrHugeSourcesEndTheScan) {
+  for (const char* html : {"<", "<ol", "<ol start=", "<ol start='", "<!--<ol><li>", "<script><ol><li>",
+                           "</ol></ul><li value=3>", "<ol start=\"5\"/><li>", "<<ol>>< li>"}) {
+    SCOPED_TRACE(html);
+    const auto lists = ScanHtmlLists(QString::fromUtf8(html));
+    ASSERT_TRUE(lists.has_value());
+    EXPECT_LE(lists->size(), 1u);
+  }
+  EXPECT_EQ(ScanHtmlLists(u"<ol start=\"5\"/><li>"), (std::vector<HtmlList>{{true, 5}}));
+  QString many = QStringLiteral("<ol start=2><li>").repeated(kMaxHtmlLists);
+  EXPECT_EQ(ScanHtmlLists(many)->size(), size_t(kMaxHtmlLists));
+  EXPECT_FALSE(ScanHtmlLists(many + QStringLiteral("<ol>")).has_value());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Renders the rulers (several zooms and units, a paragraph with indents and tab stops) and the
 // format dialogs, for looking at them: render_format <folder>.
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDir>
 #include <QTabWidget>
 #include <QDoubleSpinBox>
@@ -227,6 +229,21 @@ int main(int argc, char** argv) {
   window.grab().save(out.filePath(QStringLiteral("lists-200-selected.png")));
   TBulletsDialog listDialog(&window, editor->Document()->findBlockByNumber(7).textList()->format());
   shoot(&listDialog, "dialog-bullets-start.png");
+
+  // HTML as a browser puts it on the clipboard, pasted: the lists keep their start numbers.
+  editor->Clear();
+  auto* html = new QMimeData;
+  html->setHtml(QStringLiteral(
+      "<meta charset=\"utf-8\"><p>Вставлено из браузера:</p><ol start=\"5\"><li>Пятый пункт.</li>"
+      "<li>Шестой, с вложенным списком:<ol type=\"a\" start=\"3\"><li>пункт «c»;</li><li>пункт «d».</li>"
+      "</ol></li><li>Седьмой пункт.</li></ol><ol type=\"I\"><li value=\"4\">Четвёртый.</li>"
+      "<li>Пятый.</li></ol>"));
+  QApplication::clipboard()->setMimeData(html);
+  editor->Paste();
+  editor->SetZoomPercent(100);
+  editor->ShowPage(0);
+  QApplication::processEvents();
+  window.grab().save(out.filePath(QStringLiteral("lists-pasted-html.png")));
 
   // A pale tiled picture on the paper, on screen and in the dialog.
   QImage tile(48, 48, QImage::Format_RGB32);

@@ -2,9 +2,14 @@
 //
 // Qt cannot draw 3-D (raised/lowered) borders in two colours, and without cell spacing a 3-D
 // border pair is two 1-pixel lines side by side, one light and one dark, of which only one shows
-// against the table's background. So with no cell spacing the table is drawn in Qt's collapsed
-// border model, each edge in the colour of the line that would show; the look as written is
-// kept on the table format (RichProperty::Look*) for exporters and for Look().
+// against the table's background. So with no cell spacing every line between two cells is drawn
+// once, in the colour of the line that would show, by the cell below or right of it; the cells of
+// the last row and column draw the table's bottom and right lines as well. Qt's collapsed border
+// model would draw the same picture, but it works every edge out from all the cells around it on
+// every layout and paint: a million instructions a cell for a 3,000-cell report table. The table
+// commands that change lines or cells turn such a table into the collapsed model first (see
+// TableOperations.cpp). The look as written is kept on the table format (RichProperty::Look*)
+// for exporters and for Look().
 #include <QTextCursor>
 #include <QTextFrame>
 #include <stdexcept>
@@ -56,7 +61,7 @@ struct Edge {
   QColor color;
 };
 
-// One edge of cell (row, column) on `side` in the collapsed model.
+// The line on `side` of cell (row, column) as it shows between the cell and its neighbour.
 Edge CellEdge(const TableLook& look, int row, int column, int rows, int columns, Side side) {
   const bool cellBorder = look.cellBorderStyle != BorderKind::None && look.cellBorderWidth > 0;
   const QColor own = cellBorder ? SideColor(look.cellBorderStyle, side, look.cellBorderColor,
@@ -94,7 +99,8 @@ QTextFrameFormat::BorderStyle QtStyle(BorderKind kind) {
   return QTextFrameFormat::BorderStyle_Solid;
 }
 
-bool Collapsed(const TableLook& look) { return look.cellSpacing == 0; }
+// Without spacing, each line is drawn by one of the two cells it lies between.
+bool SharedLines(const TableLook& look) { return look.cellSpacing == 0; }
 
 QVector<QTextLength> ColumnConstraints(const std::vector<QTextLength>& widths, int columns) {
   QVector<QTextLength> result;
@@ -113,9 +119,9 @@ QTextTableFormat TableFormatFor(const TableLook& look, int columns) {
   format.setCellSpacing(look.cellSpacing);
   format.setPadding(look.borderSpacing);
   format.setAlignment(Qt::AlignLeft);
-  if (Collapsed(look)) {
-    // Every edge is drawn by the cells (see the top of this file).
-    format.setBorderCollapse(true);
+  if (SharedLines(look)) {
+    // Every line is drawn by the cells (see the top of this file).
+    format.setBorderCollapse(false);
     format.setBorder(0);
   } else {
     format.setBorderCollapse(false);
@@ -142,11 +148,12 @@ QTextTableFormat TableFormatFor(const TableLook& look, int columns) {
 
 void SetCellBorders(QTextTableCellFormat& format, const TableLook& look, int row, int column,
                     int rows, int columns) {
-  if (!Collapsed(look)) return;
+  if (!SharedLines(look)) return;
   const Edge top = CellEdge(look, row, column, rows, columns, Side::Top);
   const Edge left = CellEdge(look, row, column, rows, columns, Side::Left);
-  const Edge bottom = CellEdge(look, row, column, rows, columns, Side::Bottom);
-  const Edge right = CellEdge(look, row, column, rows, columns, Side::Right);
+  // The line below and the line to the right belong to the next cell, if there is one.
+  const Edge bottom = row == rows - 1 ? CellEdge(look, row, column, rows, columns, Side::Bottom) : Edge{};
+  const Edge right = column == columns - 1 ? CellEdge(look, row, column, rows, columns, Side::Right) : Edge{};
   const auto solid = QTextFrameFormat::BorderStyle_Solid;
   const auto none = QTextFrameFormat::BorderStyle_None;
   format.setTopBorder(top.width);
@@ -186,7 +193,8 @@ QTextTable* InsertTableWithLook(QTextCursor* cursor, int rows, int columns, cons
       QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
       cellFormat.merge(cellChar);
       SetCellBorders(cellFormat, look, r, c, rows, columns);
-      // Qt leaves the table's own background out in the collapsed border model.
+      // Qt leaves the table's own background out in the collapsed border model, which the table
+      // commands may turn the table into.
       if (look.color.isValid()) cellFormat.setBackground(look.color);
       cell.setFormat(cellFormat);
       cell.firstCursorPosition().setBlockFormat(cellBlock);

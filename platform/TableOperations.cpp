@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PagedEditor.h"
+#include "RichFormats.h"
 
 namespace {
 
@@ -159,6 +160,12 @@ double SideWidth(const QTextCharFormat& format, PagedEditor::CellSide side) {
   return SideStyle(format, side) == QTextFrameFormat::BorderStyle_None ? 0 : format.doubleProperty(kWidth[int(side)]);
 }
 
+QColor SideColor(const QTextCharFormat& format, PagedEditor::CellSide side) {
+  static const int kBrush[] = {QTextFormat::TableCellLeftBorderBrush, QTextFormat::TableCellTopBorderBrush,
+                               QTextFormat::TableCellRightBorderBrush, QTextFormat::TableCellBottomBorderBrush};
+  return format.brushProperty(kBrush[int(side)]).color();
+}
+
 void SetSide(QTextTableCellFormat* format, PagedEditor::CellSide side, double width, const QColor& color) {
   const auto style = width > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
   switch (side) {
@@ -211,6 +218,38 @@ void ShowSide(QTextTable* table, QTextTableCell cell, PagedEditor::CellSide side
     SetSide(&facing, Facing(side), width, color);
     next.setFormat(facing);
   }
+}
+
+// A table written with a look and no cell spacing has each line between two cells on one of them
+// only (see RichTable.cpp). The commands below work in Qt's collapsed border model, where both
+// cells carry a shared line: they turn such a table into it first, within their undo step. The
+// lines stay as they were.
+void CollapseBorders(QTextTable* table) {
+  QTextTableFormat format = table->format();
+  if (format.borderCollapse() || format.cellSpacing() > 0 ||
+      !format.hasProperty(RichProperty::LookCellBorderKind))
+    return;
+  for (int r = 0; r < table->rows(); ++r)
+    for (int c = 0; c < table->columns(); ++c) {
+      QTextTableCell cell = table->cellAt(r, c);
+      if (cell.row() != r || cell.column() != c) continue;
+      QTextTableCellFormat own = cell.format().toTableCellFormat();
+      bool changed = false;
+      for (PagedEditor::CellSide side : {PagedEditor::CellSide::Left, PagedEditor::CellSide::Top,
+                                         PagedEditor::CellSide::Right, PagedEditor::CellSide::Bottom}) {
+        if (SideWidth(own, side) > 0) continue;
+        for (const QTextTableCell& next : Neighbours(table, cell, side)) {
+          const QTextCharFormat facing = next.format();
+          if (SideWidth(facing, Facing(side)) <= 0) continue;
+          SetSide(&own, side, SideWidth(facing, Facing(side)), SideColor(facing, Facing(side)));
+          changed = true;
+          break;
+        }
+      }
+      if (changed) cell.setFormat(own);
+    }
+  format.setBorderCollapse(true);
+  table->setFormat(format);
 }
 
 // Qt lays out again only the cells whose format changed, but a collapsed border is shared with
@@ -279,6 +318,7 @@ QString PagedEditor::InsertTableRows(bool below) {
   if (!WithinLimits(range.table->rows() + range.rows, range.table->columns())) return CellLimit();
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
+  CollapseBorders(range.table);
   const int at = below ? range.row + range.rows : range.row;
   range.table->insertRows(at, range.rows);
   CopyLookToNewCells(range.table, true, at, range.rows, below ? -range.rows : range.rows);
@@ -295,6 +335,7 @@ QString PagedEditor::InsertTableColumns(bool right) {
   if (!WithinLimits(range.table->rows(), range.table->columns() + range.columns)) return CellLimit();
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
+  CollapseBorders(range.table);
   const double percent = PercentTotal(range.table);
   const int at = right ? range.column + range.columns : range.column;
   range.table->insertColumns(at, range.columns);
@@ -312,6 +353,7 @@ void PagedEditor::DeleteTableRows() {
   if (range.rows >= range.table->rows()) return DeleteTable();
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
+  CollapseBorders(range.table);
   range.table->removeRows(range.row, range.rows);
   cursor.endEditBlock();
   const int row = std::min(range.row, range.table->rows() - 1);
@@ -325,6 +367,7 @@ void PagedEditor::DeleteTableColumns() {
   if (range.columns >= range.table->columns()) return DeleteTable();
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
+  CollapseBorders(range.table);
   const double percent = PercentTotal(range.table);
   range.table->removeColumns(range.column, range.columns);
   KeepPercentTotal(range.table, percent);
@@ -408,6 +451,7 @@ void PagedEditor::SetCellSideShown(CellSide side, bool shown) {
   if (!range.table) return;
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
+  CollapseBorders(range.table);
   ForEachCell(range, [&](QTextTableCell& cell) { ShowSide(range.table, cell, side, shown); });
   cursor.endEditBlock();
   Relayout(range.table);
@@ -419,6 +463,7 @@ void PagedEditor::SetCellSidesShown(bool shown) {
   if (!range.table) return;
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
+  CollapseBorders(range.table);
   ForEachCell(range, [&](QTextTableCell& cell) {
     for (CellSide side : {CellSide::Left, CellSide::Top, CellSide::Right, CellSide::Bottom})
       ShowSide(range.table, range.table->cellAt(cell.row(), cell.column()), side, shown);
@@ -450,6 +495,7 @@ QString PagedEditor::MergeTableCells() {
     return QStringLiteral("Выделите несколько ячеек, чтобы объединить их.");
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
+  CollapseBorders(range.table);
   range.table->mergeCells(range.row, range.column, range.rows, range.columns);
   cursor.endEditBlock();
   SetTextCursor(range.table->cellAt(range.row, range.column).firstCursorPosition());
@@ -472,6 +518,7 @@ QString PagedEditor::SplitTableCells(int rows, int columns) {
   if (!WithinLimits(table->rows() + extraRows, table->columns() + extraColumns)) return CellLimit();
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
+  CollapseBorders(table);
   if (extraColumns > 0) WidenArea(table, range, extraColumns);
   range.columns += extraColumns;
   if (extraRows > 0) DeepenArea(table, range, extraRows);
@@ -522,7 +569,7 @@ PagedEditor::TableProperties PagedEditor::CaretTableProperties() const {
   p.cellPadding = f.cellPadding();
   const QTextTableCell cell = table->cellAt(cursor);
   const QTextCharFormat cellFormat = cell.format();
-  p.borderWidth = f.borderCollapse() ? SideWidth(cellFormat, CellSide::Top) : f.border();
+  p.borderWidth = f.borderCollapse() || f.cellSpacing() <= 0 ? SideWidth(cellFormat, CellSide::Top) : f.border();
   const QBrush brush = cellFormat.brushProperty(QTextFormat::TableCellTopBorderBrush);
   if (brush.style() != Qt::NoBrush) p.borderColor = brush.color();
   if (f.hasProperty(QTextFormat::BackgroundBrush)) p.background = f.background().color();
@@ -581,6 +628,7 @@ QString PagedEditor::SetTableProperties(const TableProperties& before, const Tab
   if (before == after) return {};
   const int caretColumn = table->cellAt(cursor).column();
   cursor.beginEditBlock();
+  CollapseBorders(table);
   ApplyTableFormat(table, after);
   const bool lines = before.borderWidth != after.borderWidth || before.borderColor != after.borderColor;
   const bool fill = before.background != after.background;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
@@ -420,4 +423,99 @@ TEST_F(TableCommands, TablePropertiesRefuseAWidthOutOfRangeAndGridLinesShowOnlyO
   EXPECT_NE(plain, grid);
   EXPECT_EQ(editor->Document()->toHtml(), withoutGrid);
   Act("table_grid_lines")->trigger();
+}
+
+namespace {
+
+// The first page of the editor's document as printed, on white.
+QImage FirstPage(PagedEditor* editor) {
+  QTextDocument* document = editor->Document();
+  QImage image(document->pageSize().toSize(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.clip = QRectF(QPointF(0, 0), document->pageSize());
+  document->documentLayout()->draw(&painter, context);
+  return image;
+}
+
+// The widths of the lines met walking from `from` in steps of `step` over `length` pixels.
+std::vector<int> LineWidths(const QImage& image, QPoint from, QPoint step, int length) {
+  std::vector<int> widths;
+  int run = 0;
+  for (int i = 0; i <= length; ++i) {
+    const QPoint p = from + step * i;
+    if (qGray(image.pixel(p)) < 128) {
+      ++run;
+    } else if (run > 0) {
+      widths.push_back(run);
+      run = 0;
+    }
+  }
+  if (run > 0) widths.push_back(run);
+  return widths;
+}
+
+// Distinct cells along row 0 or down column 0: the lines between them and the two outer ones.
+int LinesAcross(QTextTable* table, bool alongRow) {
+  int cells = 0;
+  for (int i = 0; i < (alongRow ? table->columns() : table->rows()); ++i) {
+    const QTextTableCell cell = alongRow ? table->cellAt(0, i) : table->cellAt(i, 0);
+    if ((alongRow ? cell.column() : cell.row()) == i) ++cells;  // not a merged cell met again
+  }
+  return cells + 1;
+}
+
+}  // namespace
+
+// An inserted table draws each line between two cells once; the commands that change its lines
+// or cells keep every line where it was, one pixel wide.
+TEST_F(TableCommands, CommandsKeepEveryLineOnePixelWide) {
+  // Empty cells: nothing but the lines is dark inside the table.
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      QTextCursor cursor = Table()->cellAt(r, c).firstCursorPosition();
+      cursor.setPosition(Table()->cellAt(r, c).lastPosition(), QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+    }
+  editor->Document()->clearUndoRedoStacks();
+  const struct {
+    const char* action;
+    std::function<void(TableCommands*)> prepare;
+  } cases[] = {
+      {nullptr, {}},
+      {"table_insert_row_below", [](auto* t) { t->CaretIn(2, 2); }},
+      {"table_insert_row_above", [](auto* t) { t->CaretIn(0, 0); }},
+      {"table_insert_column_right", [](auto* t) { t->CaretIn(2, 2); }},
+      {"table_insert_column_left", [](auto* t) { t->CaretIn(0, 0); }},
+      {"table_delete_rows", [](auto* t) { t->CaretIn(2, 1); }},
+      {"table_delete_columns", [](auto* t) { t->CaretIn(1, 2); }},
+      {"table_merge_cells", [](auto* t) { t->SelectCells(0, 0, 1, 1); }},
+      {"table_split_cells", [](auto* t) { t->AnswerCounts(2, 3); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action ? c.action : "as inserted");
+    CaretIn(1, 1);
+    if (c.prepare) c.prepare(this);
+    if (c.action) Act(c.action)->trigger();
+    QTextTable* table = Table();
+    const QRectF box = editor->Document()->documentLayout()->frameBoundingRect(table);
+    const QImage page = FirstPage(editor);
+    // Across the first row, then down the first column just right of its left line, from the
+    // table's top line.
+    const std::vector<int> vertical = LineWidths(page, QPoint(0, int(box.top()) + 5), QPoint(1, 0), page.width() - 1);
+    ASSERT_FALSE(vertical.empty());
+    int firstLine = 0;
+    while (qGray(page.pixel(firstLine, int(box.top()) + 5)) >= 128) ++firstLine;
+    int topLine = int(box.top()) + 5;
+    while (topLine > 0 && qGray(page.pixel(firstLine + 3, topLine)) >= 128) --topLine;
+    const std::vector<int> horizontal = LineWidths(page, QPoint(firstLine + 3, topLine - 1), QPoint(0, 1),
+                                                   int(box.height()) + 10);
+    EXPECT_EQ(int(vertical.size()), LinesAcross(table, true));
+    EXPECT_EQ(int(horizontal.size()), LinesAcross(table, false));
+    for (int width : vertical) EXPECT_EQ(width, 1);
+    for (int width : horizontal) EXPECT_EQ(width, 1);
+    if (c.action) editor->Undo();
+    EXPECT_FALSE(editor->Document()->isUndoAvailable());
+  }
 }

@@ -6,6 +6,7 @@
 #include <QTextDocumentFragment>
 
 #include "HtmlListStarts.h"
+#include "ListMarkers.h"
 #include "PagedEditor.h"
 #include "RtfFormat.h"
 #include "SafeDocument.h"
@@ -124,7 +125,7 @@ DocumentFormat InsertFileIntoEditor(PagedEditor* editor, const QString& path) {
   } else {
     fragment.setPlainText(DecodeText(bytes, DocumentFormat::TextUnicode, &format));
   }
-  cursor.insertFragment(QTextDocumentFragment(&fragment));
+  InsertFragmentKeepingListStarts(&cursor, QTextDocumentFragment(&fragment), fragment);
   editor->SetTextCursor(cursor);
   return format;
 }

@@ -2,7 +2,6 @@
 // numbers given to the lists Qt's reader built.
 #include "HtmlListStarts.h"
 
-#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -169,20 +168,6 @@ bool HasStarts(const std::vector<HtmlList>& lists) {
   return std::any_of(lists.begin(), lists.end(), [](const HtmlList& list) { return list.start != kMinListStart; });
 }
 
-// The lists whose first item lies in the blocks from `first` to `last` (invalid: to the end), in
-// the order of their first items, leaving out `old` ones.
-std::vector<QTextList*> ListsIn(QTextBlock first, const QTextBlock& last,
-                                const std::vector<QPointer<QTextList>>& old = {}) {
-  std::vector<QTextList*> lists;
-  for (QTextBlock block = first; block.isValid(); block = block.next()) {
-    QTextList* list = block.textList();
-    if (list && list->item(0) == block && std::find(old.begin(), old.end(), list) == old.end())
-      lists.push_back(list);
-    if (block == last) break;
-  }
-  return lists;
-}
-
 void SetStart(QTextList* list, int start) {
   QTextListFormat format = list->format();
   SetListStart(&format, start);
@@ -200,16 +185,6 @@ void GiveStarts(const std::vector<QTextList*>& lists, const std::vector<HtmlList
   }
 }
 
-// The lists of the blocks from `first` to `last`.
-std::vector<QPointer<QTextList>> ListsAround(const QTextBlock& first, const QTextBlock& last) {
-  std::vector<QPointer<QTextList>> lists;
-  for (QTextBlock block = first; block.isValid(); block = block.next()) {
-    if (block.textList()) lists.emplace_back(block.textList());
-    if (block == last) break;
-  }
-  return lists;
-}
-
 }  // namespace
 
 std::optional<std::vector<HtmlList>> ScanHtmlLists(QStringView html) {
@@ -218,7 +193,7 @@ std::optional<std::vector<HtmlList>> ScanHtmlLists(QStringView html) {
 
 void GiveHtmlListStarts(QTextDocument* document, QStringView html) {
   const auto scanned = ScanHtmlLists(html);
-  if (scanned && HasStarts(*scanned)) GiveStarts(ListsIn(document->begin(), QTextBlock()), *scanned);
+  if (scanned && HasStarts(*scanned)) GiveStarts(ListsOf(*document), *scanned);
 }
 
 void InsertHtmlKeepingListStarts(QTextCursor* cursor, const QString& html) {
@@ -228,25 +203,9 @@ void InsertHtmlKeepingListStarts(QTextCursor* cursor, const QString& html) {
     cursor->insertFragment(fragment);
     return;
   }
-  // The fragment's lists on their own, numbered: the paste may join the first list's first item
-  // to the paragraph it lands in, and the starts must follow.
+  // The fragment's lists on their own, numbered.
   SafeTextDocument alone;
   QTextCursor(&alone).insertFragment(fragment);
-  const std::vector<QTextList*> numbered = ListsIn(alone.begin(), QTextBlock());
-  GiveStarts(numbered, *scanned);
-
-  QTextDocument* document = cursor->document();
-  const int from = cursor->selectionStart();
-  const auto old = ListsAround(document->findBlock(from), document->findBlock(cursor->selectionEnd()));
-  cursor->beginEditBlock();
-  cursor->insertFragment(fragment);
-  const std::vector<QTextList*> pasted =
-      ListsIn(document->findBlock(from), document->findBlock(cursor->position()), old);
-  for (size_t i = 0; pasted.size() == numbered.size() && i < pasted.size(); ++i) {
-    const int start = ListStartOf(numbered[i]->format());
-    const int lost = numbered[i]->count() - pasted[i]->count();  // items joined to other lists
-    if (start == kMinListStart || lost < 0 || lost > 1 || (lost == 1 && i > 0)) continue;
-    SetStart(pasted[i], start + lost);
-  }
-  cursor->endEditBlock();
+  GiveStarts(ListsOf(alone), *scanned);
+  InsertFragmentKeepingListStarts(cursor, fragment, alone);
 }

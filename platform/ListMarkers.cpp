@@ -5,10 +5,13 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
+#include <unordered_set>
 
 bool IsNumberedStyle(int style) {
   switch (style) {
@@ -108,6 +111,63 @@ QString ListItemText(const QTextBlock& block) {
   if (block.blockFormat().layoutDirection() == Qt::RightToLeft)
     return ListSuffixOf(format) + number + format.numberPrefix();
   return format.numberPrefix() + number + ListSuffixOf(format);
+}
+
+namespace {
+
+// The lists whose first item lies in the blocks from `first` to `last` (invalid: to the end), in
+// the order of their first items, leaving out `old` ones.
+std::vector<QTextList*> ListsIn(QTextBlock first, const QTextBlock& last,
+                                const std::unordered_set<const QTextList*>& old = {}) {
+  std::vector<QTextList*> lists;
+  for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    QTextList* list = block.textList();
+    if (list && list->item(0) == block && !old.count(list)) lists.push_back(list);
+    if (block == last) break;
+  }
+  return lists;
+}
+
+// The lists of the blocks from `first` to `last`, watched: a list that goes is forgotten.
+std::vector<QPointer<QTextList>> ListsAround(const QTextBlock& first, const QTextBlock& last) {
+  std::vector<QPointer<QTextList>> lists;
+  for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    if (block.textList() && (lists.empty() || lists.back() != block.textList()))
+      lists.emplace_back(block.textList());
+    if (block == last) break;
+  }
+  return lists;
+}
+
+}  // namespace
+
+std::vector<QTextList*> ListsOf(const QTextDocument& document) {
+  return ListsIn(document.begin(), QTextBlock());
+}
+
+void InsertFragmentKeepingListStarts(QTextCursor* cursor, const QTextDocumentFragment& fragment,
+                                     const QTextDocument& alone) {
+  QTextDocument* document = cursor->document();
+  const int from = cursor->selectionStart();
+  const auto around = ListsAround(document->findBlock(from), document->findBlock(cursor->selectionEnd()));
+  cursor->beginEditBlock();
+  cursor->insertFragment(fragment);
+  std::unordered_set<const QTextList*> old;
+  for (const QPointer<QTextList>& list : around)
+    if (list) old.insert(list.data());
+  const std::vector<QTextList*> inserted =
+      ListsIn(document->findBlock(from), document->findBlock(cursor->position()), old);
+  const std::vector<QTextList*> own = ListsOf(alone);
+  for (size_t i = 0; inserted.size() == own.size() && i < inserted.size(); ++i) {
+    const int start = ListStartOf(own[i]->format());
+    const int lost = own[i]->count() - inserted[i]->count();  // items joined to another list
+    if (start == kMinListStart || lost < 0 || lost > 1 || (lost == 1 && i > 0)) continue;
+    if (ListStartOf(inserted[i]->format()) == start + lost) continue;
+    QTextListFormat format = inserted[i]->format();
+    SetListStart(&format, start + lost);
+    inserted[i]->setFormat(format);
+  }
+  cursor->endEditBlock();
 }
 
 QString WithListStarts(const QTextDocument& document, QString html) {

@@ -17,6 +17,8 @@
 
 class QPainter;
 class QTextBlock;
+class QTextCursor;
+class QTextDocumentFragment;
 
 namespace RichProperty {
 // On QTextListFormat: the number of the list's first item (int); absent for lists from 1.
@@ -54,6 +56,15 @@ QString ListItemText(const QTextBlock& block);
 // `html`, Qt's HTML of `document` (or of a fragment holding what `document` holds), with the start
 // numbers of its numbered lists, which Qt's writer leaves out.
 QString WithListStarts(const QTextDocument& document, QString html);
+
+// The lists of `document` in the order of their first items.
+std::vector<QTextList*> ListsOf(const QTextDocument& document);
+
+// Inserts `fragment` at `cursor`, one undo step. `alone` is the fragment on its own, its lists
+// with their start numbers: the inserted lists take them, and a list whose first item joins the
+// paragraph the insertion begins in goes on from its second number.
+void InsertFragmentKeepingListStarts(QTextCursor* cursor, const QTextDocumentFragment& fragment,
+                                     const QTextDocument& alone);
 
 // Draws the lists that start at a number other than 1 over Qt's drawing of a document layout.
 // The layout tells it of every change of the document (the set of such lists is found again

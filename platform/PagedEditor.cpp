@@ -592,7 +592,7 @@ void PagedEditor::InsertMimeData(const QMimeData* data) {
   if (data->hasFormat(FragmentMimeType())) {
     SafeTextDocument fragment;
     if (ReadNativeFragment(data->data(FragmentMimeType()), &fragment, document_)) {
-      cursor.insertFragment(QTextDocumentFragment(&fragment));
+      InsertFragmentKeepingListStarts(&cursor, QTextDocumentFragment(&fragment), fragment);
       SetTextCursor(cursor);
       return;
     }

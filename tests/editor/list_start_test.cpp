@@ -411,21 +411,41 @@ TEST_F(ListStartTest, PastedHtmlKeepsItsListStarts) {
   }
 }
 
-TEST_F(ListStartTest, HtmlPastedIntoAListOrThroughPasteSpecialKeepsItsStartsInOneUndoStep) {
-  // Pasted at the end of an item, the first pasted item joins it; the next one goes on from 6.
+TEST_F(ListStartTest, PastedIntoAListOrThroughPasteSpecialTheStartsStayInOneUndoStep) {
+  // A list from 5 copied in another editor (our own fragment form), and one from another program.
+  PagedEditor source;
+  QTextCursor copied(source.Document());
+  copied.insertText(QStringLiteral("пять"));
+  copied.createList(ListFormat(QTextListFormat::ListDecimal, ".", 5));
+  copied.insertBlock();
+  copied.insertText(QStringLiteral("шесть"));
+  copied.select(QTextCursor::Document);
+  source.SetTextCursor(copied);
+  const std::unique_ptr<QMimeData> own(source.SelectionMimeData());
+
   SelectAll();
   RunDialog([](TBulletsDialog* d) { d->Styles->setCurrentRow(4); });  // 1. 2. 3.
   editor->Document()->clearUndoRedoStacks();
   const QString list = editor->Document()->toHtml();
-  QTextCursor cursor(editor->Document()->firstBlock());
-  cursor.movePosition(QTextCursor::EndOfBlock);
-  editor->SetTextCursor(cursor);
-  PasteHtml(editor, QStringLiteral("<ol start=\"5\"><li>пять</li><li>шесть</li></ol>"));
-  EXPECT_EQ(editor->Document()->firstBlock().text(), QStringLiteral("Первый пунктпять"));
-  EXPECT_EQ(ItemMarkers(editor->Document()), QStringLiteral("1. 6. 2. 3."));
-  editor->Undo();
-  EXPECT_EQ(editor->Document()->toHtml(), list);
-  EXPECT_FALSE(editor->Document()->isUndoAvailable());
+  for (const bool html : {false, true}) {
+    SCOPED_TRACE(html);
+    auto* data = new QMimeData;
+    if (html)
+      data->setHtml(QStringLiteral("<ol start=\"5\"><li>пять</li><li>шесть</li></ol>"));
+    else
+      data->setData(PagedEditor::FragmentMimeType(), own->data(PagedEditor::FragmentMimeType()));
+    QApplication::clipboard()->setMimeData(data);
+    // Pasted at the end of an item, the first item joins it; the next one goes on from 6.
+    QTextCursor cursor(editor->Document()->firstBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor->SetTextCursor(cursor);
+    editor->Paste();
+    EXPECT_EQ(editor->Document()->firstBlock().text(), QStringLiteral("Первый пунктпять"));
+    EXPECT_EQ(ItemMarkers(editor->Document()), QStringLiteral("1. 6. 2. 3."));
+    editor->Undo();
+    EXPECT_EQ(editor->Document()->toHtml(), list);
+    EXPECT_FALSE(editor->Document()->isUndoAvailable());
+  }
 
   // Paste Special, formatted text.
   auto* data = new QMimeData;

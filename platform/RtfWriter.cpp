@@ -442,46 +442,18 @@ class RtfWriter {
   }
 
   // Right edges of the columns in twips from the table's left edge: from the widths the table
-  // asks for where they are all percentages, otherwise as the table was laid out.
+  // asks for where they are all percentages and the layout kept them, otherwise as the table was
+  // laid out (Qt widens a column whose text may not break, such as a date kept on one line).
   std::vector<int> ColumnEdges(QTextTable* table) const {
     const int columns = table->columns();
-    auto* layout = document_->documentLayout();
-    const QRectF bounds = layout->frameBoundingRect(table);
     const QTextTableFormat format = table->format();
-    double total = bounds.width() > 0 ? Twips(bounds.width()) : 9000;
-    if (format.width().type() == QTextLength::FixedLength && format.width().rawValue() > 0) {
-      total = Twips(format.width().rawValue());
-    } else if (format.width().type() == QTextLength::PercentageLength &&
-               table->parentFrame() == document_->rootFrame()) {
-      const PageSetup& page = properties_.page;
-      total = MmToTwips(page.PaperMm().width() - page.margins.left() - page.margins.right()) *
-              format.width().rawValue() / 100;
-    }
-    const QVector<QTextLength> asked = format.columnWidthConstraints();
-    double percent = 0;
-    for (const QTextLength& length : asked)
-      percent += length.type() == QTextLength::PercentageLength ? length.rawValue() : -1e9;
-    if (asked.size() == columns && percent > 0) {
-      std::vector<int> edges(static_cast<size_t>(columns));
-      double sum = 0;
-      for (int c = 0; c < columns; ++c) {
-        sum += asked[c].rawValue();
-        edges[size_t(c)] = std::max(int(std::lround(total * sum / percent)),
-                                    c > 0 ? edges[size_t(c) - 1] + 20 : 20);
-      }
-      return edges;
-    }
-    std::vector<double> starts(size_t(columns), -1);
-    for (int r = 0; r < table->rows(); ++r)
-      for (int c = 0; c < columns; ++c) {
-        const QTextTableCell cell = table->cellAt(r, c);
-        if (cell.column() != c || cell.row() != r) continue;
-        const QRectF rect = layout->blockBoundingRect(cell.firstCursorPosition().block());
-        if (rect.isValid() && (starts[c] < 0 || rect.left() < starts[c])) starts[c] = rect.left();
-      }
-    const double width = bounds.width() > 0 ? bounds.width() : 600;
-    bool measured = bounds.width() > 0 && starts[0] >= 0;
-    for (int c = 1; c < columns && measured; ++c) measured = starts[c] > starts[c - 1];
+    const double width = TableTwips(table);
+    const std::vector<double> measured = MeasuredStarts(table);
+    const std::vector<int> asked = PercentEdges(format.columnWidthConstraints(), columns, width);
+    if (!asked.empty() && (measured.empty() || KeepsPercentages(asked, measured))) return asked;
+    if (!asked.empty()) return ScaledEdges(table, measured, width);
+    const double laidOut = document_->documentLayout()->frameBoundingRect(table).width();
+    const double bounds = laidOut > 0 ? laidOut : 600;
     // A table as wide as its contents is measured tight for our fonts; another program's may
     // be a hair wider, so every column gets a little room, within the text width.
     double extra = 0;
@@ -490,16 +462,121 @@ class RtfWriter {
       const PageSetup& page = properties_.page;
       const double text =
           MmToTwips(page.PaperMm().width() - page.margins.left() - page.margins.right());
-      extra = std::clamp((text - Twips(width)) / columns, 0.0, double(MmToTwips(2)));
+      extra = std::clamp((text - Twips(bounds)) / columns, 0.0, double(MmToTwips(2)));
     }
     std::vector<int> edges(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c) {
-      const double right = !measured ? width * (c + 1) / columns
-                           : c + 1 < columns ? starts[c + 1] - starts[0]
-                                             : width;
-      edges[c] = std::max(Twips(right) + int(extra * (c + 1)), c > 0 ? edges[c - 1] + 20 : 20);
+      const double right = measured.empty() ? bounds * (c + 1) / columns
+                           : c + 1 < columns ? measured[size_t(c) + 1] - measured[0]
+                                             : bounds;
+      edges[size_t(c)] = std::max(Twips(right) + int(extra * (c + 1)), c > 0 ? edges[size_t(c) - 1] + 20 : 20);
     }
     return edges;
+  }
+
+  // Right edges as laid out, scaled to `width` twips. Another program's fonts may be a hair
+  // wider than ours, so a column whose text must not break gets a little room, taken from the
+  // columns whose text may wrap.
+  std::vector<int> ScaledEdges(QTextTable* table, const std::vector<double>& starts, double width) const {
+    const double laidOut = document_->documentLayout()->frameBoundingRect(table).width();
+    const size_t columns = starts.size();
+    std::vector<double> widths(columns);
+    for (size_t c = 0; c < columns; ++c)
+      widths[c] = width * ((c + 1 < columns ? starts[c + 1] : starts[0] + laidOut) - starts[c]) / laidOut;
+    const std::vector<bool> unbreakable = UnbreakableColumns(table);
+    double wrapping = 0;
+    int kept = 0;
+    for (size_t c = 0; c < columns; ++c) unbreakable[c] ? void(++kept) : void(wrapping += widths[c]);
+    const double room = kept > 0 && wrapping > 0 ? std::min(double(MmToTwips(2)), wrapping * 0.3 / kept) : 0;
+    for (size_t c = 0; c < columns; ++c)
+      widths[c] += unbreakable[c] ? room : -room * kept * widths[c] / std::max(wrapping, 1.0);
+    std::vector<int> edges(columns);
+    double right = 0;
+    for (size_t c = 0; c < columns; ++c) {
+      right += widths[c];
+      edges[c] = std::max(int(std::lround(right)), c > 0 ? edges[c - 1] + 20 : 20);
+    }
+    return edges;
+  }
+
+  // Columns whose every paragraph keeps its lines whole (no line may break inside it).
+  static std::vector<bool> UnbreakableColumns(QTextTable* table) {
+    std::vector<bool> unbreakable(size_t(table->columns()), true);
+    for (int r = 0; r < table->rows(); ++r)
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() != r || cell.column() != c || cell.columnSpan() > 1) continue;
+        for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid() && block.position() <= cell.lastPosition();
+             block = block.next())
+          if (block.length() > 1 && !block.blockFormat().nonBreakableLines()) unbreakable[size_t(c)] = false;
+      }
+    return unbreakable;
+  }
+
+  // The table's width in twips: its own fixed width, its percentage of the page's text width, or
+  // as laid out.
+  double TableTwips(QTextTable* table) const {
+    const QTextTableFormat format = table->format();
+    const QRectF bounds = document_->documentLayout()->frameBoundingRect(table);
+    if (format.width().type() == QTextLength::FixedLength && format.width().rawValue() > 0)
+      return Twips(format.width().rawValue());
+    if (format.width().type() == QTextLength::PercentageLength && table->parentFrame() == document_->rootFrame()) {
+      const PageSetup& page = properties_.page;
+      return MmToTwips(page.PaperMm().width() - page.margins.left() - page.margins.right()) *
+             format.width().rawValue() / 100;
+    }
+    return bounds.width() > 0 ? Twips(bounds.width()) : 9000;
+  }
+
+  // Right edges from the percentages the table asks for; none unless every column has one.
+  static std::vector<int> PercentEdges(const QVector<QTextLength>& asked, int columns, double width) {
+    double percent = 0;
+    for (const QTextLength& length : asked)
+      percent += length.type() == QTextLength::PercentageLength ? length.rawValue() : -1e9;
+    if (asked.size() != columns || percent <= 0) return {};
+    std::vector<int> edges(static_cast<size_t>(columns));
+    double sum = 0;
+    for (int c = 0; c < columns; ++c) {
+      sum += asked[c].rawValue();
+      edges[size_t(c)] = std::max(int(std::lround(width * sum / percent)), c > 0 ? edges[size_t(c) - 1] + 20 : 20);
+    }
+    return edges;
+  }
+
+  // The left edges of the columns as laid out (the left of their first lines); none when the
+  // table has no layout or a column has no line to measure.
+  std::vector<double> MeasuredStarts(QTextTable* table) const {
+    const int columns = table->columns();
+    auto* layout = document_->documentLayout();
+    if (layout->frameBoundingRect(table).width() <= 0) return {};
+    std::vector<double> starts(size_t(columns), -1);
+    for (int r = 0; r < table->rows(); ++r)
+      for (int c = 0; c < columns; ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (cell.column() != c || cell.row() != r) continue;
+        const QRectF rect = layout->blockBoundingRect(cell.firstCursorPosition().block());
+        if (rect.isValid() && (starts[size_t(c)] < 0 || rect.left() < starts[size_t(c)])) starts[size_t(c)] = rect.left();
+      }
+    for (int c = 0; c < columns; ++c)
+      if (starts[size_t(c)] < 0 || (c > 0 && starts[size_t(c)] <= starts[size_t(c) - 1])) return {};
+    return starts;
+  }
+
+  // Did the layout give every column (but the last) about the share it asked for? Qt widens a
+  // column whose unbreakable text does not fit and narrows the others.
+  bool KeepsPercentages(const std::vector<int>& asked, const std::vector<double>& starts) const {
+    if (asked.size() < 2 || asked.size() != starts.size()) return true;
+    const double laidOut = Twips(starts.back() - starts.front());
+    if (laidOut <= 0) return true;
+    // Compared at the asked scale: the span from the first column's left to the last one's.
+    const double scale = asked[asked.size() - 2] / laidOut;
+    constexpr int kSlack = 60;  // about a millimetre
+    for (size_t c = 0; c + 1 < asked.size(); ++c) {
+      const double measured = Twips(starts[c + 1] - starts[c]) * scale;
+      const double share = asked[c] - (c > 0 ? asked[c - 1] : 0);
+      if (measured > share + kSlack) return false;
+    }
+    return true;
   }
 
   QByteArray BorderControls(const QTextTableCellFormat& cell, const QTextTableFormat& table,

@@ -4,6 +4,7 @@
 // to HTML and ODT.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextFrame>
@@ -177,4 +178,50 @@ TEST(TableRoundTrip, TablesBuiltByTheCommandsKeepTheirStructureInEveryFormat) {
     if (name == "content.xml") {
       EXPECT_EQ(TableNesting(bytes, "table:table"), std::pair(3, 3));
     }
+}
+
+// A narrow percentage column whose text may not break is widened by the layout; RTF gets the
+// columns as laid out, with a little room for the unbreakable ones, so that other programs do
+// not break "31" into "3" over "1". Columns the layout kept are written as asked.
+TEST(TableRoundTrip, RtfColumnsFollowALayoutThatWidenedThem) {
+  for (const bool unbreakable : {true, false}) {
+    SCOPED_TRACE(unbreakable ? "dates kept on one line" : "text that may wrap");
+    PagedEditor editor;
+    TableLook look = TableLook::Report();
+    look.columnWidths = {QTextLength(QTextLength::PercentageLength, 2), QTextLength(QTextLength::PercentageLength, 49),
+                         QTextLength(QTextLength::PercentageLength, 49)};
+    RichTable table = editor.Doc().AddTable(3, 3, look);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        table.Cell(r, c).Clear();
+        table.Cell(r, c).Add(c == 0 ? QStringLiteral("31.12.2021") : QStringLiteral("Праздник урожая и день памяти"), 0);
+        if (unbreakable && c != 2) {
+          QTextCursor cursor = table.Table()->cellAt(r, c).firstCursorPosition();
+          QTextBlockFormat whole;
+          whole.setNonBreakableLines(true);
+          cursor.mergeBlockFormat(whole);
+        }
+      }
+    editor.Format();
+    QTextTable* laidOut = table.Table();
+    QAbstractTextDocumentLayout* layout = editor.Document()->documentLayout();
+    const double first = layout->blockBoundingRect(laidOut->cellAt(0, 0).firstCursorPosition().block()).left();
+    const double second = layout->blockBoundingRect(laidOut->cellAt(0, 1).firstCursorPosition().block()).left();
+    const double whole = layout->frameBoundingRect(laidOut).width();
+
+    const QString rtf = QString::fromLatin1(EncodeFromEditor(&editor, DocumentFormat::Rtf, "x"));
+    const QRegularExpressionMatch row = QRegularExpression(QStringLiteral(R"(\\trowd[^}]*?\\pard)")).match(rtf);
+    ASSERT_TRUE(row.hasMatch());
+    std::vector<int> edges;
+    for (const QRegularExpressionMatch& edge : QRegularExpression(R"(\\cellx(\d+))").globalMatch(row.captured()))
+      edges.push_back(edge.captured(1).toInt());
+    ASSERT_EQ(edges.size(), 3u);
+    const double share = double(edges[0]) / edges[2];
+    if (unbreakable) {
+      EXPECT_GT(second - first, whole * 0.04);  // the layout widened the date column
+      EXPECT_GT(share, (second - first) / whole);
+    } else {
+      EXPECT_NEAR(share, 0.02, 0.001);
+    }
+  }
 }

@@ -188,6 +188,12 @@ void GiveStarts(const std::vector<QTextList*>& lists, const std::vector<HtmlList
 }  // namespace
 
 std::optional<std::vector<HtmlList>> ScanHtmlLists(QStringView html) {
+  // Browsers mark the part of the page that was copied; Qt reads only that part.
+  const QLatin1String start("<!--StartFragment-->"), end("<!--EndFragment-->");
+  if (const qsizetype from = html.indexOf(start); from >= 0) {
+    html = html.mid(from + start.size());
+    if (const qsizetype to = html.indexOf(end); to >= 0) html = html.left(to);
+  }
   return ListScanner(html).Scan();
 }
 

@@ -27,8 +27,8 @@ struct HtmlList {
 // The lists of `html` that hold items, in the order of their first items (the order of Qt's lists):
 // each <ol> with its start (the "start" attribute, or the "value" of its first <li>), brought
 // within kMinListStart…kMaxListStart; 1 where none can be read. Comments and the contents of
-// script, style, title and textarea are skipped. Nothing when the source holds more than
-// kMaxHtmlLists lists.
+// script, style, title and textarea are skipped; of a source with a browser's fragment marks only
+// the marked part is read, as Qt does. Nothing when the source holds more than kMaxHtmlLists lists.
 std::optional<std::vector<HtmlList>> ScanHtmlLists(QStringView html);
 
 // Gives the lists of `document`, which Qt's setHtml has just built of `html`, their start numbers.

@@ -384,6 +384,10 @@ TEST_F(ListStartTest, PastedHtmlKeepsItsListStarts) {
       // A list inside an <ol> without an item of its own comes first in Qt's document.
       {"<ol start=\"2\"><ol start=\"8\"><li>восемь</li></ol><li>два</li></ol>", "8. 2."},
       {"<!-- <ol start=\"8\"><li>скрытый</li></ol> --><ol start=\"2\"><li>два</li></ol>", "2."},
+      // A browser's copy: Qt reads only the marked part.
+      {"<html><body><ol start=\"3\"><li>вне</li></ol><!--StartFragment--><ol start=\"7\"><li>семь</li>"
+       "</ol><!--EndFragment--><ol start=\"9\"><li>вне</li></ol></body></html>",
+       "7."},
       {"<style>ol { } /* <ol start=9><li> */</style><ol start=\"2\"><li>два</li></ol>", "2."},
       // An empty <ol> makes no list.
       {"<ol start=\"4\"></ol><ol start=\"9\"><li>девять</li></ol>", "9."},

@@ -228,7 +228,23 @@ class ListStartTest : public ::testing::Test {
       return int(QDialog::Accepted);
     };
     window.Commands->Paragraph.BulletsAndNumbering->trigger();
+  }  // The items as an a) list from 5, with a nested i. list from 3 under the first item.
+  void MakeListsFromFiveAndThree() {
+    SelectAll();
+    RunDialog([](TBulletsDialog* d) {
+      d->Styles->setCurrentRow(6);  // a) b) c)
+      d->Start->setValue(5);
+    });
+    // A nested list of the second level, from 3, under the first item.
+    QTextCursor cursor(editor->Document()->firstBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("Вложенный пункт"));
+    QTextListFormat nested = ListFormat(QTextListFormat::ListLowerRoman, ".", 3);
+    nested.setIndent(2);
+    cursor.createList(nested);
   }
+
 
   TRedact window;
   PagedEditor* editor = nullptr;
@@ -273,19 +289,7 @@ TEST_F(ListStartTest, DialogSetsTheStartInOneUndoStepAndCancelChangesNothing) {
 }
 
 TEST_F(ListStartTest, EveryFormatKeepsOrCarriesTheStart) {
-  SelectAll();
-  RunDialog([](TBulletsDialog* d) {
-    d->Styles->setCurrentRow(6);  // a) b) c)
-    d->Start->setValue(5);
-  });
-  // A nested list of the second level, from 3, under the first item.
-  QTextCursor cursor(editor->Document()->firstBlock());
-  cursor.movePosition(QTextCursor::EndOfBlock);
-  cursor.insertBlock();
-  cursor.insertText(QStringLiteral("Вложенный пункт"));
-  QTextListFormat nested = ListFormat(QTextListFormat::ListLowerRoman, ".", 3);
-  nested.setIndent(2);
-  cursor.createList(nested);
+  MakeListsFromFiveAndThree();
   const QStringList markers = Split("e) iii. f) g)");
   ASSERT_EQ(Markers(editor->Document()), markers);
 
@@ -466,18 +470,7 @@ TEST_F(ListStartTest, PastedIntoAListOrThroughPasteSpecialTheStartsStayInOneUndo
 }
 
 TEST_F(ListStartTest, OurHtmlExportInsertedAsAFileKeepsItsStarts) {
-  SelectAll();
-  RunDialog([](TBulletsDialog* d) {
-    d->Styles->setCurrentRow(6);  // a) b) c)
-    d->Start->setValue(5);
-  });
-  QTextCursor cursor(editor->Document()->firstBlock());
-  cursor.movePosition(QTextCursor::EndOfBlock);
-  cursor.insertBlock();
-  cursor.insertText(QStringLiteral("Вложенный пункт"));
-  QTextListFormat nested = ListFormat(QTextListFormat::ListLowerRoman, ".", 3);
-  nested.setIndent(2);
-  cursor.createList(nested);
+  MakeListsFromFiveAndThree();
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("список.html"));
   SaveFromEditor(editor, path, DocumentFormat::Html, nullptr);

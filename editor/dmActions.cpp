@@ -12,6 +12,8 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -20,11 +22,13 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "CommandDialogs.h"
@@ -755,6 +759,10 @@ void TdmActions::CreateBrowseActions() {
     const BrowseKind kind = kinds[i].kind;
     OnWindow(Browse.Kinds[i], [this, kind] { srvtlwndw1ClickButton(kind); });
   }
+  // The editor keeps no record of corrections, so there is nothing to step through.
+  QAction* corrections = Browse.Kinds[size_t(BrowseKind::Corrections) - 1];
+  corrections->setEnabled(false);
+  corrections->setStatusTip(QStringLiteral("Исправления в этом редакторе не отмечаются: переходить не к чему"));
 }
 
 void TdmActions::SRichViewEdit1VMenuClickButton(VMenuButton button) {
@@ -777,6 +785,10 @@ void TdmActions::SRichViewEdit1VMenuClickButton(VMenuButton button) {
 
 void TdmActions::srvtlwndw1ClickButton(BrowseKind kind) {
   VToolButton = kind;
+  if (kind == BrowseKind::GoTo) {
+    AskPageAndGo();
+    return;
+  }
   if (kind != BrowseKind::Find) {
     SRichViewEdit1VMenuClickButton(VMenuButton::Down);
     return;
@@ -795,17 +807,9 @@ bool TdmActions::MoveToObject(bool forward) {
   const int position = editor->TextCursor().position();
   switch (VToolButton) {
     case BrowseKind::None:
-    case BrowseKind::Pages: {
-      const int page = editor->CurrentPage() - 1 + (forward ? 1 : -1);  // from 0
-      if (page < 0 || page >= editor->PageCount()) return false;
-      const QRectF text = editor->Geometry().TextRect(page);
-      const int target = editor->Document()->documentLayout()->hitTest(
-          text.topLeft() + QPointF(1, 1), Qt::FuzzyHit);
-      if (target < 0) return false;
-      ShowCaret(editor, target);
-      editor->ShowPage(page);
-      return true;
-    }
+    case BrowseKind::Pages:
+    case BrowseKind::GoTo:  // after going to a page, Up and Down go on by pages
+      return GoToPage(editor, editor->CurrentPage() - 1 + (forward ? 1 : -1));
     case BrowseKind::Tables:
     case BrowseKind::Pictures:
     case BrowseKind::Headlines:
@@ -816,8 +820,38 @@ bool TdmActions::MoveToObject(bool forward) {
       return true;
     }
     default:
-      return false;  // corrections and "go to" move nothing
+      return false;  // corrections: the editor marks none
   }
+}
+
+bool TdmActions::GoToPage(PagedEditor* editor, int page) {
+  if (page < 0 || page >= editor->PageCount()) return false;
+  const QRectF text = editor->Geometry().TextRect(page);
+  const int target = editor->Document()->documentLayout()->hitTest(text.topLeft() + QPointF(1, 1), Qt::FuzzyHit);
+  if (target < 0) return false;
+  ShowCaret(editor, target);
+  editor->ShowPage(page);
+  return true;
+}
+
+void TdmActions::AskPageAndGo() {
+  PagedEditor* editor = Active();
+  if (!editor) return;
+  QDialog dialog(window_);
+  dialog.setObjectName(QStringLiteral("GoToPageDialog"));
+  dialog.setWindowTitle(QStringLiteral("Перейти"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* form = new QFormLayout;
+  auto* page = new QSpinBox(&dialog);
+  page->setObjectName(QStringLiteral("page"));
+  page->setRange(1, editor->PageCount());
+  page->setValue(editor->CurrentPage());
+  form->addRow(QStringLiteral("Номер страницы (1–%1):").arg(editor->PageCount()), page);
+  layout->addLayout(form);
+  AddOkCancel(&dialog, layout);
+  if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
+  GoToPage(editor, page->value() - 1);
+  window_->FocusActiveEditor();
 }
 
 void TdmActions::ShowCaret(PagedEditor* editor, int position) {

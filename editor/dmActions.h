@@ -222,6 +222,10 @@ class TdmActions : public QObject {
   // Moves the active editor's caret to the next or previous object of VToolButton's kind;
   // false when there is none (the caret stays).
   bool MoveToObject(bool forward);
+  // Puts the caret on the first line of page `page` (from 0) and shows it; false past the ends.
+  bool GoToPage(PagedEditor* editor, int page);
+  // "Go to" in the object browser: asks for a page number and goes there.
+  void AskPageAndGo();
 
   // ---- Colour pickers ----
   // Asks for a colour, starting from `initial`; an invalid colour when cancelled. While the

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTextBlock>
 
 #include "DialogAnswers.h"
@@ -114,12 +115,44 @@ TEST(NavigationTest, DownAndUpStepThroughTheChosenKind) {
   commands.srvtlwndw1ClickButton(BrowseKind::Pictures);
   EXPECT_EQ(editor->TextCursor().position(), ObjectStarts(document, BrowseKind::Pictures).at(0));
 
-  // "Corrections" and "Go to" move nothing.
+  // The editor marks no corrections: the choice is greyed and moves nothing.
   const int before = editor->TextCursor().position();
-  for (BrowseKind kind : {BrowseKind::Corrections, BrowseKind::GoTo}) {
-    commands.srvtlwndw1ClickButton(kind);
-    EXPECT_EQ(editor->TextCursor().position(), before);
-  }
+  EXPECT_FALSE(commands.Browse.Kinds[size_t(BrowseKind::Corrections) - 1]->isEnabled());
+  commands.srvtlwndw1ClickButton(BrowseKind::Corrections);
+  EXPECT_EQ(editor->TextCursor().position(), before);
+}
+
+// "Go to" asks for a page and goes there; Up and Down then go on by pages; Cancel stays.
+TEST(NavigationTest, GoToAsksForAPage) {
+  TRedact window;
+  window.ClearReport();
+  WriteSampleReport(window.Report(), 30);
+  window.FormatReport();
+  PagedEditor* editor = window.ActiveEditor;
+  ASSERT_GE(editor->PageCount(), 4);
+  int asked = 0;
+  Answers().commandDialog = [&](QDialog* dialog) {
+    ++asked;
+    auto* page = dialog->findChild<QSpinBox*>(QStringLiteral("page"));
+    EXPECT_EQ(page->maximum(), editor->PageCount());
+    page->setValue(3);
+    return int(QDialog::Accepted);
+  };
+  QAction* goTo = window.Commands->Browse.Kinds[size_t(BrowseKind::GoTo) - 1];
+  goTo->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(editor->CurrentPage(), 3);
+  window.Commands->Browse.Next->trigger();
+  EXPECT_EQ(editor->CurrentPage(), 4);
+  window.Commands->Browse.Previous->trigger();
+  window.Commands->Browse.Previous->trigger();
+  EXPECT_EQ(editor->CurrentPage(), 2);
+
+  const int before = editor->TextCursor().position();
+  Answers().commandDialog = [](QDialog*) { return int(QDialog::Rejected); };
+  goTo->trigger();
+  EXPECT_EQ(editor->TextCursor().position(), before);
+  Answers() = DialogAnswers();
 }
 
 TEST(NavigationTest, PagesStepFromSheetToSheet) {

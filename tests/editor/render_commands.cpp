@@ -136,9 +136,14 @@ int main(int argc, char** argv) {
   QApplication::clipboard()->setText(QStringLiteral("вставка"));
   Select(editor, 0, 5);
   for (QAction* action : {window.Commands->Edit.CharacterCase, window.Commands->Edit.PasteSpecial,
-                          window.Commands->Font.TextColor})
+                          window.Commands->Font.TextColor, window.Commands->Browse.Kinds.back()})
     action->trigger();
   Answers().commandDialog = {};
+  // The object browser, with "Corrections" greyed.
+  window.srvtlwndw1->popup(window.mapToGlobal(QPoint(300, 100)));
+  QApplication::processEvents();
+  window.srvtlwndw1->grab().save(out.filePath(QStringLiteral("object-browser.png")));
+  window.srvtlwndw1->hide();
 
   for (const char* name : {"mitFile", "mitTable", "mitEdit", "mitFont", "mitFontStyle", "mitFontSize",
                            "mitPara", "mitFormat", "mitView"}) {

@@ -447,38 +447,46 @@ class RtfWriter {
   std::vector<int> ColumnEdges(QTextTable* table) const {
     const int columns = table->columns();
     const QTextTableFormat format = table->format();
-    const double width = TableTwips(table);
-    const std::vector<double> measured = MeasuredStarts(table);
+    const double laidOut = document_->documentLayout()->frameBoundingRect(table).width();
+    const double width = TableTwips(table, laidOut);
+    const std::vector<double> measured = laidOut > 0 ? MeasuredStarts(table) : std::vector<double>();
     const std::vector<int> asked = PercentEdges(format.columnWidthConstraints(), columns, width);
     if (!asked.empty() && (measured.empty() || KeepsPercentages(asked, measured))) return asked;
-    if (!asked.empty()) return ScaledEdges(table, measured, width);
-    const double laidOut = document_->documentLayout()->frameBoundingRect(table).width();
+    if (!asked.empty()) return ScaledEdges(table, measured, laidOut, width);
     const double bounds = laidOut > 0 ? laidOut : 600;
     // A table as wide as its contents is measured tight for our fonts; another program's may
     // be a hair wider, so every column gets a little room, within the text width.
     double extra = 0;
     if (format.width().type() == QTextLength::VariableLength &&
-        table->parentFrame() == document_->rootFrame()) {
-      const PageSetup& page = properties_.page;
-      const double text =
-          MmToTwips(page.PaperMm().width() - page.margins.left() - page.margins.right());
-      extra = std::clamp((text - Twips(bounds)) / columns, 0.0, double(MmToTwips(2)));
-    }
-    std::vector<int> edges(static_cast<size_t>(columns));
+        table->parentFrame() == document_->rootFrame())
+      extra = std::clamp((TextWidthTwips() - Twips(bounds)) / columns, 0.0, double(MmToTwips(2)));
+    std::vector<int> edges;
     for (int c = 0; c < columns; ++c) {
       const double right = measured.empty() ? bounds * (c + 1) / columns
                            : c + 1 < columns ? measured[size_t(c) + 1] - measured[0]
                                              : bounds;
-      edges[size_t(c)] = std::max(Twips(right) + int(extra * (c + 1)), c > 0 ? edges[size_t(c) - 1] + 20 : 20);
+      AddEdge(&edges, Twips(right) + int(extra * (c + 1)));
     }
     return edges;
   }
 
-  // Right edges as laid out, scaled to `width` twips. Another program's fonts may be a hair
-  // wider than ours, so a column whose text must not break gets a little room, taken from the
-  // columns whose text may wrap.
-  std::vector<int> ScaledEdges(QTextTable* table, const std::vector<double>& starts, double width) const {
-    const double laidOut = document_->documentLayout()->frameBoundingRect(table).width();
+  // Appends a right edge, at least a little right of the one before.
+  static void AddEdge(std::vector<int>* edges, double right) {
+    const int least = edges->empty() ? 20 : edges->back() + 20;
+    edges->push_back(std::max(int(std::lround(right)), least));
+  }
+
+  // The width of the page's text in twips.
+  double TextWidthTwips() const {
+    const PageSetup& page = properties_.page;
+    return MmToTwips(page.PaperMm().width() - page.margins.left() - page.margins.right());
+  }
+
+  // Right edges as laid out (`starts` of the columns in a table `laidOut` wide), scaled to
+  // `width` twips. Another program's fonts may be a hair wider than ours, so a column whose text
+  // must not break gets a little room, taken from the columns whose text may wrap.
+  static std::vector<int> ScaledEdges(QTextTable* table, const std::vector<double>& starts, double laidOut,
+                                      double width) {
     const size_t columns = starts.size();
     std::vector<double> widths(columns);
     for (size_t c = 0; c < columns; ++c)
@@ -486,15 +494,18 @@ class RtfWriter {
     const std::vector<bool> unbreakable = UnbreakableColumns(table);
     double wrapping = 0;
     int kept = 0;
-    for (size_t c = 0; c < columns; ++c) unbreakable[c] ? void(++kept) : void(wrapping += widths[c]);
+    for (size_t c = 0; c < columns; ++c) {
+      if (unbreakable[c])
+        ++kept;
+      else
+        wrapping += widths[c];
+    }
     const double room = kept > 0 && wrapping > 0 ? std::min(double(MmToTwips(2)), wrapping * 0.3 / kept) : 0;
-    for (size_t c = 0; c < columns; ++c)
-      widths[c] += unbreakable[c] ? room : -room * kept * widths[c] / std::max(wrapping, 1.0);
-    std::vector<int> edges(columns);
+    std::vector<int> edges;
     double right = 0;
     for (size_t c = 0; c < columns; ++c) {
-      right += widths[c];
-      edges[c] = std::max(int(std::lround(right)), c > 0 ? edges[c - 1] + 20 : 20);
+      right += widths[c] + (unbreakable[c] ? room : -room * kept * widths[c] / std::max(wrapping, 1.0));
+      AddEdge(&edges, right);
     }
     return edges;
   }
@@ -514,18 +525,13 @@ class RtfWriter {
   }
 
   // The table's width in twips: its own fixed width, its percentage of the page's text width, or
-  // as laid out.
-  double TableTwips(QTextTable* table) const {
-    const QTextTableFormat format = table->format();
-    const QRectF bounds = document_->documentLayout()->frameBoundingRect(table);
-    if (format.width().type() == QTextLength::FixedLength && format.width().rawValue() > 0)
-      return Twips(format.width().rawValue());
-    if (format.width().type() == QTextLength::PercentageLength && table->parentFrame() == document_->rootFrame()) {
-      const PageSetup& page = properties_.page;
-      return MmToTwips(page.PaperMm().width() - page.margins.left() - page.margins.right()) *
-             format.width().rawValue() / 100;
-    }
-    return bounds.width() > 0 ? Twips(bounds.width()) : 9000;
+  // as laid out (`laidOut` pixels).
+  double TableTwips(QTextTable* table, double laidOut) const {
+    const QTextLength width = table->format().width();
+    if (width.type() == QTextLength::FixedLength && width.rawValue() > 0) return Twips(width.rawValue());
+    if (width.type() == QTextLength::PercentageLength && table->parentFrame() == document_->rootFrame())
+      return TextWidthTwips() * width.rawValue() / 100;
+    return laidOut > 0 ? Twips(laidOut) : 9000;
   }
 
   // Right edges from the percentages the table asks for; none unless every column has one.
@@ -534,21 +540,20 @@ class RtfWriter {
     for (const QTextLength& length : asked)
       percent += length.type() == QTextLength::PercentageLength ? length.rawValue() : -1e9;
     if (asked.size() != columns || percent <= 0) return {};
-    std::vector<int> edges(static_cast<size_t>(columns));
+    std::vector<int> edges;
     double sum = 0;
     for (int c = 0; c < columns; ++c) {
       sum += asked[c].rawValue();
-      edges[size_t(c)] = std::max(int(std::lround(width * sum / percent)), c > 0 ? edges[size_t(c) - 1] + 20 : 20);
+      AddEdge(&edges, width * sum / percent);
     }
     return edges;
   }
 
-  // The left edges of the columns as laid out (the left of their first lines); none when the
-  // table has no layout or a column has no line to measure.
+  // The left edges of the columns as laid out (the left of their first lines); none when a
+  // column has no line to measure.
   std::vector<double> MeasuredStarts(QTextTable* table) const {
     const int columns = table->columns();
     auto* layout = document_->documentLayout();
-    if (layout->frameBoundingRect(table).width() <= 0) return {};
     std::vector<double> starts(size_t(columns), -1);
     for (int r = 0; r < table->rows(); ++r)
       for (int c = 0; c < columns; ++c) {

@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFormLayout>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,6 +69,22 @@ TCaseDialog::TCaseDialog(QWidget* parent) : QDialog(parent) {
   SetChoice(PagedEditor::TextCase::Sentence);
   AddOkCancel(this, layout);
 }
+
+TGoToPageDialog::TGoToPageDialog(QWidget* parent, int pages, int current) : QDialog(parent) {
+  setObjectName(QStringLiteral("GoToPageDialog"));
+  setWindowTitle(QStringLiteral("Перейти"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  page_ = new QSpinBox(this);
+  page_->setObjectName(QStringLiteral("page"));
+  page_->setRange(1, std::max(1, pages));
+  page_->setValue(current);
+  form->addRow(QStringLiteral("Номер страницы (1–%1):").arg(pages), page_);
+  layout->addLayout(form);
+  AddOkCancel(this, layout);
+}
+
+int TGoToPageDialog::Page() const { return page_->value() - 1; }
 
 PagedEditor::TextCase TCaseDialog::Choice() const {
   return PagedEditor::TextCase(std::max(0, choices_->checkedId()));

@@ -19,6 +19,7 @@ int RunCommandDialog(QDialog* dialog);
 
 // Buttons "ОК" and "Отмена" at the bottom of `layout`, wired to `dialog`.
 class QBoxLayout;
+class QSpinBox;
 class QDialogButtonBox;
 QDialogButtonBox* AddOkCancel(QDialog* dialog, QBoxLayout* layout);
 // A small sample of `color` for a colour button (black for an invalid colour).
@@ -34,6 +35,18 @@ class TCaseDialog : public QDialog {
 
  private:
   QButtonGroup* choices_ = nullptr;
+};
+
+// "Перейти": the number of the page to go to, 1 to `pages`, starting at `current`.
+class TGoToPageDialog : public QDialog {
+  Q_OBJECT
+ public:
+  TGoToPageDialog(QWidget* parent, int pages, int current);
+  // The chosen page, from 0.
+  int Page() const;
+
+ private:
+  QSpinBox* page_ = nullptr;
 };
 
 // One way of pasting what the clipboard holds.

@@ -12,8 +12,6 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialog>
-#include <QFormLayout>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -22,13 +20,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "CommandDialogs.h"
@@ -837,20 +833,9 @@ bool TdmActions::GoToPage(PagedEditor* editor, int page) {
 void TdmActions::AskPageAndGo() {
   PagedEditor* editor = Active();
   if (!editor) return;
-  QDialog dialog(window_);
-  dialog.setObjectName(QStringLiteral("GoToPageDialog"));
-  dialog.setWindowTitle(QStringLiteral("Перейти"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* form = new QFormLayout;
-  auto* page = new QSpinBox(&dialog);
-  page->setObjectName(QStringLiteral("page"));
-  page->setRange(1, editor->PageCount());
-  page->setValue(editor->CurrentPage());
-  form->addRow(QStringLiteral("Номер страницы (1–%1):").arg(editor->PageCount()), page);
-  layout->addLayout(form);
-  AddOkCancel(&dialog, layout);
+  TGoToPageDialog dialog(window_, editor->PageCount(), editor->CurrentPage());
   if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
-  GoToPage(editor, page->value() - 1);
+  GoToPage(editor, dialog.Page());
   window_->FocusActiveEditor();
 }
 

@@ -29,6 +29,7 @@
 #include "HtmlListStarts.h"
 #include "ListMarkers.h"
 #include "PagedLayout.h"
+#include "ReadBack.h"
 #include "Redact.h"
 #include "RtfFormat.h"
 #include "SafeDocument.h"
@@ -297,11 +298,7 @@ TEST_F(ListStartTest, EveryFormatKeepsOrCarriesTheStart) {
     SCOPED_TRACE(int(format));
     const QByteArray bytes = EncodeFromEditor(editor, format, QStringLiteral("список"));
     PagedEditor reader;
-    DocumentProperties properties;
-    if (format == DocumentFormat::Native)
-      ReadNative(bytes, reader.Document(), &properties);
-    else
-      ReadRtf(bytes, reader.Document(), &properties);
+    ReadBack(bytes, format, reader.Document());
     EXPECT_EQ(Markers(reader.Document()), markers);
   }
   const QByteArray rtf = EncodeFromEditor(editor, DocumentFormat::Rtf, QStringLiteral("список"));

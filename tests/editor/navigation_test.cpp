@@ -43,6 +43,14 @@ void WriteObjects(RichDocument& doc) {
   doc.Add(QStringLiteral(" and its tail"), 0);
 }
 
+// The sample report of `sections` sections in the window's report document, laid out.
+PagedEditor* ShowSampleReport(TRedact& window, int sections) {
+  window.ClearReport();
+  WriteSampleReport(window.Report(), sections);
+  window.FormatReport();
+  return window.ActiveEditor;
+}
+
 }  // namespace
 
 TEST(NavigationTest, ObjectStartsOfEachKind) {
@@ -125,10 +133,7 @@ TEST(NavigationTest, DownAndUpStepThroughTheChosenKind) {
 // "Go to" asks for a page and goes there; Up and Down then go on by pages; Cancel stays.
 TEST(NavigationTest, GoToAsksForAPage) {
   TRedact window;
-  window.ClearReport();
-  WriteSampleReport(window.Report(), 30);
-  window.FormatReport();
-  PagedEditor* editor = window.ActiveEditor;
+  PagedEditor* editor = ShowSampleReport(window, 30);
   ASSERT_GE(editor->PageCount(), 4);
   int asked = 0;
   Answers().commandDialog = [&](QDialog* dialog) {
@@ -157,10 +162,7 @@ TEST(NavigationTest, GoToAsksForAPage) {
 
 TEST(NavigationTest, PagesStepFromSheetToSheet) {
   TRedact window;
-  window.ClearReport();
-  WriteSampleReport(window.Report(), 8);
-  window.FormatReport();
-  PagedEditor* editor = window.ActiveEditor;
+  PagedEditor* editor = ShowSampleReport(window, 8);
   ASSERT_GE(editor->PageCount(), 3);
   // With no kind chosen, Down goes by pages.
   window.Commands->Browse.Next->trigger();

@@ -22,6 +22,7 @@
 #include "FormatDialogs.h"
 #include "PagePrinting.h"
 #include "ParagraphBorders.h"
+#include "ReadBack.h"
 #include "Redact.h"
 #include "RichFormats.h"
 #include "RtfFormat.h"
@@ -184,11 +185,7 @@ TEST_F(ParagraphBordersTest, EveryFormatKeepsOrCarriesTheBorders) {
     SCOPED_TRACE(int(format));
     const QByteArray bytes = EncodeFromEditor(editor, format, QStringLiteral("рамки"));
     PagedEditor reader;
-    DocumentProperties properties;
-    if (format == DocumentFormat::Native)
-      ReadNative(bytes, reader.Document(), &properties);
-    else
-      ReadRtf(bytes, reader.Document(), &properties);
+    ReadBack(bytes, format, reader.Document());
     for (int block = 0; block < 4; ++block) {
       SCOPED_TRACE(block);
       const QTextBlockFormat written = Format(block);

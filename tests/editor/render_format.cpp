@@ -192,18 +192,21 @@ int main(int argc, char** argv) {
   TPropertiesDialog properties(&window, DocumentInfoOf(editor->Document()));
   shoot(&properties, "dialog-properties.png");
 
+  // The first page at 100 % as `stem`-page.png, and the document in every format as `stem`.*.
+  auto pageAndExports = [&](const QString& stem) {
+    editor->SetZoomPercent(100);
+    editor->ShowPage(0);
+    QApplication::processEvents();
+    window.grab().save(out.filePath(stem + QStringLiteral("-page.png")));
+    for (const auto& [format, extension] : {std::pair{DocumentFormat::Odt, "odt"}, std::pair{DocumentFormat::Pdf, "pdf"},
+                                            std::pair{DocumentFormat::Html, "html"}, std::pair{DocumentFormat::Rtf, "rtf"},
+                                            std::pair{DocumentFormat::Native, "rvl"}})
+      SaveFromEditor(editor, out.filePath(stem + QLatin1Char('.') + QLatin1String(extension)), format);
+  };
+
   // Paragraph borders on the page, in the dialog and in every export.
   WriteBordersSample(editor);
-  editor->SetZoomPercent(100);
-  editor->ShowPage(0);
-  QApplication::processEvents();
-  window.grab().save(out.filePath(QStringLiteral("borders-page.png")));
-  for (const auto& [format, name] : {std::pair{DocumentFormat::Odt, "borders.odt"},
-                                     std::pair{DocumentFormat::Pdf, "borders.pdf"},
-                                     std::pair{DocumentFormat::Html, "borders.html"},
-                                     std::pair{DocumentFormat::Rtf, "borders.rtf"},
-                                     std::pair{DocumentFormat::Native, "borders.rvl"}})
-    SaveFromEditor(editor, out.filePath(QString::fromLatin1(name)), format);
+  pageAndExports("borders");
   editor->SetTextCursor(QTextCursor(editor->Document()->firstBlock()));
   const QTextBlockFormat boxed = editor->TextCursor().blockFormat();
   TBordersDialog borders(&window, BordersOf(boxed), boxed.background().color());
@@ -211,16 +214,7 @@ int main(int argc, char** argv) {
 
   // Lists starting at 5 on the page, in the dialog and in every export.
   WriteListSample(editor);
-  editor->SetZoomPercent(100);
-  editor->ShowPage(0);
-  QApplication::processEvents();
-  window.grab().save(out.filePath(QStringLiteral("lists-page.png")));
-  for (const auto& [format, name] : {std::pair{DocumentFormat::Odt, "lists.odt"},
-                                     std::pair{DocumentFormat::Pdf, "lists.pdf"},
-                                     std::pair{DocumentFormat::Html, "lists.html"},
-                                     std::pair{DocumentFormat::Rtf, "lists.rtf"},
-                                     std::pair{DocumentFormat::Native, "lists.rvl"}})
-    SaveFromEditor(editor, out.filePath(QString::fromLatin1(name)), format);
+  pageAndExports("lists");
   QTextCursor listItems(editor->Document()->findBlockByNumber(2));
   listItems.setPosition(editor->Document()->findBlockByNumber(8).position() + 4, QTextCursor::KeepAnchor);
   editor->SetTextCursor(listItems);

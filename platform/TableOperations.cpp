@@ -252,6 +252,13 @@ void CollapseBorders(QTextTable* table) {
   table->setFormat(format);
 }
 
+// Opens the undo step of a command that changes the lines or cells of `table`, in the collapsed
+// border model those commands work in.
+void BeginLineEdit(QTextCursor* cursor, QTextTable* table) {
+  cursor->beginEditBlock();
+  CollapseBorders(table);
+}
+
 // Qt lays out again only the cells whose format changed, but a collapsed border is shared with
 // the neighbours: the whole table is laid out again.
 void Relayout(QTextTable* table) {
@@ -317,8 +324,7 @@ QString PagedEditor::InsertTableRows(bool below) {
   CoverMergedCells(&range);
   if (!WithinLimits(range.table->rows() + range.rows, range.table->columns())) return CellLimit();
   QTextCursor cursor = TextCursor();
-  cursor.beginEditBlock();
-  CollapseBorders(range.table);
+  BeginLineEdit(&cursor, range.table);
   const int at = below ? range.row + range.rows : range.row;
   range.table->insertRows(at, range.rows);
   CopyLookToNewCells(range.table, true, at, range.rows, below ? -range.rows : range.rows);
@@ -334,8 +340,7 @@ QString PagedEditor::InsertTableColumns(bool right) {
   CoverMergedCells(&range);
   if (!WithinLimits(range.table->rows(), range.table->columns() + range.columns)) return CellLimit();
   QTextCursor cursor = TextCursor();
-  cursor.beginEditBlock();
-  CollapseBorders(range.table);
+  BeginLineEdit(&cursor, range.table);
   const double percent = PercentTotal(range.table);
   const int at = right ? range.column + range.columns : range.column;
   range.table->insertColumns(at, range.columns);
@@ -352,8 +357,7 @@ void PagedEditor::DeleteTableRows() {
   if (!range.table) return;
   if (range.rows >= range.table->rows()) return DeleteTable();
   QTextCursor cursor = TextCursor();
-  cursor.beginEditBlock();
-  CollapseBorders(range.table);
+  BeginLineEdit(&cursor, range.table);
   range.table->removeRows(range.row, range.rows);
   cursor.endEditBlock();
   const int row = std::min(range.row, range.table->rows() - 1);
@@ -366,8 +370,7 @@ void PagedEditor::DeleteTableColumns() {
   if (!range.table) return;
   if (range.columns >= range.table->columns()) return DeleteTable();
   QTextCursor cursor = TextCursor();
-  cursor.beginEditBlock();
-  CollapseBorders(range.table);
+  BeginLineEdit(&cursor, range.table);
   const double percent = PercentTotal(range.table);
   range.table->removeColumns(range.column, range.columns);
   KeepPercentTotal(range.table, percent);
@@ -450,8 +453,7 @@ void PagedEditor::SetCellSideShown(CellSide side, bool shown) {
   const CellRange range = RangeAt(TextCursor());
   if (!range.table) return;
   QTextCursor cursor = TextCursor();
-  cursor.beginEditBlock();
-  CollapseBorders(range.table);
+  BeginLineEdit(&cursor, range.table);
   ForEachCell(range, [&](QTextTableCell& cell) { ShowSide(range.table, cell, side, shown); });
   cursor.endEditBlock();
   Relayout(range.table);
@@ -462,8 +464,7 @@ void PagedEditor::SetCellSidesShown(bool shown) {
   const CellRange range = RangeAt(TextCursor());
   if (!range.table) return;
   QTextCursor cursor = TextCursor();
-  cursor.beginEditBlock();
-  CollapseBorders(range.table);
+  BeginLineEdit(&cursor, range.table);
   ForEachCell(range, [&](QTextTableCell& cell) {
     for (CellSide side : {CellSide::Left, CellSide::Top, CellSide::Right, CellSide::Bottom})
       ShowSide(range.table, range.table->cellAt(cell.row(), cell.column()), side, shown);
@@ -494,8 +495,7 @@ QString PagedEditor::MergeTableCells() {
       range.table->cellAt(range.row, range.column) == range.table->cellAt(range.LastRow(), range.LastColumn()))
     return QStringLiteral("Выделите несколько ячеек, чтобы объединить их.");
   QTextCursor cursor = TextCursor();
-  cursor.beginEditBlock();
-  CollapseBorders(range.table);
+  BeginLineEdit(&cursor, range.table);
   range.table->mergeCells(range.row, range.column, range.rows, range.columns);
   cursor.endEditBlock();
   SetTextCursor(range.table->cellAt(range.row, range.column).firstCursorPosition());
@@ -517,8 +517,7 @@ QString PagedEditor::SplitTableCells(int rows, int columns) {
   const int extraColumns = std::max(0, columns - range.columns);
   if (!WithinLimits(table->rows() + extraRows, table->columns() + extraColumns)) return CellLimit();
   QTextCursor cursor = TextCursor();
-  cursor.beginEditBlock();
-  CollapseBorders(table);
+  BeginLineEdit(&cursor, table);
   if (extraColumns > 0) WidenArea(table, range, extraColumns);
   range.columns += extraColumns;
   if (extraRows > 0) DeepenArea(table, range, extraRows);
@@ -627,8 +626,7 @@ QString PagedEditor::SetTableProperties(const TableProperties& before, const Tab
   if (QString why = PropertiesRefusal(after); !why.isEmpty()) return why;
   if (before == after) return {};
   const int caretColumn = table->cellAt(cursor).column();
-  cursor.beginEditBlock();
-  CollapseBorders(table);
+  BeginLineEdit(&cursor, table);
   ApplyTableFormat(table, after);
   const bool lines = before.borderWidth != after.borderWidth || before.borderColor != after.borderColor;
   const bool fill = before.background != after.background;

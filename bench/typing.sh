@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Typing in a 100-page document full of report tables against plain prose of the same length:
 # milliseconds per key (wall and CPU) at its start and on page 50, and the ratio (goal: at most 4);
-# then typing inside a table cell there (a report table, and the same table with percentage
-# columns) against the same plain prose.
+# then typing inside a table cell there (a report table, the same table with percentage columns,
+# and a report-table cell holding a long paragraph its column wraps) against the same plain prose.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
@@ -27,5 +27,8 @@ build/bench/bench_editor --benchmark_filter='BM_Type100Pages|BM_TypeInCell100Pag
         printf "== typing in a table cell %s (%d tables on %d pages): %.2f ms a key (%.2f ms CPU, %.0f %% in place) in a report table, %.2f ms (%.2f ms CPU, %.0f %% in place) with percentage columns; plain prose %.2f ms (%.2f ms CPU): ratios %.1f and %.1f (CPU %.1f and %.1f)\n",
                place, count[r], pages[r], wall[r], cpu[r], inplace[r], wall[c], cpu[c], inplace[c],
                wall[p], cpu[p], wall[r] / wall[p], wall[c] / wall[p], cpu[r] / cpu[p], cpu[c] / cpu[p];
+        x = "cell" SUBSEP 2 SUBSEP w;
+        printf "== typing a long wrapped paragraph in a report-table cell %s: %.2f ms a key (%.2f ms CPU, %.0f %% in place); plain prose %.2f ms (%.2f ms CPU): ratio %.1f (CPU %.1f)\n",
+               place, wall[x], cpu[x], inplace[x], wall[p], cpu[p], wall[x] / wall[p], cpu[x] / cpu[p];
       }
     }'

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -212,13 +213,23 @@ bool VariableColumn(const QTextTable* table, int column) {
   return column >= constraints.size() || constraints[column].type() == QTextLength::VariableLength;
 }
 
+// Qt shares the room left over among variable columns, each up to its natural width. A column
+// that stays short of its natural width gets the same share whatever that width is, as long as
+// it stays short by more than the pixel the rounding of column widths may add.
+constexpr qint64 kShortOfNatural = 3 * 64;
+
 // Whether a column keeps its widths when one paragraph's reach goes from `before` to `after`:
-// unchanged, or both times no further than the rest of the column reaches.
+// unchanged, or both times no further than the rest of the column reaches, or (natural widths)
+// the column short of its natural width both times.
 bool ColumnKeepsWidths(const Reach& before, const Reach& after, const Reach& rest, bool natural) {
   if (!before.max || !after.max) return false;
   const bool minKept = before.min == after.min || (before.min <= rest.min && after.min <= rest.min);
+  const auto shortOfNatural = [&rest](const Reach& own) {
+    return std::max(*own.max, rest.max.value_or(*own.max)) >= kShortOfNatural;
+  };
   const bool maxKept = !natural || *before.max == *after.max ||
-                       (rest.max && *before.max <= *rest.max && *after.max <= *rest.max);
+                       (rest.max && *before.max <= *rest.max && *after.max <= *rest.max) ||
+                       (shortOfNatural(before) && shortOfNatural(after));
   return minKept && maxKept;
 }
 

@@ -83,6 +83,7 @@ enum class Target {
   Prose,         // the first paragraph of prose on the page
   ReportCell,    // a cell of the first report table from the page on (columns as wide as their text)
   PercentCell,   // the same cell, its table given the percentage columns Insert Table makes
+  WrappingCell,  // the same cell holding a paragraph longer than its column can show on a line
 };
 
 // The first table of the root frame whose top is at or below `y`.
@@ -111,6 +112,13 @@ QTextCursor CaretFor(PagedEditor* editor, int page, Target target) {
     format.setColumnWidthConstraints(QVector<QTextLength>(
         table->columns(), QTextLength(QTextLength::PercentageLength, 100.0 / table->columns())));
     table->setFormat(format);
+  }
+  if (target == Target::WrappingCell) {
+    cursor.setPosition(table->cellAt(1, 1).firstPosition());
+    cursor.insertText(QStringLiteral("Рождённый в этот час наделён спокойной силой и умением "
+                                     "доводить начатое до конца, ему легко даются ремёсла. "));
+    cursor.setPosition(table->cellAt(1, 1).firstPosition() + 30);
+    return cursor;
   }
   cursor.setPosition(table->cellAt(1, 1).firstPosition() + 7);  // inside the year of "Лето 7524"
   return cursor;
@@ -158,16 +166,17 @@ BENCHMARK(BM_Type100Pages)
     ->Unit(benchmark::kMillisecond)->Iterations(120);
 
 // Typing inside a table cell of the report (Arg 0: a report table, whose columns follow their
-// text; Arg 1: the same table with percentage columns, as Insert Table makes them) at the start
-// of the document or on page 50 (second Arg); compare with typing prose, BM_Type100Pages/0/0 and
-// /0/50. The text outgrows a report table's column after a few keys, and every key after that
+// text; Arg 1: the same table with percentage columns, as Insert Table makes them; Arg 2: the
+// report table's cell holding a long paragraph that its column wraps) at the start of the
+// document or on page 50 (second Arg); compare with typing prose, BM_Type100Pages/0/0 and /0/50.
+// A short text outgrows a report table's column after a few keys, and every key after that
 // widens the table, which Qt then lays out again with everything after it.
 void BM_TypeInCell100Pages(benchmark::State& state) {
-  const Target target = state.range(0) != 0 ? Target::PercentCell : Target::ReportCell;
-  TypeKeys(state, true, int(state.range(1)), target, false);
+  static const Target targets[] = {Target::ReportCell, Target::PercentCell, Target::WrappingCell};
+  TypeKeys(state, true, int(state.range(1)), targets[state.range(0)], false);
 }
 BENCHMARK(BM_TypeInCell100Pages)
-    ->Args({0, 0})->Args({1, 0})->Args({0, 50})->Args({1, 50})
+    ->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({0, 50})->Args({1, 50})->Args({2, 50})
     ->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // A new paragraph moves everything below it: the layout after the caret is done again.

@@ -128,6 +128,13 @@ QTextCursor NarrowFixedColumns(QTextDocument* document, int offset) {
   return CellCursor(document, 0, 1, 0, offset);
 }
 
+// A paragraph much wider than a report table's room: its column wraps it and stays short of
+// its natural width.
+QString LongCellText() {
+  return QStringLiteral("Рождённый в этот час наделён спокойной силой и умением доводить начатое "
+                        "до конца, ему легко даются ремёсла, требующие терпения и точной руки. ");
+}
+
 struct EditCase {
   const char* name;
   std::function<void(QTextDocument*)> edit;
@@ -249,6 +256,28 @@ TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
          QTextCursor c(d);
          c.setPosition(NthTable(d, 0)->cellAt(2, 1).lastPosition());
          TypeAt(c, QStringLiteral("жж"));
+       },
+       false},
+      {"a wrapping paragraph of a variable column short of its natural width lengthened",
+       [](QTextDocument* d) {
+         CellCursor(d, 0, 1, 1, 0).insertText(LongCellText());
+         TypeAt(CellCursor(d, 0, 1, 1, 12), QStringLiteral("жж"));
+       },
+       true},
+      {"the same paragraph shortened",
+       [](QTextDocument* d) {
+         CellCursor(d, 0, 1, 1, 0).insertText(LongCellText());
+         QTextCursor c = CellCursor(d, 0, 1, 1, 12);
+         c.deletePreviousChar();
+         c.deletePreviousChar();
+       },
+       true},
+      {"the same paragraph cut back to its column's width",
+       [](QTextDocument* d) {
+         CellCursor(d, 0, 1, 1, 0).insertText(LongCellText());
+         QTextCursor c = CellCursor(d, 0, 1, 1, 0);
+         c.setPosition(c.position() + LongCellText().size(), QTextCursor::KeepAnchor);
+         c.removeSelectedText();
        },
        false},
       {"fixed column widths",
@@ -423,19 +452,24 @@ TEST(PagedLayoutTest, WholeDocumentChangesLayOutAsQtDoes) {
 }
 
 TEST(PagedLayoutTest, ManyKeysInACellStayExact) {
-  // A run of typing in a report table cell: the paragraph grows past its column's natural width
-  // and wraps, with deletions in between; checked once at the end.
-  PagedEditor editor;
-  editor.BeginWriting();
-  WriteSampleReport(editor.Doc(), 12);
-  editor.Format();
-  QTextCursor cursor = CellCursor(editor.Document(), 1, 1, 1, 4);
-  for (int k = 0; k < 80; ++k) {
-    if (k % 7 == 6)
-      cursor.deletePreviousChar();
-    else
-      cursor.insertText(k % 5 == 4 ? QStringLiteral(" ") : QStringLiteral("к"));
+  // A run of typing in a report table cell, with deletions in between, checked once at the end:
+  // a short paragraph grows past its column's natural width and wraps; a long one, which its
+  // column already wraps, grows by more lines.
+  for (const bool longParagraph : {false, true}) {
+    SCOPED_TRACE(longParagraph ? "a long paragraph" : "a short paragraph");
+    PagedEditor editor;
+    editor.BeginWriting();
+    WriteSampleReport(editor.Doc(), 12);
+    editor.Format();
+    if (longParagraph) CellCursor(editor.Document(), 1, 1, 1, 0).insertText(LongCellText());
+    QTextCursor cursor = CellCursor(editor.Document(), 1, 1, 1, 4);
+    for (int k = 0; k < 80; ++k) {
+      if (k % 7 == 6)
+        cursor.deletePreviousChar();
+      else
+        cursor.insertText(k % 5 == 4 ? QStringLiteral(" ") : QStringLiteral("к"));
+    }
+    EXPECT_GT(LayoutCounts(editor.Document()).inPlace, longParagraph ? 60 : 5);
+    ExpectSameLayoutAsFresh(editor.Document());
   }
-  EXPECT_GT(LayoutCounts(editor.Document()).inPlace, 5);
-  ExpectSameLayoutAsFresh(editor.Document());
 }

@@ -95,6 +95,19 @@ class PagedTextItem : public QGraphicsTextItem {
     editor_->ScheduleStatus();
   }
 
+  // The text item hands Tab straight to its text control, past keyPressEvent.
+  bool sceneEvent(QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && editor_->HandleCaretKey(key)) {
+        key->accept();
+        editor_->ScheduleStatus();
+        return true;
+      }
+    }
+    return QGraphicsTextItem::sceneEvent(event);
+  }
+
   void inputMethodEvent(QInputMethodEvent* event) override {
     editor_->TypeWithRules(event->commitString(), [&] { QGraphicsTextItem::inputMethodEvent(event); });
     editor_->ScheduleStatus();

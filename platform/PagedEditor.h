@@ -431,8 +431,12 @@ class PagedEditor : public QGraphicsView {
   void ScrollSceneYTo(double sceneY, double viewportY);
   void MoveByScreen(int direction, bool select);
   void ShowDocumentEdge(bool start);
-  // Keys the editor handles before the text item (PageUp/PageDown, Ctrl+Y); true when handled.
+  // Keys the editor handles before the text item (PageUp/PageDown, Ctrl+Y, Tab in a table); true
+  // when handled.
   bool HandleCaretKey(QKeyEvent* event);
+  // Tab in a table: to the next (`back`: previous) cell, selecting what it holds; Tab in the last
+  // cell adds a row. False outside a table.
+  bool MoveToNeighbourCell(bool back);
   void AfterCaretKey(QKeyEvent* event);
   // Runs `type`, which inserts `text` at the caret, with word-sized undo steps and hyperlinks
   // that do not grow when typed beside.

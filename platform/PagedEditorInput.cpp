@@ -88,7 +88,35 @@ bool PagedEditor::HandleCaretKey(QKeyEvent* event) {
     Redo();
     return true;
   }
+  const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  if (tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return MoveToNeighbourCell(event->key() == Qt::Key_Backtab || select);
   return false;
+}
+
+bool PagedEditor::MoveToNeighbourCell(bool back) {
+  QTextCursor cursor = TextCursor();
+  QTextTable* table = cursor.currentTable();
+  if (!table) return false;
+  cursor.clearSelection();
+  if (!cursor.movePosition(back ? QTextCursor::PreviousCell : QTextCursor::NextCell)) {
+    // Shift+Tab in the first cell stays; Tab in the last one starts a new row.
+    if (back || readOnly_) return true;
+    const QTextTableCell last = table->cellAt(cursor);
+    SetTextCursor(table->cellAt(last.row() + last.rowSpan() - 1, 0).firstCursorPosition());
+    if (!InsertTableRows(true).isEmpty()) {
+      SetTextCursor(cursor);
+      return true;
+    }
+    SetTextCursor(table->cellAt(table->rows() - 1, 0).firstCursorPosition());
+    return true;
+  }
+  const QTextTableCell cell = table->cellAt(cursor);
+  cursor.setPosition(cell.firstPosition());
+  cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+  SetTextCursor(cursor);
+  ensureVisible(CaretRect(cursor), 0, 0);
+  return true;
 }
 
 void PagedEditor::AfterCaretKey(QKeyEvent* event) {

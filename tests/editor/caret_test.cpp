@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include "PagedEditor.h"
 #include "RichFormats.h"
@@ -119,6 +120,58 @@ TEST(CaretTest, UndoTakesBackTypingAWordAtATimeAndCtrlYRedoes) {
   QTest::keyClick(editor.viewport(), Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(editor.viewport(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(editor.Document()->toPlainText(), QString());
+}
+
+TEST(CaretTest, TabStepsThroughTableCellsAndAddsARowAfterTheLast) {
+  PagedEditor editor;
+  ShowProse(editor, 1);
+  ASSERT_TRUE(editor.InsertTable(2, 2, TableLook::Report()).isEmpty());
+  QTextTable* table = editor.CaretTable();
+  ASSERT_NE(table, nullptr);
+  QTextCursor(table->cellAt(0, 1).firstCursorPosition()).insertText(QStringLiteral("было"));
+  editor.SetTextCursor(table->cellAt(0, 0).firstCursorPosition());
+  const auto cellOfCaret = [&] {
+    const QTextTableCell cell = table->cellAt(editor.TextCursor());
+    return std::pair(cell.row(), cell.column());
+  };
+  const auto cellText = [&](int row, int column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+  };
+  Type(editor.viewport(), QStringLiteral("а"));
+  // Tab goes to the next cell and selects what it holds, so typing replaces it.
+  QTest::keyClick(&editor, Qt::Key_Tab);
+  EXPECT_EQ(cellOfCaret(), std::pair(0, 1));
+  EXPECT_EQ(editor.TextCursor().selectedText(), QStringLiteral("было"));
+  Type(editor.viewport(), QStringLiteral("б"));
+  EXPECT_EQ(cellText(0, 1), QStringLiteral("б"));
+  QTest::keyClick(&editor, Qt::Key_Tab);
+  EXPECT_EQ(cellOfCaret(), std::pair(1, 0));
+  QTest::keyClick(&editor, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(cellOfCaret(), std::pair(0, 1));
+  QTest::keyClick(&editor, Qt::Key_Tab);
+  QTest::keyClick(&editor, Qt::Key_Tab);
+  EXPECT_EQ(cellOfCaret(), std::pair(1, 1));
+  // Tab in the last cell adds a row and goes to its first cell, as one undo step.
+  QTest::keyClick(&editor, Qt::Key_Tab);
+  EXPECT_EQ(table->rows(), 3);
+  EXPECT_EQ(cellOfCaret(), std::pair(2, 0));
+  Type(editor.viewport(), QStringLiteral("в"));
+  EXPECT_EQ(cellText(2, 0), QStringLiteral("в"));
+  EXPECT_FALSE(editor.Document()->toPlainText().contains(u'\t'));
+  editor.Undo();
+  editor.Undo();
+  EXPECT_EQ(table->rows(), 2);
+  // Shift+Tab in the first cell stays there.
+  editor.SetTextCursor(table->cellAt(0, 0).firstCursorPosition());
+  QTest::keyClick(&editor, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(cellOfCaret(), std::pair(0, 0));
+  // Outside a table Tab still types a tab.
+  editor.SetTextCursor(QTextCursor(editor.Document()));
+  QTest::keyClick(&editor, Qt::Key_Tab);
+  EXPECT_EQ(editor.Document()->characterAt(0), QChar(u'\t'));
 }
 
 TEST(CaretTest, TypingAtTheStartOrEndOfAHyperlinkDoesNotExtendIt) {

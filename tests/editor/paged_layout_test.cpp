@@ -11,7 +11,9 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 
 #include "PagedEditor.h"
 #include "PagedLayout.h"
@@ -472,4 +474,45 @@ TEST(PagedLayoutTest, ManyKeysInACellStayExact) {
     EXPECT_GT(LayoutCounts(editor.Document()).inPlace, longParagraph ? 60 : 5);
     ExpectSameLayoutAsFresh(editor.Document());
   }
+}
+
+TEST(PagedLayoutTest, RandomEditsInCellsStayExact) {
+  // Keys at random places of the first tables, whose columns are left to follow their text, given
+  // percentages, or given a long paragraph to wrap: letters, spaces, a long word, deletions. After
+  // every key laid out in place the pages are compared with a fresh layout (Qt's next pass of a
+  // table would mend a wrong shortcut unseen).
+  PagedEditor editor;
+  editor.BeginWriting();
+  WriteSampleReport(editor.Doc(), 12);
+  editor.Format();
+  QTextDocument* document = editor.Document();
+  const QTextLength third(QTextLength::PercentageLength, 100.0 / 3);
+  SetWidths(NthTable(document, 1), QTextLength(QTextLength::PercentageLength, 100), {third, third, third});
+  CellCursor(document, 2, 1, 1, 0).insertText(LongCellText());
+  CellCursor(document, 2, 3, 1, 0).insertText(LongCellText().left(60));
+  std::mt19937 random(20261214);
+  const QString keys[] = {QStringLiteral("к"), QStringLiteral("ж"), QStringLiteral(" "),
+                          QStringLiteral("Круголёт"), QString()};  // empty: delete a letter
+  int inPlace = 0;
+  for (int k = 0; k < 120; ++k) {
+    QTextTable* table = NthTable(document, int(random() % 3));
+    const QTextTableCell cell = table->cellAt(int(random() % table->rows()), int(random() % table->columns()));
+    QTextCursor cursor(document);
+    const int length = cell.lastPosition() - cell.firstPosition();
+    cursor.setPosition(cell.firstPosition() + int(random() % (length + 1)));
+    const QString& key = keys[random() % std::size(keys)];
+    PrepareForTyping(document, cursor.position());
+    const int before = LayoutCounts(document).inPlace;
+    if (key.isEmpty()) {
+      if (cursor.position() > cell.firstPosition()) cursor.deletePreviousChar();
+    } else {
+      cursor.insertText(key);
+    }
+    if (LayoutCounts(document).inPlace == before) continue;
+    ++inPlace;
+    SCOPED_TRACE(k);
+    ExpectSameLayoutAsFresh(document);
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(inPlace, 40);
 }

@@ -1,5 +1,7 @@
 // Writes the seed documents of the native reader's fuzz target into a folder: a few small
-// documents that between them hold every kind of content the reader builds.
+// documents that between them hold every kind of content the reader builds, and documents from
+// the round-trip tests' generator. Given a second folder, writes the generated documents there as
+// RTF too, for the RTF reader's target.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -10,7 +12,9 @@
 #include <functional>
 
 #include "DocumentFormats.h"
+#include "DocumentGenerator.h"
 #include "FuzzSupport.h"
+#include "RtfFormat.h"
 #include "SafeDocument.h"
 
 namespace {
@@ -85,11 +89,35 @@ void Pictured(QTextCursor& cursor) {
   cursor.insertImage(image);
 }
 
+bool WriteFile(const QDir& folder, const QString& name, const QByteArray& bytes) {
+  QFile file(folder.filePath(name));
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()) return true;
+  std::fprintf(stderr, "native_seeds: cannot write %s\n", qPrintable(file.fileName()));
+  return false;
+}
+
+// Generated documents small enough for the fuzzers' length limit (16 KB), natively and as RTF.
+bool WriteGenerated(const QDir& native, const QDir* rtf) {
+  int written = 0;
+  for (unsigned seed = 1; seed <= 200 && written < 24; ++seed) {
+    SafeTextDocument document;
+    DocumentGenerator(seed).Fill(&document);
+    const QByteArray bytes = WriteNative(&document, DocumentProperties());
+    const QByteArray text = WriteRtf(&document, DocumentProperties());
+    if (bytes.size() > 16384 || (rtf && text.size() > 16384)) continue;
+    const QString name = QStringLiteral("generated-%1").arg(seed);
+    if (!WriteFile(native, name + QStringLiteral(".rvd"), bytes)) return false;
+    if (rtf && !WriteFile(*rtf, name + QStringLiteral(".rtf"), text)) return false;
+    ++written;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: native_seeds FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: native_seeds FOLDER [RTF_FOLDER]\n");
     return 2;
   }
   StartFuzzApplication();
@@ -102,12 +130,9 @@ int main(int argc, char** argv) {
     SafeTextDocument document;
     QTextCursor cursor(&document);
     build(cursor);
-    QFile file(folder.filePath(QString::fromLatin1(name) + QStringLiteral(".rvd")));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(WriteNative(&document, DocumentProperties())) < 0 || !file.flush()) {
-      std::fprintf(stderr, "native_seeds: cannot write %s\n", qPrintable(file.fileName()));
+    if (!WriteFile(folder, QString::fromLatin1(name) + QStringLiteral(".rvd"), WriteNative(&document, DocumentProperties())))
       return 1;
-    }
   }
-  return 0;
+  const QDir rtf(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+  return WriteGenerated(folder, argc == 3 ? &rtf : nullptr) ? 0 : 1;
 }

@@ -73,6 +73,11 @@ class Builder {
         f.setLineHeight(Px(p.lineSpacing), QTextBlockFormat::MinimumHeight);
     }
     SetBorders(&f, LinesOf(p), dpi_);
+    if (!p.tabs.empty()) {
+      QList<QTextOption::Tab> tabs;
+      for (const QTextOption::Tab& tab : p.tabs) tabs << QTextOption::Tab(Px(int(tab.position)), tab.type, tab.delimiter);
+      f.setTabPositions(tabs);
+    }
     return f;
   }
 
@@ -107,7 +112,11 @@ class Builder {
         const QTextBlockFormat format = BlockFormat(*paragraph);
         if (blockReady) {
           cursor->setBlockFormat(format);
-          if (!cellStart) cursor->setBlockCharFormat(paragraph->mark);
+          // A cell's first mark is the cell's own format (lines, spans): the look is merged in.
+          if (cellStart)
+            cursor->mergeBlockCharFormat(paragraph->mark);
+          else
+            cursor->setBlockCharFormat(paragraph->mark);
         } else {
           cursor->insertBlock(format, paragraph->mark);
         }
@@ -159,6 +168,9 @@ class Builder {
     return edges;
   }
 
+  // The definition of cell `i` of `row`, or null when the row defines fewer cells.
+  static const CellDef* DefAt(const Row& row, size_t i) { return i < row.def.cells.size() ? &row.def.cells[i] : nullptr; }
+
   // Index of the grid edge nearest to `x`.
   static int EdgeIndex(const std::vector<int>& grid, int x) {
     const auto it = std::lower_bound(grid.begin(), grid.end(), x - kEdgeTolerance);
@@ -185,16 +197,16 @@ class Builder {
       const Row& row = table.rows[r];
       const std::vector<int> edges = RowEdges(row);
       std::map<int, size_t> openHere;
-      for (size_t i = 0; i < row.cells.size(); ++i) {
-        const CellDef* def = i < row.def.cells.size() ? &row.def.cells[i] : nullptr;
+      for (size_t first = 0; first < row.cells.size(); ++first) {
+        const CellDef* def = DefAt(row, first);
+        // A cell and the cells \clmrg merges into it are one cell.
+        size_t last = first;
+        while (last + 1 < row.cells.size() && DefAt(row, last + 1) && DefAt(row, last + 1)->mergeNext) ++last;
+        const size_t i = first;
+        first = last;
         int left = byEdges ? EdgeIndex(*grid, edges[i]) : int(i);
-        int right = byEdges ? EdgeIndex(*grid, edges[i + 1]) : int(i) + 1;
+        int right = byEdges ? EdgeIndex(*grid, edges[last + 1]) : int(last) + 1;
         right = std::max(right, left + 1);
-        if (def && def->mergeNext && !placed.empty() && placed.back().top == int(r)) {
-          placed.back().columns = right - placed.back().left;
-          placed.back().widthTwips += edges[i + 1] - edges[i];
-          continue;
-        }
         if (def && def->vmergeNext) {
           auto above = openAbove.find(left);
           if (above != openAbove.end() && placed[above->second].columns == right - left &&
@@ -204,8 +216,7 @@ class Builder {
             continue;
           }
         }
-        Placed cell{&row.cells[i], def, &row.def, int(r), left, 1, right - left,
-                    edges[i + 1] - edges[i]};
+        Placed cell{&row.cells[i], def, &row.def, int(r), left, 1, right - left, edges[last + 1] - edges[i]};
         placed.push_back(cell);
         openHere[left] = placed.size() - 1;
       }

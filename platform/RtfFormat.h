@@ -30,6 +30,7 @@ inline constexpr qint64 kMaxPictureBytes = 32ll << 20;     // one picture's enco
 inline constexpr qint64 kMaxPicturesBytes = 256ll << 20;   // all pictures' encoded bytes
 inline constexpr int kMaxFieldInstruction = 4096;    // characters of a field's instruction
 inline constexpr int kMaxNameChars = 256;            // a font, style or list name
+inline constexpr int kMaxTabStops = 64;              // tab stops of one paragraph
 }  // namespace RtfLimits
 
 // The whole document with its page setup and the style sheet its runs and paragraphs name.

@@ -9,6 +9,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextListFormat>
+#include <QTextOption>
 #include <array>
 #include <memory>
 #include <optional>
@@ -48,6 +49,7 @@ struct Paragraph {
   std::optional<QString> listSuffix;  // after the number; none: the list's default
   std::vector<Run> runs;
   std::array<Border, 4> borders;  // by Side
+  std::vector<QTextOption::Tab> tabs;  // positions in twips
 };
 
 struct Table;

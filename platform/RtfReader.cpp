@@ -55,6 +55,8 @@ struct ParaState {
   int oldList = 0;           // \pn lists: minus a QTextListFormat::Style (all are < 0), 0 none
   int oldStart = 1;          // \pnstart
   std::array<Border, 4> borders;  // by Side
+  std::vector<QTextOption::Tab> tabs;  // positions in twips
+  QTextOption::TabType tabKind = QTextOption::LeftTab;  // of the next \tx
 };
 
 struct GroupState {
@@ -131,14 +133,14 @@ enum class Word {
   Plain, FontSize, Color, Highlight, CharShading, Bold, Italic, Underline, UnderlineNone, Strike,
   Super, Sub, NoSuperSub, Up, Down, Caps, SmallCaps, Hidden,
   // paragraphs
-  Pard, Par, Sect, Page, Line, Tab, Left, Right, First, Before, After, SpaceLine, LineMultiple,
+  Pard, Par, Sect, Page, Line, Tab, TabStop, TabRight, TabCenter, TabDecimal, Left, Right, First, Before, After, SpaceLine, LineMultiple,
   AlignLeft, AlignCenter, AlignRight, AlignJustify, Shading, PageBreakBefore, InTable, Nesting,
   // tables
   RowDefault, RowGap, RowLeft, RowCenter, RowRight, RowPadL, RowPadT, RowPadR, RowPadB, RowHeader, Cell, NestCell, Row,
   NestRow, CellX, CellBorderT, CellBorderL, CellBorderB, CellBorderR, RowBorderT, RowBorderL,
   RowBorderB, RowBorderR, RowBorderH, RowBorderV, ParaBorderT, ParaBorderL, ParaBorderB,
   ParaBorderR, ParaBox, BorderSpace, OtherBorder, BorderSingle, BorderDouble, BorderDot,
-  BorderDash, BorderInset, BorderOutset, BorderNone, BorderWidth, BorderColor, CellBackground,
+  BorderDash, BorderInset, BorderOutset, BorderDotDash, BorderDotDotDash, BorderGroove, BorderRidge, BorderNone, BorderWidth, BorderColor, CellBackground,
   VAlignTop, VAlignCenter, VAlignBottom, CellPadL, CellPadT, CellPadB, CellPadR, MergeFirst,
   MergeNext, VMergeFirst, VMergeNext,
   // pictures
@@ -195,7 +197,8 @@ const QHash<QByteArray, Word>& Words() {
       {"up", Word::Up}, {"dn", Word::Down}, {"caps", Word::Caps}, {"scaps", Word::SmallCaps},
       {"v", Word::Hidden},
       {"pard", Word::Pard}, {"par", Word::Par}, {"sect", Word::Sect}, {"page", Word::Page},
-      {"line", Word::Line}, {"tab", Word::Tab}, {"li", Word::Left}, {"lin", Word::Left},
+      {"line", Word::Line}, {"tab", Word::Tab}, {"tx", Word::TabStop}, {"tqr", Word::TabRight},
+      {"tqc", Word::TabCenter}, {"tqdec", Word::TabDecimal}, {"li", Word::Left}, {"lin", Word::Left},
       {"ri", Word::Right}, {"rin", Word::Right}, {"fi", Word::First}, {"sb", Word::Before},
       {"sa", Word::After}, {"sl", Word::SpaceLine}, {"slmult", Word::LineMultiple},
       {"ql", Word::AlignLeft}, {"qc", Word::AlignCenter}, {"qr", Word::AlignRight},
@@ -219,6 +222,8 @@ const QHash<QByteArray, Word>& Words() {
       {"brdrdb", Word::BorderDouble}, {"brdrdot", Word::BorderDot},
       {"brdrdash", Word::BorderDash}, {"brdrdashsm", Word::BorderDash},
       {"brdrinset", Word::BorderInset}, {"brdroutset", Word::BorderOutset},
+      {"brdrdashd", Word::BorderDotDash}, {"brdrdashdd", Word::BorderDotDotDash},
+      {"brdrengrave", Word::BorderGroove}, {"brdremboss", Word::BorderRidge},
       {"brdrnone", Word::BorderNone}, {"brdrnil", Word::BorderNone},
       {"brdrw", Word::BorderWidth}, {"brdrcf", Word::BorderColor},
       {"clcbpat", Word::CellBackground}, {"clvertalt", Word::VAlignTop},
@@ -837,6 +842,7 @@ class Parser {
     paragraph.lineSpacing = p.line;
     paragraph.lineMultiple = p.lineMultiple;
     paragraph.borders = p.borders;
+    paragraph.tabs = p.tabs;
     SetList(&paragraph, p);
     ContainerAt(int(open_.size())).push_back(std::move(paragraph));
   }
@@ -877,13 +883,22 @@ class Parser {
     return suffix.left(kMaxListSuffix);
   }
 
+  // The bullet a level text shows: ours by their character, others by the level (Word's
+  // bullets are characters of symbol fonts).
+  static QTextListFormat::Style BulletOf(const QString& text, int level) {
+    if (text.contains(QChar(0x25E6))) return QTextListFormat::ListCircle;
+    if (text.contains(QChar(0x25AA))) return QTextListFormat::ListSquare;
+    if (text.contains(QChar(0x2022))) return QTextListFormat::ListDisc;
+    return BulletOfLevel(level);
+  }
+
   static QTextListFormat::Style ListStyleOf(const ListLevelDef* def, int level) {
     if (!def) return BulletOfLevel(level);
     // A level text without a place for the number (\'00..\'08) is a bullet, whatever its nfc.
     bool numbered = false;
     for (qsizetype i = 1; i < def->text.size(); ++i)
       if (def->text.at(i).unicode() < 9) numbered = true;
-    if (!numbered || def->nfc == 23) return BulletOfLevel(level);
+    if (!numbered || def->nfc == 23) return BulletOf(def->text, level);
     switch (def->nfc) {
       case 1: return QTextListFormat::ListUpperRoman;
       case 2: return QTextListFormat::ListLowerRoman;
@@ -1066,6 +1081,14 @@ class Parser {
         p = ParaState();
         if (borderTarget_ >= kParaBase) borderTarget_ = kNoBorder;
         break;
+      case Word::TabRight: p.tabKind = QTextOption::RightTab; break;
+      case Word::TabCenter: p.tabKind = QTextOption::CenterTab; break;
+      case Word::TabDecimal: p.tabKind = QTextOption::DelimiterTab; break;
+      case Word::TabStop:
+        if (p.tabs.size() < size_t(kMaxTabStops) && n >= 0 && n <= 1440 * 200)
+          p.tabs.push_back(QTextOption::Tab(n, p.tabKind, p.tabKind == QTextOption::DelimiterTab ? QChar(u',') : QChar()));
+        p.tabKind = QTextOption::LeftTab;
+        break;
       case Word::Left: p.left = Length(n); break;
       case Word::Right: p.right = Length(n); break;
       case Word::First: p.first = Length(n); break;
@@ -1244,6 +1267,10 @@ class Parser {
       case Word::BorderDash: SetBorderStyle(QTextFrameFormat::BorderStyle_Dashed); return true;
       case Word::BorderInset: SetBorderStyle(QTextFrameFormat::BorderStyle_Inset); return true;
       case Word::BorderOutset: SetBorderStyle(QTextFrameFormat::BorderStyle_Outset); return true;
+      case Word::BorderDotDash: SetBorderStyle(QTextFrameFormat::BorderStyle_DotDash); return true;
+      case Word::BorderDotDotDash: SetBorderStyle(QTextFrameFormat::BorderStyle_DotDotDash); return true;
+      case Word::BorderGroove: SetBorderStyle(QTextFrameFormat::BorderStyle_Groove); return true;
+      case Word::BorderRidge: SetBorderStyle(QTextFrameFormat::BorderStyle_Ridge); return true;
       case Word::BorderNone: SetBorderStyle(QTextFrameFormat::BorderStyle_None); return true;
       case Word::BorderWidth:
         ForCurrentBorders([n](Border* border) { border->widthTwips = qBound(0, n, 1440); });

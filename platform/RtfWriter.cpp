@@ -4,7 +4,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImageWriter>
-#include <QStringEncoder>
+#include <QHash>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kTwipsPerInch = 1440;
 constexpr int kListHang = 360;  // twips between a list mark and its text
+constexpr int kListLevels = 9;  // levels of a list in the list tables
 
 int MmToTwips(double mm) { return int(std::lround(mm * kTwipsPerInch / 25.4)); }
 
@@ -39,8 +41,7 @@ class RtfWriter {
   RtfWriter(const QTextDocument* document, const DocumentProperties& properties)
       : document_(document),
         properties_(properties),
-        dpi_(LayoutDpi(document)),
-        cp1251_("windows-1251", QStringConverter::Flag::Stateless) {
+        dpi_(LayoutDpi(document)) {
     document->documentLayout()->documentSize();  // widths of tables come from the layout
     FontIndex(document->defaultFont().family());
   }
@@ -130,15 +131,20 @@ class RtfWriter {
     for (size_t i = 0; i < lists_.size(); ++i) {
       const QTextListFormat format = lists_[i]->format();
       const QByteArray id = QByteArray::number(qulonglong(i + 1));
-      table += "{\\list\\listtemplateid" + id + "\\listsimple";
-      table += ListLevel(format);
+      // Nine levels, as word processors expect; the list's paragraphs use the level of its
+      // indent, so that a list inside a list stays one level deeper.
+      table += "{\\list\\listtemplateid" + id;
+      for (int level = 0; level < kListLevels; ++level) table += ListLevel(format, level);
       table += "{\\listname ;}\\listid" + id + "}";
       overrides += "{\\listoverride\\listid" + id + "\\listoverridecount0\\ls" + id + "}";
     }
     return table + "}\n" + overrides + "}\n";
   }
 
-  QByteArray ListLevel(const QTextListFormat& format) {
+  // The level of a list of `format` in the list tables: one less than its indent.
+  static int ListLevelOf(const QTextListFormat& format) { return std::clamp(format.indent() - 1, 0, kListLevels - 1); }
+
+  QByteArray ListLevel(const QTextListFormat& format, int level) {
     int nfc = 0;
     QString bullet;
     switch (format.style()) {
@@ -151,26 +157,26 @@ class RtfWriter {
       case QTextListFormat::ListLowerAlpha: nfc = 4; break;
       default: break;
     }
-    const int indent = Twips(std::max(1, format.indent()) * document_->indentWidth());
+    const int indent = Twips((level + 1) * document_->indentWidth());
     const int start = IsNumberedStyle(format.style()) ? ListStartOf(format) : 1;
-    QByteArray level = "{\\listlevel\\levelstartat" + QByteArray::number(start) + "\\levelfollow0";
+    QByteArray out = "{\\listlevel\\levelstartat" + QByteArray::number(start) + "\\levelfollow0";
     if (!bullet.isEmpty()) {
-      level += "\\levelnfc23{\\leveltext\\'01" + Escaped(bullet) + ";}{\\levelnumbers;}";
+      out += "\\levelnfc23{\\leveltext\\'01" + Escaped(bullet) + ";}{\\levelnumbers;}";
     } else {
       const QString suffix = format.numberSuffix().isEmpty() ? QStringLiteral(".")
                                                              : format.numberSuffix();
       const QString text = format.numberPrefix() + QChar(0xE000) + suffix;
-      // The level text starts with its length; \'00 stands where the number goes.
+      // The level text starts with its length; \'0N stands where the number of level N goes.
       QByteArray escaped = Escaped(text);
-      escaped.replace(Escaped(QString(QChar(0xE000))), "\\'00");
-      level += "\\levelnfc" + QByteArray::number(nfc) + "{\\leveltext\\'" +
+      escaped.replace(Escaped(QString(QChar(0xE000))), "\\'0" + QByteArray::number(level));
+      out += "\\levelnfc" + QByteArray::number(nfc) + "{\\leveltext\\'" +
                QByteArray::number(text.size(), 16).rightJustified(2, '0') + escaped +
                ";}{\\levelnumbers\\'" +
                QByteArray::number(format.numberPrefix().size() + 1, 16).rightJustified(2, '0') +
                ";}";
     }
-    level += "\\fi-" + QByteArray::number(kListHang) + "\\li" + QByteArray::number(indent) + "}";
-    return level;
+    out += "\\fi-" + QByteArray::number(kListHang) + "\\li" + QByteArray::number(indent) + "}";
+    return out;
   }
 
   QByteArray Info() {
@@ -203,6 +209,22 @@ class RtfWriter {
 
   // ---- text ----
 
+  // The Windows-1251 byte of `c`, or 0 when the code page has none. Looked up in the code page's
+  // own table: an encoder substitutes a control byte for some characters it cannot encode and,
+  // once it has failed, keeps failing for letters it can.
+  static char Cp1251Byte(QChar c) {
+    static const QHash<char16_t, char> bytes = [] {
+      QHash<char16_t, char> table;
+      QStringDecoder decoder("windows-1251");
+      for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const QString decoded = decoder.decode(QByteArray(1, char(byte)));
+        if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter) table.insert(decoded[0].unicode(), char(byte));
+      }
+      return table;
+    }();
+    return bytes.value(c.unicode(), 0);
+  }
+
   // `text` as RTF text: ASCII as it is (with \ { } escaped), Windows-1251 letters as \'xx, the
   // rest as \uN followed by a "?" for readers that do not know \u.
   QByteArray Escaped(const QString& text) {
@@ -227,14 +249,10 @@ class RtfWriter {
         out += char(u);
       } else if (u < 0x20 || u == QChar::ObjectReplacementCharacter) {
         continue;
+      } else if (const char byte = Cp1251Byte(c)) {
+        out += "\\'" + QByteArray::number(uchar(byte), 16).rightJustified(2, '0');
       } else {
-        const QByteArray byte = cp1251_.encode(QString(c));
-        if (!cp1251_.hasError() && byte.size() == 1 && byte != "?") {
-          out += "\\'" + QByteArray::number(uchar(byte[0]), 16).rightJustified(2, '0');
-        } else {
-          out += "\\u" + QByteArray::number(qint16(u)) + "?";
-        }
-        cp1251_.resetState();
+        out += "\\u" + QByteArray::number(qint16(u)) + "?";
       }
     }
     return out;
@@ -311,9 +329,25 @@ class RtfWriter {
     if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
       out += "\\cbpat" + QByteArray::number(ColorIndex(f.background().color()));
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) out += "\\pagebb";
+    out += TabControls(f.tabPositions());
     const ParagraphBorders borders = BordersOf(f);
     if (borders.sides) out += BorderControls(borders);
     else if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) out += "\\brdrb\\brdrs\\brdrw15\\brdrcf0";
+    return out;
+  }
+
+  // Tab stops measured from the text's left edge, as RTF measures them.
+  QByteArray TabControls(const QList<QTextOption::Tab>& tabs) const {
+    QByteArray out;
+    for (const QTextOption::Tab& tab : tabs) {
+      switch (tab.type) {
+        case QTextOption::RightTab: out += "\\tqr"; break;
+        case QTextOption::CenterTab: out += "\\tqc"; break;
+        case QTextOption::DelimiterTab: out += "\\tqdec"; break;
+        case QTextOption::LeftTab: break;
+      }
+      out += "\\tx" + QByteArray::number(Twips(tab.position));
+    }
     return out;
   }
 
@@ -377,7 +411,8 @@ class RtfWriter {
           openHref = href;
         }
       }
-      body_ += "{" + CharStyleControl(format);
+      // \\plain: a run inherits nothing of the paragraph mark's look written before it.
+      body_ += "{\\plain" + CharStyleControl(format);
       if (format.isImageFormat()) {
         for (int i = 0; i < fragment.length(); ++i) WritePicture(format.toImageFormat());
         body_ += "}";
@@ -402,11 +437,11 @@ class RtfWriter {
     body_ += ParagraphControls(f, list);
     if (list) {
       const QByteArray number = QByteArray::number(ListNumber(list));
-      body_ += "\\ls" + number + "\\ilvl0";
+      body_ += "\\ls" + number + "\\ilvl" + QByteArray::number(ListLevelOf(list->format()));
       body_ += "{\\listtext " + Escaped(ListItemText(block)) + "\\tab}";
     }
     // The paragraph mark carries the look of an empty line.
-    body_ += CharControls(block.charFormat()) + " ";
+    body_ += CharStyleControl(block.charFormat()) + CharControls(block.charFormat()) + " ";
     WriteRuns(block);
     if (!lastInCell) body_ += "\\par\n";
     else body_ += level > 1 ? "\\nestcell\n" : "\\cell\n";
@@ -610,6 +645,12 @@ class RtfWriter {
       case QTextFrameFormat::BorderStyle_Dotted: out += "\\brdrdot"; break;
       case QTextFrameFormat::BorderStyle_Dashed: out += "\\brdrdash"; break;
       case QTextFrameFormat::BorderStyle_Double: out += "\\brdrdb"; break;
+      case QTextFrameFormat::BorderStyle_DotDash: out += "\\brdrdashd"; break;
+      case QTextFrameFormat::BorderStyle_DotDotDash: out += "\\brdrdashdd"; break;
+      case QTextFrameFormat::BorderStyle_Groove: out += "\\brdrengrave"; break;
+      case QTextFrameFormat::BorderStyle_Ridge: out += "\\brdremboss"; break;
+      case QTextFrameFormat::BorderStyle_Inset: out += "\\brdrinset"; break;
+      case QTextFrameFormat::BorderStyle_Outset: out += "\\brdroutset"; break;
       default: out += "\\brdrs"; break;
     }
     out += "\\brdrw" + QByteArray::number(qBound(1, Twips(width), 255));
@@ -646,7 +687,7 @@ class RtfWriter {
 
   // Cell edges are measured from the left edge of what holds the table: the text's margin, or
   // for a table in a cell that cell (other programs read a nested row's edges so).
-  QByteArray RowDefinition(QTextTable* table, int row, const std::vector<int>& edges) {
+  QByteArray RowDefinition(QTextTable* table, int row, const std::vector<int>& edges, bool mergeWords) {
     const QTextTableFormat tf = table->format();
     const int padding = Twips(tf.cellPadding());
     QByteArray out = "\\trowd\\trgaph" + QByteArray::number(padding) + "\\trleft0";
@@ -659,28 +700,47 @@ class RtfWriter {
     if (row < tf.headerRowCount()) out += "\\trhdr";
     for (int c = 0; c < table->columns();) {
       const QTextTableCell cell = table->cellAt(row, c);
-      const int span = std::max(1, cell.columnSpan());
-      const int right = edges[std::min(c + span, table->columns()) - 1];
-      const char* merge = cell.row() < row ? "\\clvmrg" : cell.rowSpan() > 1 ? "\\clvmgf" : "";
-      out += CellDefinition(table, cell, right, merge);
+      const int span = std::min(std::max(1, cell.columnSpan()), table->columns() - c);
+      const QByteArray vertical = cell.row() < row ? "\\clvmrg" : cell.rowSpan() > 1 ? "\\clvmgf" : "";
+      if (mergeWords) {
+        for (int k = 0; k < span; ++k)
+          out += CellDefinition(table, cell, edges[size_t(c + k)], vertical + (span < 2 ? "" : k == 0 ? "\\clmgf" : "\\clmrg"));
+      } else {
+        out += CellDefinition(table, cell, edges[size_t(c + span - 1)], vertical);
+      }
       c += span;
     }
     return out;
   }
 
+  // True when some column's left edge starts no cell of any row (cells merged across it in every
+  // row): as one wide cell each, the rows would not show that the column is there, and a reader
+  // would make one column of two. Such a table writes its merged cells with \clmgf and \clmrg.
+  static bool NeedsMergeWords(QTextTable* table) {
+    std::vector<bool> starts(size_t(table->columns()), false);
+    for (int r = 0; r < table->rows(); ++r)
+      for (int c = 0; c < table->columns(); ++c) starts[size_t(c)] = starts[size_t(c)] || table->cellAt(r, c).column() == c;
+    return std::find(starts.begin(), starts.end(), false) != starts.end();
+  }
+
   void WriteTable(QTextTable* table, int level) {
     const std::vector<int> edges = ColumnEdges(table);
+    const bool mergeWords = NeedsMergeWords(table);
     for (int r = 0; r < table->rows(); ++r) {
-      const QByteArray definition = RowDefinition(table, r, edges);
+      const QByteArray definition = RowDefinition(table, r, edges, mergeWords);
       if (level == 1) body_ += definition + "\n";
+      const QByteArray emptyCell =
+          "\\pard\\plain\\intbl\\itap" + QByteArray::number(level) + (level > 1 ? " \\nestcell\n" : " \\cell\n");
       for (int c = 0; c < table->columns();) {
         const QTextTableCell cell = table->cellAt(r, c);
+        const int span = std::min(std::max(1, cell.columnSpan()), table->columns() - c);
         if (cell.row() == r)
           WriteContent(cell.begin(), level, true);
         else
-          body_ += "\\pard\\plain\\intbl\\itap" + QByteArray::number(level) +
-                   (level > 1 ? " \\nestcell\n" : " \\cell\n");
-        c += std::max(1, cell.columnSpan());
+          body_ += emptyCell;
+        if (mergeWords)
+          for (int k = 1; k < span; ++k) body_ += emptyCell;  // the cells \clmrg merges away
+        c += span;
       }
       if (level == 1)
         body_ += "\\row\n";
@@ -692,7 +752,6 @@ class RtfWriter {
   const QTextDocument* document_;
   const DocumentProperties& properties_;
   double dpi_;
-  QStringEncoder cp1251_;
   QByteArray body_;
   std::map<QString, int> fonts_;
   std::vector<QString> fontOrder_;

@@ -14,7 +14,9 @@
 // besides, the table keeps its column widths: Qt works them out from every cell's paragraphs laid
 // out on unbounded lines (their widest unbreakable piece and their natural width), so the
 // paragraph's reach past its lines, before the change (remembered from the change before) and
-// after it, must either be the same or stay within what the rest of its column reaches. Any other
+// after it, must either be the same or stay within what the rest of its column reaches; in a
+// column that follows its text, the natural width may also change while the column stays short
+// of it before and after (Qt then gives the column the same share of the room). Any other
 // change (a new line, a new paragraph, a table, a paragraph beside a table, a cell that may widen
 // or narrow its column, the first change in a cell paragraph, a lazy layout still running) goes to
 // Qt's layout as before, so every page, count and position stays what a fresh layout of the same

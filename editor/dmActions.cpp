@@ -459,9 +459,18 @@ void TdmActions::AttachEditor(PagedEditor* editor) {
   connect(editor, &PagedEditor::pictureSelectionChanged, this, Guarded(window_, [this, editor] {
             if (editor == Active()) SyncToCaret();
           }));
+  // The preview cannot be edited: the editing commands follow it in and out.
+  connect(editor, &PagedEditor::previewChanged, this, Guarded(window_, [this, editor] {
+            if (editor == Active()) SyncToCaret();
+          }));
   connect(editor, &PagedEditor::pictureActivated, this, Guarded(window_, [this, editor] {
             if (editor == Active()) PicturePropertiesExecute(editor);
           }));
+  const auto undoStateChanged = Guarded(window_, [this, editor] {
+    if (editor == Active()) EditStateChanged();
+  });
+  connect(editor->Document(), &QTextDocument::undoAvailable, this, undoStateChanged);
+  connect(editor->Document(), &QTextDocument::redoAvailable, this, undoStateChanged);
 }
 
 void TdmActions::SyncToCaret() {
@@ -470,7 +479,18 @@ void TdmActions::SyncToCaret() {
   CharFormatChanged(editor->CaretCharFormat());
   ParagraphChanged(editor->TextCursor().blockFormat());
   TableStateChanged();
+  EditStateChanged();
   Insert.PictureProperties->setEnabled(!editor->IsReadOnly() && editor->SelectedPicture() >= 0);
+}
+
+void TdmActions::EditStateChanged() {
+  PagedEditor* editor = Active();
+  const bool editable = editor && !editor->IsReadOnly();
+  const bool selection = editor && editor->TextCursor().hasSelection();
+  Edit.Undo->setEnabled(editable && editor->Document()->isUndoAvailable());
+  Edit.Redo->setEnabled(editable && editor->Document()->isRedoAvailable());
+  Edit.Cut->setEnabled(editable && selection);
+  Edit.Copy->setEnabled(selection);
 }
 
 void TdmActions::CharFormatChanged(const QTextCharFormat& format) {

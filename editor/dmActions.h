@@ -260,6 +260,9 @@ class TdmActions : public QObject {
   void CreateInsertActions();
   // Enables the table commands while the caret is in a table and checks the cell's state.
   void TableStateChanged();
+  // Undo and Redo are enabled while the active document has a step to take, Cut and Copy while
+  // there is a selection (Cut and the undo steps only where the document may be edited).
+  void EditStateChanged();
   // Shows why a command changed nothing; nothing when `refusal` is empty.
   void Refused(const QString& title, const QString& refusal);
   void InsertTableExecute(PagedEditor* editor);

@@ -99,6 +99,40 @@ TEST_F(EditingCommands, TheCaretFollowsFormatsInTheCheckedStates) {
   EXPECT_FALSE(Act("format_line_spacing_150")->isChecked());
 }
 
+TEST_F(EditingCommands, UndoRedoCutAndCopyAreEnabledOnlyWhenTheyCanAct) {
+  const auto enabled = [this] {
+    std::string state;
+    for (const char* name : {"edit_undo", "edit_redo", "edit_cut", "edit_copy"})
+      state += Act(name)->isEnabled() ? '1' : '0';
+    return state;
+  };
+  Select(3, 3);
+  window.Commands->SyncToCaret();
+  EXPECT_EQ(enabled(), "0000");
+  Select(0, 6);
+  window.Commands->SyncToCaret();
+  EXPECT_EQ(enabled(), "0011");
+  Act("format_text_bold")->trigger();
+  EXPECT_EQ(enabled(), "1011");
+  Act("edit_undo")->trigger();  // the caret goes to the change, without a selection
+  EXPECT_EQ(enabled(), "0100");
+  Act("edit_redo")->trigger();
+  EXPECT_EQ(enabled(), "1000");
+  Select(0, 6);
+  // Typing is an undo step as well.
+  editor->TextCursor().insertText(QStringLiteral("ж"));
+  Act("edit_undo")->trigger();
+  EXPECT_EQ(CharAt(0).fontWeight(), QFont::Bold);
+  // A document that cannot be edited can still be copied from.
+  Select(0, 6);
+  editor->SetReadOnly(true);
+  window.Commands->SyncToCaret();
+  EXPECT_EQ(enabled(), "0001");
+  editor->SetReadOnly(false);
+  window.Commands->SyncToCaret();
+  EXPECT_EQ(enabled(), "1111");
+}
+
 TEST_F(EditingCommands, BulletsTwiceTakeTheParagraphsOutOfTheList) {
   Select(2, 30);
   Act("format_list_bullets")->trigger();

@@ -21,6 +21,7 @@
 #include "Redact.h"
 #include "PageRulers.h"
 #include "RedactPages.h"
+#include "dmActions.h"
 #include "ReportSample.h"
 #include "f_PageProperty.h"
 
@@ -351,11 +352,14 @@ TEST_F(PagesFixture, PageSetupIsKeptByTheNativeFormat) {
 
 TEST_F(PagesFixture, PreviewStopsEditingAndFollowsTheTab) {
   const QString before = Active()->Document()->toPlainText();
+  QTextCursor(Active()->Document()).insertText(QStringLiteral("ж"));
+  EXPECT_TRUE(window->Commands->Edit.Undo->isEnabled());
   pages->btnPreview->trigger();
   EXPECT_TRUE(Active()->IsPreview());
   EXPECT_TRUE(pages->btnPreview->isChecked());
+  EXPECT_FALSE(window->Commands->Edit.Undo->isEnabled());
   QTest::keyClicks(Active()->viewport(), QStringLiteral("xyz"));
-  EXPECT_EQ(Active()->Document()->toPlainText(), before);
+  EXPECT_EQ(Active()->Document()->toPlainText(), QStringLiteral("ж") + before);
 
   window->NewDocumentExecute();
   EXPECT_FALSE(pages->btnPreview->isChecked());
@@ -364,6 +368,7 @@ TEST_F(PagesFixture, PreviewStopsEditingAndFollowsTheTab) {
   pages->btnPreview->trigger();
   EXPECT_FALSE(Active()->IsPreview());
   EXPECT_FALSE(Active()->IsReadOnly());
+  EXPECT_TRUE(window->Commands->Edit.Undo->isEnabled());
 }
 
 TEST_F(PagesFixture, ThumbnailsShowThePagesAndScrollToTheOneClicked) {

@@ -324,17 +324,19 @@ bool PagedLayout::RelayoutInPlace(int from, int oldLength, int length) {
   // Qt tucks empty paragraphs beside a table into its border and lifts a line-separator start
   // after a table: such paragraphs are not laid out where their lines say.
   const int oldBlockLength = block.length() - length + oldLength;
-  if (block.length() <= 1 || oldBlockLength <= 1) return false;
+  const bool emptyOnce = block.length() <= 1 || oldBlockLength <= 1;
   if (block.text().startsWith(QChar::LineSeparator)) return false;
   if (!block.layout() || block.layout()->lineCount() == 0) return false;
   // The first strong letter decides a paragraph's direction, and with it its alignment and on
   // which side its indent goes.
   if (block.layout()->textOption().textDirection() != block.textDirection()) return false;
   if (!InsideRootFrame(doc, block)) {
+    if (emptyOnce) return false;  // an empty paragraph gives its column no width
     QTextTable* table = CellTable(doc, block);
     if (!table || !RelayoutInCell(block, table)) return false;
   } else {
     if (block.previous().isValid() && !InsideRootFrame(doc, block.previous())) return false;
+    if (emptyOnce && block.next().isValid() && !InsideRootFrame(doc, block.next())) return false;
     if (!BreakIntoSameLines(block.layout(), ShapesOf(*block.layout()))) return false;
   }
   emit update(blockBoundingRect(block));

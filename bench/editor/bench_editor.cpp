@@ -81,6 +81,7 @@ BENCHMARK(BM_Open100Pages)->Unit(benchmark::kMillisecond)->Iterations(5);
 // Where the keys of a typing benchmark go.
 enum class Target {
   Prose,         // the first paragraph of prose on the page
+  ProseEnd,      // the end of that paragraph
   ReportCell,    // a cell of the first report table from the page on (columns as wide as their text)
   PercentCell,   // the same cell, its table given the percentage columns Insert Table makes
   WrappingCell,  // the same cell holding a paragraph longer than its column can show on a line
@@ -98,10 +99,11 @@ QTextTable* TableBelow(QTextDocument* document, double y) {
 QTextCursor CaretFor(PagedEditor* editor, int page, Target target) {
   QTextCursor cursor(editor->Document());
   const double y = page > 0 ? editor->Geometry().TextRect(page).top() : 0;
-  if (target == Target::Prose) {
+  if (target == Target::Prose || target == Target::ProseEnd) {
     if (page > 0) cursor.setPosition(editor->Document()->documentLayout()->hitTest({100, y + 1}, Qt::FuzzyHit));
     while (cursor.currentTable() && cursor.movePosition(QTextCursor::NextBlock)) {
     }
+    if (target == Target::ProseEnd) cursor.movePosition(QTextCursor::EndOfBlock);
     return cursor;
   }
   QTextTable* table = TableBelow(editor->Document(), y);
@@ -128,7 +130,8 @@ QTextCursor CaretFor(PagedEditor* editor, int page, Target target) {
 // length (Arg 0), at its start (second Arg 0) or in the middle (second Arg 50, page 50). Each
 // iteration is one key of a sentence with spaces, so lines wrap now and then as they do when a
 // person types; the time is a key press, everything it causes and the repaint.
-void TypeKeys(benchmark::State& state, bool tables, int page, Target target, bool newParagraphs) {
+void TypeKeys(benchmark::State& state, bool tables, int page, Target target,
+              const QString& keys = QStringLiteral("Летний ветер над рекою ")) {
   PagedEditor editor;
   LoadIntoEditor(&editor, HundredPageFile(tables), DocumentFormat::Native);
   editor.resize(800, 600);
@@ -138,11 +141,12 @@ void TypeKeys(benchmark::State& state, bool tables, int page, Target target, boo
   editor.ShowPage(editor.CurrentPage() - 1);
   QApplication::processEvents();
   const PagedLayoutCounts before = LayoutCounts(editor.Document());
-  static const QString sentence = QStringLiteral("Летний ветер над рекою ");
   int k = 0;
   for (auto _ : state) {
-    const QString text = newParagraphs ? QStringLiteral("\r") : sentence.mid(k++ % sentence.size(), 1);
-    const int key = newParagraphs ? Qt::Key_Return : (text == QStringLiteral(" ") ? Qt::Key_Space : Qt::Key_A);
+    const QString text = keys.mid(k++ % keys.size(), 1);
+    const int key = text == QStringLiteral("\r") ? Qt::Key_Return
+                    : text == QStringLiteral(" ") ? Qt::Key_Space
+                                                  : Qt::Key_A;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(editor.viewport(), &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -159,7 +163,7 @@ void TypeKeys(benchmark::State& state, bool tables, int page, Target target, boo
 }
 
 void BM_Type100Pages(benchmark::State& state) {
-  TypeKeys(state, state.range(0) != 0, int(state.range(1)), Target::Prose, false);
+  TypeKeys(state, state.range(0) != 0, int(state.range(1)), Target::Prose);
 }
 BENCHMARK(BM_Type100Pages)
     ->Args({0, 0})->Args({1, 0})->Args({0, 50})->Args({1, 50})
@@ -173,7 +177,7 @@ BENCHMARK(BM_Type100Pages)
 // widens the table, which Qt then lays out again with everything after it.
 void BM_TypeInCell100Pages(benchmark::State& state) {
   static const Target targets[] = {Target::ReportCell, Target::PercentCell, Target::WrappingCell};
-  TypeKeys(state, true, int(state.range(1)), targets[state.range(0)], false);
+  TypeKeys(state, true, int(state.range(1)), targets[state.range(0)]);
 }
 BENCHMARK(BM_TypeInCell100Pages)
     ->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({0, 50})->Args({1, 50})->Args({2, 50})
@@ -181,9 +185,16 @@ BENCHMARK(BM_TypeInCell100Pages)
 
 // A new paragraph moves everything below it: the layout after the caret is done again.
 void BM_Enter100Pages(benchmark::State& state) {
-  TypeKeys(state, state.range(0) != 0, int(state.range(1)), Target::Prose, true);
+  TypeKeys(state, state.range(0) != 0, int(state.range(1)), Target::Prose, QStringLiteral("\r"));
 }
 BENCHMARK(BM_Enter100Pages)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// New paragraphs typed after the first paragraph of the document: a short sentence and Enter,
+// again and again; every key counts, Enter included.
+void BM_TypeParagraphs100Pages(benchmark::State& state) {
+  TypeKeys(state, state.range(0) != 0, 0, Target::ProseEnd, QStringLiteral("\rЛетний ветер над рекою."));
+}
+BENCHMARK(BM_TypeParagraphs100Pages)->Args({0})->Args({1})->Unit(benchmark::kMillisecond)->Iterations(96);
 
 void BM_ExportPdf100Pages(benchmark::State& state) {
   PagedEditor editor;

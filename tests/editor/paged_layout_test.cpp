@@ -178,6 +178,32 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
          d->undo();
        },
        true},
+      {"the first letter typed into a new paragraph",
+       [](QTextDocument* d) {
+         QTextCursor c = ProseCursor(d, 0);
+         c.movePosition(QTextCursor::EndOfBlock);
+         c.insertBlock();
+         c.insertText(QStringLiteral("ж"));
+       },
+       true},
+      {"the first letter typed into a new paragraph right before a table",
+       [](QTextDocument* d) {
+         const QTextBlock before = NthTable(d, 1)->firstCursorPosition().block().previous();
+         QTextCursor c(d);
+         c.setPosition(before.position() + before.length() - 1);
+         c.insertBlock();
+         c.insertText(QStringLiteral("ж"));
+       },
+       false},
+      {"a paragraph emptied letter by letter",
+       [](QTextDocument* d) {
+         QTextCursor c = ProseCursor(d, 1);
+         c.movePosition(QTextCursor::EndOfBlock);
+         c.insertBlock();
+         TypeAt(c, QStringLiteral("жжж"));
+         for (int i = 0; i < 3; ++i) c.deletePreviousChar();
+       },
+       true},
       {"a long word that adds a line",
        [](QTextDocument* d) { ProseCursor(d, 0).insertText(QString(90, QChar(u'ш'))); }, false},
       {"a large letter that makes its line taller",

@@ -483,10 +483,16 @@ class OdtBuilder {
         continue;
       }
       const QTextBlock block = it.currentBlock();
-      // The empty paragraph Qt keeps after a table takes no room on the page; not here either.
+      // The empty paragraph Qt keeps after a table, and the one a table stands on (unless it
+      // starts a page or has a background), take no room on the page; not here either.
       QTextFrame::iterator next = it;
       ++next;
-      const bool hidden = afterTable && block.length() == 1 && !block.textList() && !next.atEnd();
+      const QTextBlockFormat format = block.blockFormat();
+      const bool beforeTable = !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame()) &&
+                               !format.hasProperty(QTextFormat::PageBreakPolicy) &&
+                               !format.hasProperty(QTextFormat::BackgroundBrush);
+      const bool hidden =
+          (afterTable || beforeTable) && block.length() == 1 && !block.textList() && !next.atEnd();
       afterTable = false;
       if (hidden) continue;
       const QTextList* list = block.textList();

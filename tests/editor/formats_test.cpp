@@ -506,6 +506,58 @@ TEST(ExportTest, OdtCellBordersAreDrawnOnce) {
   EXPECT_EQ(content.count("fo:padding-top=\"0.794mm\""), 4);
 }
 
+// The paragraphs and tables that stand directly in the text of content.xml, as "p:text" and
+// "table".
+QStringList OdtBodySequence(const QByteArray& content) {
+  QXmlStreamReader xml(content);
+  QStringList sequence;
+  int depth = -1;  // within office:text: 0 for its children
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      if (depth >= 0) ++depth;
+      if (xml.qualifiedName() == u"office:text") depth = 0;
+      if (depth == 1 && xml.qualifiedName() == u"table:table") sequence << QStringLiteral("table");
+      if (depth == 1 && xml.qualifiedName() == u"text:p")
+        sequence << QStringLiteral("p:") + xml.readElementText(QXmlStreamReader::IncludeChildElements);
+      if (xml.isEndElement() && depth > 0) --depth;  // readElementText ended the paragraph
+    } else if (xml.isEndElement() && depth >= 0) {
+      --depth;
+    }
+  }
+  return sequence;
+}
+
+TEST(ExportTest, OdtLeavesOutTheEmptyParagraphATableStandsOn) {
+  // A table inserted into an empty paragraph stands on it, and the editor gives it no room.
+  PagedEditor editor;
+  editor.Clear();
+  QTextCursor cursor(editor.Document());
+  cursor.insertText(QStringLiteral("Таблица ниже:"));
+  cursor.insertBlock();
+  editor.Format();
+  editor.SetTextCursor(cursor);
+  ASSERT_TRUE(editor.InsertTable(1, 2, TableLook::Report()).isEmpty());
+  QTextCursor after(editor.Document());
+  after.movePosition(QTextCursor::End);
+  after.insertText(QStringLiteral("После таблицы"));
+  // Paragraphs the user left empty between two others stay, and so does the one a table stands
+  // on when it starts a page (it takes room then).
+  after.insertBlock();
+  after.insertBlock();
+  QTextBlockFormat pageBreak;
+  pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  after.insertBlock(pageBreak);
+  editor.Format();
+  editor.SetTextCursor(after);
+  ASSERT_TRUE(editor.InsertTable(1, 1, TableLook::Report()).isEmpty());
+  const auto files = OdtPackageFiles(editor.Document(), PropertiesOf(editor), QStringLiteral("t"));
+  EXPECT_EQ(OdtBodySequence(files[1].second),
+            (QStringList{QStringLiteral("p:Таблица ниже:"), QStringLiteral("table"),
+                         QStringLiteral("p:После таблицы"), QStringLiteral("p:"), QStringLiteral("p:"),
+                         QStringLiteral("p:"), QStringLiteral("table"), QStringLiteral("p:")}));
+}
+
 TEST(FileTest, SavingIsAtomicAndFailuresSaySo) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("doc.txt"));

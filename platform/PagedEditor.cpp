@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
@@ -16,6 +17,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
@@ -26,6 +28,7 @@
 #include <QUuid>
 #include <QWheelEvent>
 #include <cmath>
+#include <map>
 
 #include "ClipboardHook.h"
 #include "DocumentFormats.h"
@@ -567,6 +570,37 @@ QString PagedEditor::FragmentMimeType() {
   return QStringLiteral("application/x-rovalesh-fragment");
 }
 
+namespace {
+
+// Qt's HTML names each picture after the resource it is in our document, which no other program
+// can read: the pictures go into the HTML as data: addresses instead.
+QString WithPicturesInside(const QTextDocument* source, const QString& html) {
+  static const QRegularExpression image(QStringLiteral("<img src=\"([^\"]*)\""));
+  std::map<QString, QString> addresses;
+  QString result;
+  qsizetype copied = 0;
+  for (auto it = image.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    const QString name = match.captured(1);
+    if (!addresses.count(name)) {
+      const QImage picture = DocumentImage(source, name);
+      QByteArray png;
+      QBuffer buffer(&png);
+      if (!picture.isNull() && buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"))
+        addresses[name] = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+      else
+        addresses[name] = name;
+    }
+    result += QStringView(html).mid(copied, match.capturedStart(1) - copied);
+    result += addresses[name];
+    copied = match.capturedEnd(1);
+  }
+  result += QStringView(html).mid(copied);
+  return result;
+}
+
+}  // namespace
+
 QMimeData* PagedEditor::SelectionMimeData() const {
   const QTextCursor cursor = TextCursor();
   if (!cursor.hasSelection()) return nullptr;
@@ -577,7 +611,7 @@ QMimeData* PagedEditor::SelectionMimeData() const {
   data->setText(text);
   QTextDocument copied;
   QTextCursor(&copied).insertFragment(fragment);
-  data->setHtml(WithListStarts(copied, fragment.toHtml()));
+  data->setHtml(WithPicturesInside(document_, WithListStarts(copied, fragment.toHtml())));
   // A selection that is one picture also goes out as a picture.
   if (cursor.selectionEnd() - cursor.selectionStart() == 1) {
     QTextCursor one(document_);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QMimeData>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -216,6 +217,15 @@ TEST(PagedEditorTest, CopyGoesThroughTheProgramClipboardAndPastesWithStylesAndPi
   cursor.setPosition(paragraphs[0].text.size() + paragraphs[1].text.size() + 3);
   const QString name = cursor.charFormat().toImageFormat().name();
   EXPECT_EQ(DocumentImage(target.Document(), name).pixelColor(40, 40), QColor(200, 30, 30));
+
+  // Other programs read the HTML alone: the picture is inside it, not named after a resource
+  // only our document holds.
+  static const QRegularExpression imageSource(QStringLiteral("<img src=\"([^\"]*)\""));
+  const QRegularExpressionMatch image = imageSource.match(captured->html());
+  ASSERT_TRUE(image.hasMatch()) << captured->html().toStdString();
+  const QImage inside = DecodeDataImage(QUrl(image.captured(1)));
+  ASSERT_FALSE(inside.isNull()) << image.captured(1).left(80).toStdString();
+  EXPECT_EQ(inside.pixelColor(40, 40), QColor(200, 30, 30));
   delete captured;
 }
 

@@ -17,7 +17,7 @@ void DocumentGenerator::Fill(QTextDocument* document) {
   // Without asking the document for its layout: a document without one is built without
   // being laid out after every piece.
   dpi_ = LayoutDpi(nullptr);
-  document->setDefaultFont(QFont(Pick({"DejaVu Sans", "Liberation Serif"}), Int(8, 16)));
+  document->setDefaultFont(QFont{Pick({"DejaVu Sans", "Liberation Serif"}), Int(8, 16)});
   if (Everything()) {
     document->setIndentWidth(Int(10, 60));
     QTextFrameFormat root = document->rootFrame()->frameFormat();
@@ -71,10 +71,10 @@ QTextCharFormat DocumentGenerator::Run() {
 void DocumentGenerator::AddExtras(QTextCharFormat* f) {
   if (Chance(20)) f->setFontWeight(Pick({"300", "400", "600"}).toInt());
   if (Chance(20)) f->setUnderlineStyle(QTextCharFormat::UnderlineStyle(Int(0, 6)));
-  if (Chance(20)) f->setBackground(QBrush(Colour(), Qt::BrushStyle(Int(1, 14))));
+  if (Chance(20)) f->setBackground(QBrush{Colour(), Qt::BrushStyle(Int(1, 14))});
   if (Chance(20)) f->setFontLetterSpacing(Real(50, 200));
   if (Chance(20)) f->setVerticalAlignment(QTextCharFormat::VerticalAlignment(Int(0, 6)));
-  if (Chance(15)) f->setTextOutline(QPen(Colour(), Real(0, 3)));
+  if (Chance(15)) f->setTextOutline(QPen{Colour(), Real(0, 3)});
   if (Chance(10)) f->setFontOverline(true);
   if (Chance(10)) f->setToolTip(Words());
   if (Chance(10)) f->setFontPointSize(Real(6, 40));
@@ -99,7 +99,7 @@ QTextBlockFormat DocumentGenerator::Block() {
   if (Chance(15)) {
     QList<QTextOption::Tab> tabs;
     for (int i = Int(1, 3), at = 0; i > 0; --i)
-      tabs << QTextOption::Tab(at += Int(20, 200), QTextOption::TabType(Int(0, 2)));
+      tabs << QTextOption::Tab{double(at += Int(20, 200)), QTextOption::TabType(Int(0, 2))};
     f.setTabPositions(tabs);
   }
   if (Chance(15)) f.setProperty(RichProperty::ParaStyleNo, Int(0, 1));
@@ -114,18 +114,19 @@ void DocumentGenerator::AddExtras(QTextBlockFormat* f) {
   if (Chance(20)) f->setIndent(Int(0, 4));
   if (Chance(20)) f->setLeftMargin(Real(0, 60));
   if (Chance(20)) f->setLineHeight(Real(80, 200), QTextBlockFormat::ProportionalHeight);
-  if (Chance(15)) f->setTabPositions({QTextOption::Tab(Real(10, 300), QTextOption::TabType(Int(0, 3)))});
+  if (Chance(15)) f->setTabPositions({QTextOption::Tab{Real(10, 300), QTextOption::TabType(Int(0, 3))}});
 }
 
 void DocumentGenerator::Paragraph(QTextCursor& cursor) {
   for (int i = Int(1, 3); i > 0; --i) {
-    cursor.insertText(Words(), Run());
+    const QString text = Words();
+    cursor.insertText(text, Run());
     if (Chance(15)) Picture(cursor);
   }
 }
 
 void DocumentGenerator::Picture(QTextCursor& cursor) {
-  QImage image(Int(1, 12), Int(1, 12), QImage::Format_ARGB32);
+  QImage image{Int(1, 12), Int(1, 12), QImage::Format_ARGB32};
   image.fill(Colour());
   image.setPixelColor(0, 0, Colour());
   const QString name = QStringLiteral("picture-%1.png").arg(pictures_++);
@@ -192,7 +193,8 @@ void DocumentGenerator::Table(QTextCursor& cursor, int depth) {
   QTextTable* table = InsertTableWithLook(&cursor, rows, columns, look, StyleSheet::Standard());
   for (int merges = Int(0, 2); merges > 0; --merges) {
     const int r = Int(0, rows - 1), c = Int(0, columns - 1);
-    table->mergeCells(r, c, Int(1, rows - r), Int(1, columns - c));
+    const int down = Int(1, rows - r), across = Int(1, columns - c);
+    table->mergeCells(r, c, down, across);
   }
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
@@ -235,14 +237,15 @@ void DocumentGenerator::PastedTable(QTextCursor& cursor, int depth) {
   if (Chance(30)) f.setWidth(QTextLength(QTextLength::PercentageLength, Real(20, 100)));
   if (Chance(40)) {
     QList<QTextLength> widths;
-    for (int c = 0; c < columns; ++c) widths << QTextLength(QTextLength::Type(Int(0, 2)), Real(1, 50));
+    for (int c = 0; c < columns; ++c) widths << QTextLength{QTextLength::Type(Int(0, 2)), Real(1, 50)};
     f.setColumnWidthConstraints(widths);
   }
   if (Chance(30)) f.setBackground(Colour());
   QTextTable* table = cursor.insertTable(rows, columns, f);
   for (int merges = Int(0, 3); merges > 0; --merges) {
     const int r = Int(0, rows - 1), c = Int(0, columns - 1);
-    table->mergeCells(r, c, Int(1, rows - r), Int(1, columns - c));
+    const int down = Int(1, rows - r), across = Int(1, columns - c);
+    table->mergeCells(r, c, down, across);
   }
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {

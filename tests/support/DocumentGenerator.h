@@ -30,7 +30,9 @@ class DocumentGenerator {
   double Real(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
   bool Chance(int percent) { return Int(1, 100) <= percent; }
   QString Pick(std::initializer_list<const char*> words);
-  QColor Colour() { return QColor(Int(0, 255), Int(0, 255), Int(0, 255)); }
+  // Draws in the order written: braces fix the order of evaluation, which a function call's
+  // arguments lack (compilers differ, and so would the documents).
+  QColor Colour() { return QColor{Int(0, 255), Int(0, 255), Int(0, 255)}; }
   bool Everything() const { return reach_ == Reach::Everything; }
 
   QString Words();

@@ -4,10 +4,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QStringEncoder>
 #include <QtEndian>
 
 #include "ClipboardHook.h"
+#include "DocumentFormats.h"
 
 void TLangClipboard::Install() {
     SetClipboardWriter([](QMimeData* data) { Write(data); });
@@ -46,8 +46,7 @@ void TLangClipboard::AttachLocale(QMimeData* data, std::int32_t locale) {
         qToLittleEndian<std::int32_t>(locale, tag.data());
         data->setData(kLocaleMime, tag);
         if (data->hasText()) {
-            QStringEncoder encoder("windows-1251");
-            data->setData(kAnsiTextMime, encoder(data->text()));
+            data->setData(kAnsiTextMime, EncodeCp1251(data->text()));
         }
     } catch (...) {
         // The tag is a courtesy to other programs; the copy itself must not fail because of it.

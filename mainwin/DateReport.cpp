@@ -3,8 +3,8 @@
 
 #include <QComboBox>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
+#include "DocumentFormats.h"
 #include "Redact.h"
 #include "RichDocument.h"
 #include "Unit1.h"
@@ -15,11 +15,10 @@
 namespace {
 
 // The header lines pass through the 8-bit code page, as the report has always done: a character
-// the code page cannot hold comes back as its substitute.
+// the code page cannot hold comes back as "?".
 QString Through1251(const QString& line) {
-    QStringEncoder encode("windows-1251");
     QStringDecoder decode("windows-1251");
-    return decode(QByteArray(encode(line)));
+    return decode(EncodeCp1251(line));
 }
 }  // namespace
 

@@ -4,11 +4,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -163,6 +163,36 @@ QString DecodeText(const QByteArray& bytes, DocumentFormat hint, DocumentFormat*
   return cp1251.decode(bytes);
 }
 
+QByteArray EncodeCp1251(const QString& text, bool* lossy) {
+  // The code page's own table, from its decoder: every byte 80-FF stands for one character.
+  static const QHash<char16_t, char> upper = [] {
+    QHash<char16_t, char> table;
+    QStringDecoder decoder("windows-1251");
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+      const QString decoded = decoder.decode(QByteArray(1, char(byte)));
+      if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter) table.insert(decoded[0].unicode(), char(byte));
+    }
+    return table;
+  }();
+  QByteArray bytes;
+  bytes.reserve(text.size());
+  bool lost = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if (c < 0x80) {
+      bytes += char(c);
+    } else if (const auto it = upper.constFind(c); it != upper.cend()) {
+      bytes += *it;
+    } else {
+      bytes += '?';
+      lost = true;
+      if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;  // one "?" a character
+    }
+  }
+  if (lossy) *lossy = lost;
+  return bytes;
+}
+
 QByteArray EncodeText(const QString& text, DocumentFormat format, bool* lossy) {
   QString crlf = text;
   crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -170,12 +200,9 @@ QByteArray EncodeText(const QString& text, DocumentFormat format, bool* lossy) {
   crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   if (lossy) *lossy = false;
   if (format == DocumentFormat::TextAnsi) {
-    QStringEncoder encoder("windows-1251", QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
+    if (!QStringDecoder("windows-1251").isValid())
       throw DocumentError(QStringLiteral("В системе нет кодировки Windows-1251."));
-    QByteArray bytes = encoder.encode(crlf);
-    if (lossy) *lossy = encoder.hasError();
-    return bytes;
+    return EncodeCp1251(crlf, lossy);
   }
   // Without a byte order mark, a zero character would make the file look binary and a leading
   // U+FEFF would be taken for the mark itself; with one, both read back.

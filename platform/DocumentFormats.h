@@ -92,6 +92,9 @@ bool ReadNativeFragment(const QByteArray& bytes, QTextDocument* fragment,
 // ASCII counts as `hint`). Throws DocumentError for bytes that are no text (zero bytes without a
 // byte order mark, a broken UTF-16 file).
 QString DecodeText(const QByteArray& bytes, DocumentFormat hint, DocumentFormat* detected);
+// `text` in Windows-1251; a character the code page lacks becomes "?" (Qt's encoder writes the
+// control byte 1A for some of them). `lossy` (may be null) tells whether one did.
+QByteArray EncodeCp1251(const QString& text, bool* lossy = nullptr);
 // Encodes the document's text with CR LF line ends: Windows-1251 or UTF-8. Tables give one cell
 // per line, pictures are left out. `lossy` tells whether a character had no Windows-1251 form.
 QByteArray EncodeText(const QString& text, DocumentFormat format, bool* lossy);

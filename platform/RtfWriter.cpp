@@ -4,8 +4,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImageWriter>
-#include <QHash>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -209,20 +207,12 @@ class RtfWriter {
 
   // ---- text ----
 
-  // The Windows-1251 byte of `c`, or 0 when the code page has none. Looked up in the code page's
-  // own table: an encoder substitutes a control byte for some characters it cannot encode and,
-  // once it has failed, keeps failing for letters it can.
+  // The Windows-1251 byte of `c`, or 0 when the code page has none.
   static char Cp1251Byte(QChar c) {
-    static const QHash<char16_t, char> bytes = [] {
-      QHash<char16_t, char> table;
-      QStringDecoder decoder("windows-1251");
-      for (int byte = 0x80; byte <= 0xFF; ++byte) {
-        const QString decoded = decoder.decode(QByteArray(1, char(byte)));
-        if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter) table.insert(decoded[0].unicode(), char(byte));
-      }
-      return table;
-    }();
-    return bytes.value(c.unicode(), 0);
+    if (c.isSurrogate()) return 0;
+    bool lossy = false;
+    const QByteArray byte = EncodeCp1251(QString(c), &lossy);
+    return lossy ? 0 : byte[0];
   }
 
   // `text` as RTF text: ASCII as it is (with \ { } escaped), Windows-1251 letters as \'xx, the

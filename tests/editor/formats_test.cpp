@@ -230,8 +230,9 @@ TEST(TextFormatTest, RoundTripsInEachEncoding) {
     const QByteArray saved = EncodeText(marked, DocumentFormat::TextUnicode, &lossy);
     EXPECT_EQ(DecodeText(saved, DocumentFormat::TextUnicode, nullptr), marked) << marked.size();
   }
-  // A letter Windows-1251 does not have is reported.
-  EncodeText(QStringLiteral("ѣ и 中"), DocumentFormat::TextAnsi, &lossy);
+  // A character Windows-1251 does not have is reported and written as "?", one for each (Qt's
+  // encoder wrote the control byte 1A).
+  EXPECT_EQ(EncodeText(QStringLiteral("ѣ и 中 😀"), DocumentFormat::TextAnsi, &lossy), QByteArray("? \xE8 ? ?"));
   EXPECT_TRUE(lossy);
   // Binary data is no text.
   EXPECT_THROW(DecodeText(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), DocumentFormat::TextAnsi,

@@ -6,7 +6,6 @@
 #include <QMimeData>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -14,6 +13,7 @@
 
 #include "Clipboard.h"
 #include "ClipboardHook.h"
+#include "DocumentFormats.h"
 #include "RichView.h"
 #include "Unit1.h"
 
@@ -28,8 +28,7 @@ TEST(Clipboard, CopiesCarryTheLocaleAndTheAnsiText) {
     ASSERT_NE(onBoard, nullptr);
     EXPECT_EQ(TLangClipboard::LocaleOf(onBoard), 1049);
     EXPECT_EQ(onBoard->data(TLangClipboard::kLocaleMime), QByteArray("\x19\x04\x00\x00", 4));
-    QStringEncoder encoder("windows-1251");
-    EXPECT_EQ(onBoard->data(TLangClipboard::kAnsiTextMime), QByteArray(encoder(onBoard->text())));
+    EXPECT_EQ(onBoard->data(TLangClipboard::kAnsiTextMime), EncodeCp1251(onBoard->text()));
     EXPECT_EQ(onBoard->text(), QStringLiteral("Славянская дата: 20 Бейлетъ(3) 7508"));
 }
 
@@ -69,7 +68,6 @@ TEST(Clipboard, CopiesFromLineEditsAndComboBoxesCarryTheLocale) {
         {"time field", main.DateTimePicker3, [&] { main.DateTimePicker3->selectAll(); }, QStringLiteral("17:05:09")},
         {"read-only field", &readOnly, [&] { readOnly.selectAll(); }, QStringLiteral("Числовая запись: ЦЫ")},
     };
-    QStringEncoder encoder("windows-1251");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QGuiApplication::clipboard()->clear();
@@ -80,7 +78,7 @@ TEST(Clipboard, CopiesFromLineEditsAndComboBoxesCarryTheLocale) {
         ASSERT_NE(onBoard, nullptr);
         EXPECT_EQ(onBoard->text(), c.expected);
         EXPECT_EQ(TLangClipboard::LocaleOf(onBoard), 1049);
-        EXPECT_EQ(onBoard->data(TLangClipboard::kAnsiTextMime), QByteArray(encoder(c.expected)));
+        EXPECT_EQ(onBoard->data(TLangClipboard::kAnsiTextMime), EncodeCp1251(c.expected));
     }
 }
 

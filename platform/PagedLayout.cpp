@@ -252,10 +252,14 @@ class PagedLayout : public QTextDocumentLayout {
   };
 
   bool RelayoutInPlace(int from, int oldLength, int length);
+  void QtLayout(int from, int oldLength, int length);
   bool RelayoutInCell(const QTextBlock& block, QTextTable* table);
   void RememberCellParagraph(int from);
 
   int blockCount_ = -1;  // paragraphs at the end of the last change
+  // The first place changed in place since Qt's last pass: Qt's check points (where its next
+  // pass may start) after it still hold the positions from before those changes.
+  int movedFrom_ = std::numeric_limits<int>::max();
   std::optional<CellParagraph> cellParagraph_;
   QTextBlock prepared_;  // the paragraph PrepareForTyping last saw, until the next change
   PagedLayoutCounts counts_;
@@ -295,6 +299,7 @@ void PagedLayout::documentChanged(int from, int oldLength, int length) {
   listMarkers_.DocumentChanged();
   if (RelayoutInPlace(from, oldLength, length)) {
     ++counts_.inPlace;
+    movedFrom_ = std::min(movedFrom_, from);
   } else {
     ++counts_.full;
     // A change of the whole document (a new layout, the page size, the default font) is laid out
@@ -304,10 +309,27 @@ void PagedLayout::documentChanged(int from, int oldLength, int length) {
     // everything at once, to the same result.
     const bool whole = from == 0 && oldLength == 0 && length == document()->characterCount();
     cellParagraph_.reset();
-    QTextDocumentLayout::documentChanged(from, whole ? length : oldLength, length);
+    QtLayout(from, whole ? length : oldLength, length);
     RememberCellParagraph(from);
   }
   blockCount_ = document()->blockCount();
+}
+
+// Qt's layout of a change. Its pass starts from the last check point before the change, which it
+// finds by position; a check point past a change made in place would send it to the wrong
+// paragraph with the wrong height above it. So the pass is told that everything from the first
+// such change on has changed: it starts before it and lays out all that follows anew, check
+// points included.
+void PagedLayout::QtLayout(int from, int oldLength, int length) {
+  if (movedFrom_ < from) {
+    const int end = from + length;
+    const int grown = length - oldLength;
+    from = movedFrom_;
+    length = end - from;
+    oldLength = length - grown;
+  }
+  movedFrom_ = std::numeric_limits<int>::max();
+  QTextDocumentLayout::documentChanged(from, oldLength, length);
 }
 
 bool PagedLayout::RelayoutInPlace(int from, int oldLength, int length) {
@@ -389,5 +411,5 @@ void PagedLayout::RememberCellParagraph(int from) {
   if (extents)
     cellParagraph_ = CellParagraph{block, *extents, paintDevice()};
   else  // not put back as it was: let Qt lay the paragraph out again
-    QTextDocumentLayout::documentChanged(block.position(), block.length(), block.length());
+    QtLayout(block.position(), block.length(), block.length());
 }

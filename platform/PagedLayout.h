@@ -20,7 +20,9 @@
 // change (a new line, a new paragraph, a table, a paragraph beside a table, a cell that may widen
 // or narrow its column, the first change in a cell paragraph, a lazy layout still running) goes to
 // Qt's layout as before, so every page, count and position stays what a fresh layout of the same
-// document gives.
+// document gives. Qt's pass after changes made in place is told to start no later than the first
+// of them: the check points it resumes from (found by position) still hold the positions of
+// before those changes.
 #pragma once
 
 class QTextDocument;

@@ -204,6 +204,12 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
          for (int i = 0; i < 3; ++i) c.deletePreviousChar();
        },
        true},
+      {"a letter typed in place, then a new paragraph pages further on",
+       [](QTextDocument* d) {
+         ProseCursor(d, 0).insertText(QStringLiteral("ж"));
+         ProseCursor(d, 12).insertBlock();
+       },
+       true},
       {"a long word that adds a line",
        [](QTextDocument* d) { ProseCursor(d, 0).insertText(QString(90, QChar(u'ш'))); }, false},
       {"a large letter that makes its line taller",
@@ -502,43 +508,66 @@ TEST(PagedLayoutTest, ManyKeysInACellStayExact) {
   }
 }
 
-TEST(PagedLayoutTest, RandomEditsInCellsStayExact) {
-  // Keys at random places of the first tables, whose columns are left to follow their text, given
-  // percentages, or given a long paragraph to wrap: letters, spaces, a long word, deletions. After
-  // every key laid out in place the pages are compared with a fresh layout (Qt's next pass of a
-  // table would mend a wrong shortcut unseen).
+TEST(PagedLayoutTest, RandomEditsStayExact) {
+  // Keys at random places of a report whose tables have columns that follow their text, given
+  // percentages, fixed widths or a long paragraph to wrap: letters, a long word, spaces, tabs,
+  // a bold letter, a right-to-left letter, line and paragraph breaks, deletions, in prose and in
+  // cells. After every key, laid out in place or by Qt, the pages are compared with a fresh
+  // layout: a shortcut that leaves Qt's own state behind shows at Qt's next pass.
   PagedEditor editor;
   editor.BeginWriting();
-  WriteSampleReport(editor.Doc(), 12);
+  WriteSampleReport(editor.Doc(), 10);
   editor.Format();
   QTextDocument* document = editor.Document();
-  const QTextLength third(QTextLength::PercentageLength, 100.0 / 3);
-  SetWidths(NthTable(document, 1), QTextLength(QTextLength::PercentageLength, 100), {third, third, third});
-  CellCursor(document, 2, 1, 1, 0).insertText(LongCellText());
-  CellCursor(document, 2, 3, 1, 0).insertText(LongCellText().left(60));
-  std::mt19937 random(20261214);
-  const QString keys[] = {QStringLiteral("к"), QStringLiteral("ж"), QStringLiteral(" "),
-                          QStringLiteral("Круголёт"), QString()};  // empty: delete a letter
+  std::mt19937 random(7);
+  const int tables = int(document->rootFrame()->childFrames().size());
+  for (int t = 0; t < tables; ++t) {
+    QTextTable* table = NthTable(document, t);
+    const int columns = table->columns();
+    switch (t % 4) {
+      case 1:
+        SetWidths(table, QTextLength(QTextLength::PercentageLength, 100),
+                  QVector<QTextLength>(columns, QTextLength(QTextLength::PercentageLength, 100.0 / columns)));
+        break;
+      case 2:
+        SetWidths(table, QTextLength(), QVector<QTextLength>(columns, QTextLength(QTextLength::FixedLength, 90)));
+        break;
+      case 3:
+        CellCursor(document, t, 1, 1, 0).insertText(LongCellText());
+        break;
+    }
+  }
+  const QString keys[] = {QStringLiteral("к"), QStringLiteral("ж"), QStringLiteral(" "), QStringLiteral("Круголёт"),
+                          QStringLiteral("\t"), QString(QChar(0x05D0)), QString(QChar::LineSeparator),
+                          QStringLiteral("B"), QStringLiteral("\n"), QString(), QString()};  // empty: delete
   int inPlace = 0;
   for (int k = 0; k < 120; ++k) {
-    QTextTable* table = NthTable(document, int(random() % 3));
-    const QTextTableCell cell = table->cellAt(int(random() % table->rows()), int(random() % table->columns()));
     QTextCursor cursor(document);
-    const int length = cell.lastPosition() - cell.firstPosition();
-    cursor.setPosition(cell.firstPosition() + int(random() % (length + 1)));
+    if (random() % 2) {
+      QTextTable* table = NthTable(document, int(random() % tables));
+      const QTextTableCell cell = table->cellAt(int(random() % table->rows()), int(random() % table->columns()));
+      cursor.setPosition(cell.firstPosition() + int(random() % (cell.lastPosition() - cell.firstPosition() + 1)));
+    } else {
+      cursor.setPosition(int(random() % (document->characterCount() - 1)));
+    }
     const QString& key = keys[random() % std::size(keys)];
     PrepareForTyping(document, cursor.position());
     const int before = LayoutCounts(document).inPlace;
     if (key.isEmpty()) {
-      if (cursor.position() > cell.firstPosition()) cursor.deletePreviousChar();
+      if (!cursor.atBlockStart()) cursor.deletePreviousChar();
+    } else if (key == QStringLiteral("\n")) {
+      cursor.insertBlock();
+    } else if (key == QStringLiteral("B")) {
+      QTextCharFormat bold = cursor.charFormat();
+      bold.setFontWeight(QFont::Bold);
+      cursor.insertText(QStringLiteral("Ж"), bold);
     } else {
       cursor.insertText(key);
     }
-    if (LayoutCounts(document).inPlace == before) continue;
-    ++inPlace;
+    inPlace += LayoutCounts(document).inPlace - before;
     SCOPED_TRACE(k);
     ExpectSameLayoutAsFresh(document);
     if (::testing::Test::HasFailure()) return;
   }
-  EXPECT_GT(inPlace, 40);
+  EXPECT_GT(inPlace, 30);
 }

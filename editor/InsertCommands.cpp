@@ -56,7 +56,7 @@ void TdmActions::InsertPictureExecute(PagedEditor* editor) {
   const QImage image = ReadPictureFile(path, &error);
   if (image.isNull()) return Refused(QStringLiteral("Вставить рисунок"), error);
   // At first as large as the file says, but never wider or taller than the text.
-  const QSizeF band = editor->Geometry().TextBand(0).size();
+  const QSizeF band = editor->Geometry().TextRect(0).size();
   QSize initial = image.size();
   if (band.width() > 0 && band.height() > 0 && (initial.width() > band.width() || initial.height() > band.height()))
     initial.scale(QSize(int(band.width()), int(band.height())), Qt::KeepAspectRatio);

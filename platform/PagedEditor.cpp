@@ -553,17 +553,13 @@ void PagedEditor::DeleteSelection() {
 }
 
 void PagedEditor::InsertPicture(const QImage& image) {
-  if (readOnly_ || image.isNull()) return;
-  const QString name = QStringLiteral("picture-%1.png")
-                           .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
-  document_->addResource(QTextDocument::ImageResource, QUrl(name), image);
-  QTextImageFormat format;
-  format.setName(name);
-  format.setWidth(image.width());
-  format.setHeight(image.height());
-  QTextCursor cursor = TextCursor();
-  cursor.insertImage(format);
-  SetTextCursor(cursor);
+  if (image.isNull()) return;
+  // As large as the picture, but never wider or taller than the text of a page.
+  QSizeF size = image.size();
+  const QSizeF limit = PictureSizeLimit();
+  if (size.width() > limit.width() || size.height() > limit.height())
+    size.scale(limit, Qt::KeepAspectRatio);
+  InsertPictureSized(image, size);
 }
 
 QString PagedEditor::FragmentMimeType() {

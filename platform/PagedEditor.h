@@ -167,7 +167,8 @@ class PagedEditor : public QGraphicsView {
   void Paste();
   void SelectAll();
   void DeleteSelection();
-  // Inserts `image` at the caret, stored inside the document.
+  // Inserts `image` at the caret, stored inside the document, shown as large as it is but no
+  // larger than the text of a page.
   void InsertPicture(const QImage& image);
   // Inserts clipboard-like data at the caret, the first form it holds of: our own fragment with
   // everything it holds, RTF, HTML (its outside references are never fetched; a picture comes

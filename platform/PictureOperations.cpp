@@ -64,7 +64,7 @@ int PagedEditor::PictureAt(const QPointF& point) const {
 }
 
 QSizeF PagedEditor::PictureSizeLimit() const {
-  const QSizeF text = geometry_.TextBand(0).size();
+  const QSizeF text = geometry_.TextRect(0).size();
   // An endless sheet has no page height to go by: a picture as tall as the text is wide.
   return {std::max(text.width(), kMinPictureSide),
           std::max(geometry_.endless ? text.width() : text.height(), kMinPictureSide)};

@@ -229,6 +229,41 @@ TEST(PagedEditorTest, CopyGoesThroughTheProgramClipboardAndPastesWithStylesAndPi
   delete captured;
 }
 
+TEST(PagedEditorTest, PastedPicturesFitTheTextOfAPage) {
+  struct Case {
+    QSize picture;
+    QSizeF shown;  // in layout units; empty: the text's width or height decides
+  };
+  PagedEditor editor;
+  editor.Format();
+  const QSizeF limit = editor.PictureSizeLimit();
+  // The text's width between the margins, not the sheet's.
+  EXPECT_NEAR(limit.width(), editor.Geometry().TextRect(0).width(), 0.5);
+  EXPECT_NEAR(limit.height(), editor.Geometry().TextRect(0).height(), 0.5);
+  const Case cases[] = {
+      {QSize(120, 80), QSizeF(120, 80)},  // small pictures keep their size
+      {QSize(1920, 1080), QSizeF(limit.width(), limit.width() * 1080 / 1920)},  // a screenshot
+      {QSize(300, 3000), QSizeF(limit.height() / 10, limit.height())},  // a long strip
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture.width());
+    editor.Clear();
+    editor.Format();
+    QImage picture(c.picture, QImage::Format_RGB32);
+    picture.fill(QColor(200, 60, 60));
+    QMimeData data;
+    data.setImageData(picture);
+    editor.InsertMimeData(&data);
+    const QRectF shown = editor.PictureRect(0);
+    EXPECT_NEAR(shown.width(), c.shown.width(), 1);
+    EXPECT_NEAR(shown.height(), c.shown.height(), 1);
+    // The picture itself is kept whole.
+    QTextCursor cursor(editor.Document());
+    cursor.setPosition(1);
+    EXPECT_EQ(DocumentImage(editor.Document(), cursor.charFormat().toImageFormat().name()).size(), c.picture);
+  }
+}
+
 TEST(PagedEditorTest, SafeLinksOnlyReachTheDesktop) {
   struct Case {
     const char* address;

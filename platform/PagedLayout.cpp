@@ -23,6 +23,7 @@ namespace {
 struct LineShape {
   QPointF position;
   qreal width = 0;
+  qreal natural = 0;  // the width of its text
   qreal ascent = 0;
   qreal descent = 0;
   qreal leading = 0;
@@ -35,8 +36,8 @@ std::vector<LineShape> ShapesOf(const QTextLayout& layout) {
   shapes.reserve(size_t(layout.lineCount()));
   for (int i = 0; i < layout.lineCount(); ++i) {
     const QTextLine line = layout.lineAt(i);
-    shapes.push_back({line.position(), line.width(), line.ascent(), line.descent(), line.leading(),
-                      line.textStart(), line.textLength()});
+    shapes.push_back({line.position(), line.width(), line.naturalTextWidth(), line.ascent(), line.descent(),
+                      line.leading(), line.textStart(), line.textLength()});
   }
   return shapes;
 }
@@ -67,6 +68,10 @@ bool BreakIntoSameLines(QTextLayout* layout, const std::vector<LineShape>& shape
   layout->endLayout();
   return same;
 }
+
+// Whether a line's text was as wide as the line or wider: Qt widens such a line to its text (and
+// the document with it), so shorter text would not leave it as wide.
+bool Overflowed(const LineShape& shape) { return shape.natural >= shape.width; }
 
 // Widths in Qt's fixed-point layout unit (1/64 pixel), where its table layout does its sums.
 qint64 Fixed(qreal value) { return qRound64(value * 64); }
@@ -359,7 +364,9 @@ bool PagedLayout::RelayoutInPlace(int from, int oldLength, int length) {
   } else {
     if (block.previous().isValid() && !InsideRootFrame(doc, block.previous())) return false;
     if (emptyOnce && block.next().isValid() && !InsideRootFrame(doc, block.next())) return false;
-    if (!BreakIntoSameLines(block.layout(), ShapesOf(*block.layout()))) return false;
+    const std::vector<LineShape> shapes = ShapesOf(*block.layout());
+    if (std::any_of(shapes.begin(), shapes.end(), Overflowed)) return false;
+    if (!BreakIntoSameLines(block.layout(), shapes)) return false;
   }
   emit update(blockBoundingRect(block));
   return true;

@@ -210,6 +210,16 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
          ProseCursor(d, 12).insertBlock();
        },
        true},
+      {"a letter deleted from a line wider than the page",
+       [](QTextDocument* d) {
+         QTextCursor c = ProseCursor(d, 0);
+         QTextBlockFormat whole;
+         whole.setNonBreakableLines(true);
+         c.mergeBlockFormat(whole);
+         c.insertText(QString(40, QChar(u'ш')));
+         c.deletePreviousChar();
+       },
+       false},
       {"a long word that adds a line",
        [](QTextDocument* d) { ProseCursor(d, 0).insertText(QString(90, QChar(u'ш'))); }, false},
       {"a large letter that makes its line taller",

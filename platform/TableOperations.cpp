@@ -302,6 +302,23 @@ int PartStart(int first, int length, int count, int index) { return first + inde
 
 QTextTable* PagedEditor::CaretTable() const { return TextCursor().currentTable(); }
 
+namespace {
+
+// Qt leaves the empty rest of the paragraph a table was inserted at the end of after the table;
+// the paragraph that follows it takes its place.
+void DropEmptyBlockAfter(QTextTable* table) {
+  QTextDocument* document = table->document();
+  const QTextBlock rest = document->findBlock(table->lastPosition() + 1);
+  const QTextBlock next = rest.next();
+  if (rest.length() != 1 || !next.isValid()) return;
+  QTextCursor cursor(rest);
+  cursor.setBlockFormat(next.blockFormat());
+  cursor.setBlockCharFormat(next.charFormat());
+  cursor.deleteChar();
+}
+
+}  // namespace
+
 QString PagedEditor::InsertTable(int rows, int columns, const TableLook& look) {
   if (readOnly_) return {};
   if (rows < 1 || columns < 1)
@@ -311,7 +328,12 @@ QString PagedEditor::InsertTable(int rows, int columns, const TableLook& look) {
   cursor.beginEditBlock();
   if (cursor.hasSelection() && !cursor.currentTable()) cursor.removeSelectedText();
   cursor.clearSelection();
+  // At the end of a paragraph the table goes below it, right above the next paragraph.
+  const QTextBlock next = cursor.block().next();
+  const bool belowParagraph = cursor.atBlockEnd() && !cursor.atBlockStart() && next.isValid() &&
+                              next.position() <= cursor.currentFrame()->lastPosition();
   QTextTable* table = InsertTableWithLook(&cursor, rows, columns, look, styles_);
+  if (belowParagraph) DropEmptyBlockAfter(table);
   cursor.endEditBlock();
   SetTextCursor(table->cellAt(0, 0).firstCursorPosition());
   return {};

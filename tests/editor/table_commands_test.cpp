@@ -321,6 +321,38 @@ TEST_F(TableCommands, InsertTableDialogPutsATableAtTheCaretAsOneStep) {
   EXPECT_EQ(editor->Document()->toHtml(), before);
 }
 
+TEST_F(TableCommands, ATableInsertedAtTheEndOfAParagraphGoesBelowItWithoutAnEmptyLine) {
+  // "Перед таблицей" | table | "Под ней" (centred), the caret at the end of the first paragraph.
+  editor->Clear();
+  QTextCursor cursor(editor->Document());
+  cursor.insertText(QStringLiteral("Над таблицей"));
+  QTextBlockFormat centred;
+  centred.setAlignment(Qt::AlignHCenter);
+  cursor.insertBlock(centred);
+  cursor.insertText(QStringLiteral("Под ней"));
+  editor->Format();
+  cursor.setPosition(12);
+  editor->SetTextCursor(cursor);
+  editor->Document()->clearUndoRedoStacks();
+  const QString before = editor->Document()->toHtml();
+  ASSERT_EQ(editor->InsertTable(1, 2, InsertedTableLook(2, true, true)), QString());
+  QTextTable* table = editor->CaretTable();
+  ASSERT_NE(table, nullptr);
+  const QTextBlock after = editor->Document()->findBlock(table->lastPosition() + 1);
+  EXPECT_EQ(after.text(), QStringLiteral("Под ней"));
+  EXPECT_EQ(after.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(editor->Document()->begin().text(), QStringLiteral("Над таблицей"));
+  editor->Undo();
+  EXPECT_EQ(editor->Document()->toHtml(), before);
+  // At the end of the last paragraph the table keeps the empty paragraph after it: the text
+  // goes on there.
+  cursor.movePosition(QTextCursor::End);
+  editor->SetTextCursor(cursor);
+  ASSERT_EQ(editor->InsertTable(1, 2, InsertedTableLook(2, true, true)), QString());
+  EXPECT_EQ(editor->Document()->lastBlock().length(), 1);
+  EXPECT_EQ(editor->Document()->lastBlock().previous().text(), QString());  // a cell
+}
+
 TEST_F(TableCommands, TableCommandsAreEnabledOnlyInATable) {
   EXPECT_TRUE(Act("table_delete_rows")->isEnabled());
   EXPECT_TRUE(Act("table_cell_border_all")->isEnabled());

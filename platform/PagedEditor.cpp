@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
@@ -33,6 +34,7 @@
 #include "ClipboardHook.h"
 #include "DocumentFormats.h"
 #include "PagedLayout.h"
+#include "PictureFiles.h"
 #include "ParagraphBorders.h"
 #include "HtmlListStarts.h"
 #include "ListMarkers.h"
@@ -152,6 +154,15 @@ class PagedTextItem : public QGraphicsTextItem {
   void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
     QGraphicsTextItem::mouseMoveEvent(event);
     editor_->ScheduleStatus();
+  }
+
+  void dropEvent(QGraphicsSceneDragDropEvent* event) override {
+    if (editor_->DropPictureFiles(event->mimeData(), event->pos())) {
+      event->acceptProposedAction();
+      editor_->ScheduleStatus();
+      return;
+    }
+    QGraphicsTextItem::dropEvent(event);
   }
 
   void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override {
@@ -560,6 +571,26 @@ void PagedEditor::InsertPicture(const QImage& image) {
   if (size.width() > limit.width() || size.height() > limit.height())
     size.scale(limit, Qt::KeepAspectRatio);
   InsertPictureSized(image, size);
+}
+
+bool PagedEditor::DropPictureFiles(const QMimeData* data, const QPointF& point) {
+  if (readOnly_ || !data || !data->hasUrls()) return false;
+  std::vector<QImage> pictures;
+  for (const QUrl& url : data->urls()) {
+    QString error;
+    const QImage picture = url.isLocalFile() ? ReadPictureFile(url.toLocalFile(), &error) : QImage();
+    if (picture.isNull()) return false;
+    pictures.push_back(picture);
+  }
+  const int position = document_->documentLayout()->hitTest(point, Qt::FuzzyHit);
+  if (position < 0 || pictures.empty()) return false;
+  QTextCursor cursor(document_);
+  cursor.setPosition(position);
+  SetTextCursor(cursor);
+  cursor.beginEditBlock();
+  for (const QImage& picture : pictures) InsertPicture(picture);
+  cursor.endEditBlock();
+  return true;
 }
 
 QString PagedEditor::FragmentMimeType() {

@@ -174,6 +174,10 @@ class PagedEditor : public QGraphicsView {
   // everything it holds, RTF, HTML (its outside references are never fetched; a picture comes
   // first when the HTML holds nothing else), a picture, plain text.
   void InsertMimeData(const QMimeData* data);
+  // Picture files dropped at `point` (layout coordinates) are inserted there, each as InsertPicture
+  // does, in one undo step. False, with nothing changed, when any of the dropped things is not a
+  // picture file that can be read (Qt's own drop then takes them) or the editor is read-only.
+  bool DropPictureFiles(const QMimeData* data, const QPointF& point);
   // The selection as clipboard data: plain text, HTML, RTF, the picture when the selection holds
   // one, and our own fragment format that keeps styles, tables and pictures. Null without
   // selection.

@@ -264,6 +264,54 @@ TEST(PagedEditorTest, PastedPicturesFitTheTextOfAPage) {
   }
 }
 
+TEST(PagedEditorTest, APictureFileDroppedOnTheTextIsInsertedWhereItFalls) {
+  QTemporaryDir dir;
+  const QString picturePath = dir.filePath(QStringLiteral("рисунок.png"));
+  QImage picture(2000, 1000, QImage::Format_RGB32);
+  picture.fill(QColor(30, 160, 90));
+  ASSERT_TRUE(picture.save(picturePath));
+  const QString textPath = dir.filePath(QStringLiteral("заметка.txt"));
+  QFile text(textPath);
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("no picture");
+  text.close();
+
+  PagedEditor editor;
+  editor.AddNL(QStringLiteral("Первое слово"), 0, 0);
+  editor.Format();
+  editor.resize(700, 500);
+  editor.show();
+  QApplication::processEvents();
+  const auto drop = [&](const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setText(QUrl::fromLocalFile(path).toString());  // as file managers offer it
+    const QPoint at = ViewportPointOf(editor, 3);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &dropped);
+  };
+  drop(picturePath);
+  // The picture stands where it fell, no wider than the text, in one undo step.
+  ASSERT_EQ(editor.Document()->toPlainText(), QStringLiteral("Пер") + QChar::ObjectReplacementCharacter +
+                                                  QStringLiteral("вое слово"));
+  EXPECT_NEAR(editor.PictureRect(3).width(), editor.PictureSizeLimit().width(), 1);
+  EXPECT_NEAR(editor.PictureRect(3).height(), editor.PictureSizeLimit().width() / 2, 1);
+  editor.Undo();
+  EXPECT_EQ(editor.Document()->toPlainText(), QStringLiteral("Первое слово"));
+  // A file that is no picture is dropped as Qt drops it: its address as text.
+  drop(textPath);
+  EXPECT_TRUE(editor.Document()->toPlainText().contains(QStringLiteral("file://")));
+  // A document that cannot be edited takes no drops.
+  editor.Undo();
+  editor.SetReadOnly(true);
+  drop(picturePath);
+  EXPECT_EQ(editor.Document()->toPlainText(), QStringLiteral("Первое слово"));
+}
+
 TEST(PagedEditorTest, SafeLinksOnlyReachTheDesktop) {
   struct Case {
     const char* address;

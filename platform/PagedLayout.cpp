@@ -242,6 +242,7 @@ class PagedLayout : public QTextDocumentLayout {
  public:
   explicit PagedLayout(QTextDocument* document) : QTextDocumentLayout(document) {}
   PagedLayoutCounts Counts() const { return counts_; }
+  void SetInPlace(bool enabled) { inPlace_ = enabled; }
   void PrepareForTyping(int position);
 
  protected:
@@ -268,6 +269,7 @@ class PagedLayout : public QTextDocumentLayout {
   std::optional<CellParagraph> cellParagraph_;
   QTextBlock prepared_;  // the paragraph PrepareForTyping last saw, until the next change
   PagedLayoutCounts counts_;
+  bool inPlace_ = true;
   ListMarkerPainter listMarkers_;  // lists that start elsewhere than 1
 };
 
@@ -280,6 +282,10 @@ void InstallPagedLayout(QTextDocument* document) {
 PagedLayoutCounts LayoutCounts(const QTextDocument* document) {
   const auto* layout = dynamic_cast<const PagedLayout*>(document->documentLayout());
   return layout ? layout->Counts() : PagedLayoutCounts{};
+}
+
+void SetLayoutInPlace(QTextDocument* document, bool enabled) {
+  if (auto* layout = dynamic_cast<PagedLayout*>(document->documentLayout())) layout->SetInPlace(enabled);
 }
 
 void PrepareForTyping(QTextDocument* document, int position) {
@@ -302,7 +308,7 @@ void PagedLayout::draw(QPainter* painter, const PaintContext& context) {
 void PagedLayout::documentChanged(int from, int oldLength, int length) {
   prepared_ = QTextBlock();
   listMarkers_.DocumentChanged();
-  if (RelayoutInPlace(from, oldLength, length)) {
+  if (inPlace_ && RelayoutInPlace(from, oldLength, length)) {
     ++counts_.inPlace;
     movedFrom_ = std::min(movedFrom_, from);
   } else {

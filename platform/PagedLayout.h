@@ -42,3 +42,7 @@ struct PagedLayoutCounts {
   int full = 0;     // handed to Qt's layout
 };
 PagedLayoutCounts LayoutCounts(const QTextDocument* document);
+
+// Turns the in-place shortcut of the editor's layout of `document` off (every change goes to Qt's
+// layout) or on again; for tests and tools that compare the two.
+void SetLayoutInPlace(QTextDocument* document, bool enabled);

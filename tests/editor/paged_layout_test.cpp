@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 
+#include "LayoutCheck.h"
 #include "PagedEditor.h"
 #include "PagedLayout.h"
 #include "ReportSample.h"
@@ -22,65 +23,10 @@
 
 namespace {
 
-// Lays out a copy of `document` from scratch with Qt's own layout and the same page settings.
-std::unique_ptr<QTextDocument> FreshLayoutOf(const QTextDocument* document) {
-  std::unique_ptr<QTextDocument> fresh(document->clone());
-  fresh->setUseDesignMetrics(document->useDesignMetrics());
-  fresh->setDefaultFont(document->defaultFont());
-  fresh->setDocumentMargin(document->documentMargin());
-  fresh->rootFrame()->setFrameFormat(document->rootFrame()->frameFormat());
-  fresh->setPageSize(document->pageSize());
-  fresh->documentLayout()->documentSize();
-  return fresh;
-}
-
-// Every frame inside `ours` where the fresh layout puts the same frame inside `theirs`, and for a
-// table every cell (with its column's width and its row's height), nested tables included.
-void ExpectSameFrames(QTextFrame* ours, QTextFrame* theirs) {
-  auto* ourLayout = static_cast<QTextDocumentLayout*>(ours->document()->documentLayout());
-  auto* theirLayout = static_cast<QTextDocumentLayout*>(theirs->document()->documentLayout());
-  const QList<QTextFrame*> ourFrames = ours->childFrames();
-  const QList<QTextFrame*> theirFrames = theirs->childFrames();
-  ASSERT_EQ(ourFrames.size(), theirFrames.size());
-  for (qsizetype i = 0; i < ourFrames.size(); ++i) {
-    EXPECT_EQ(ourLayout->frameBoundingRect(ourFrames[i]), theirLayout->frameBoundingRect(theirFrames[i]));
-    auto* ourTable = qobject_cast<QTextTable*>(ourFrames[i]);
-    auto* theirTable = qobject_cast<QTextTable*>(theirFrames[i]);
-    ASSERT_EQ(ourTable != nullptr, theirTable != nullptr);
-    for (int r = 0; ourTable && r < ourTable->rows(); ++r)
-      for (int c = 0; c < ourTable->columns(); ++c)
-        EXPECT_EQ(ourLayout->tableCellBoundingRect(ourTable, ourTable->cellAt(r, c)),
-                  theirLayout->tableCellBoundingRect(theirTable, theirTable->cellAt(r, c)));
-    ExpectSameFrames(ourFrames[i], theirFrames[i]);
-  }
-}
-
 // Every paragraph (cells included) and every table and cell where a fresh layout puts it, line
 // by line.
 void ExpectSameLayoutAsFresh(const QTextDocument* document) {
-  const auto fresh = FreshLayoutOf(document);
-  QAbstractTextDocumentLayout* ours = document->documentLayout();
-  QAbstractTextDocumentLayout* theirs = fresh->documentLayout();
-  ASSERT_EQ(ours->pageCount(), theirs->pageCount());
-  ASSERT_EQ(ours->documentSize(), theirs->documentSize());
-  ASSERT_EQ(document->blockCount(), fresh->blockCount());
-  for (QTextBlock a = document->begin(), b = fresh->begin(); a.isValid(); a = a.next(), b = b.next()) {
-    SCOPED_TRACE(a.text().left(30).toStdString());
-    ASSERT_EQ(ours->blockBoundingRect(a), theirs->blockBoundingRect(b));
-    ASSERT_EQ(a.layout()->lineCount(), b.layout()->lineCount());
-    EXPECT_EQ(a.layout()->textOption().alignment(), b.layout()->textOption().alignment());
-    EXPECT_EQ(a.layout()->textOption().textDirection(), b.layout()->textOption().textDirection());
-    EXPECT_EQ(a.layout()->textOption().wrapMode(), b.layout()->textOption().wrapMode());
-    for (int i = 0; i < a.layout()->lineCount(); ++i) {
-      const QTextLine la = a.layout()->lineAt(i), lb = b.layout()->lineAt(i);
-      EXPECT_EQ(la.position(), lb.position());
-      EXPECT_EQ(la.textStart(), lb.textStart());
-      EXPECT_EQ(la.textLength(), lb.textLength());
-      EXPECT_EQ(la.width(), lb.width());
-      EXPECT_EQ(la.naturalTextWidth(), lb.naturalTextWidth());
-    }
-  }
-  ExpectSameFrames(document->rootFrame(), fresh->rootFrame());
+  EXPECT_EQ(DifferenceFromFreshLayout(document).toStdString(), "");
 }
 
 // A caret inside the first prose paragraph of section `section` (from 0).
@@ -128,13 +74,6 @@ QTextCursor NarrowFixedColumns(QTextDocument* document, int offset) {
   SetWidths(NthTable(document, 0), QTextLength(), {narrow, narrow, narrow});
   CellCursor(document, 0, 2, 0, 0).insertText(QStringLiteral("строка из многих слов, длиннее всех "));
   return CellCursor(document, 0, 1, 0, offset);
-}
-
-// A paragraph much wider than a report table's room: its column wraps it and stays short of
-// its natural width.
-QString LongCellText() {
-  return QStringLiteral("Рождённый в этот час наделён спокойной силой и умением доводить начатое "
-                        "до конца, ему легко даются ремёсла, требующие терпения и точной руки. ");
 }
 
 struct EditCase {
@@ -529,53 +468,14 @@ TEST(PagedLayoutTest, RandomEditsStayExact) {
   WriteSampleReport(editor.Doc(), 10);
   editor.Format();
   QTextDocument* document = editor.Document();
+  GiveTablesEveryKindOfColumn(document);
   std::mt19937 random(7);
-  const int tables = int(document->rootFrame()->childFrames().size());
-  for (int t = 0; t < tables; ++t) {
-    QTextTable* table = NthTable(document, t);
-    const int columns = table->columns();
-    switch (t % 4) {
-      case 1:
-        SetWidths(table, QTextLength(QTextLength::PercentageLength, 100),
-                  QVector<QTextLength>(columns, QTextLength(QTextLength::PercentageLength, 100.0 / columns)));
-        break;
-      case 2:
-        SetWidths(table, QTextLength(), QVector<QTextLength>(columns, QTextLength(QTextLength::FixedLength, 90)));
-        break;
-      case 3:
-        CellCursor(document, t, 1, 1, 0).insertText(LongCellText());
-        break;
-    }
-  }
-  const QString keys[] = {QStringLiteral("к"), QStringLiteral("ж"), QStringLiteral(" "), QStringLiteral("Круголёт"),
-                          QStringLiteral("\t"), QString(QChar(0x05D0)), QString(QChar::LineSeparator),
-                          QStringLiteral("B"), QStringLiteral("\n"), QString(), QString()};  // empty: delete
   int inPlace = 0;
   for (int k = 0; k < 120; ++k) {
-    QTextCursor cursor(document);
-    if (random() % 2) {
-      QTextTable* table = NthTable(document, int(random() % tables));
-      const QTextTableCell cell = table->cellAt(int(random() % table->rows()), int(random() % table->columns()));
-      cursor.setPosition(cell.firstPosition() + int(random() % (cell.lastPosition() - cell.firstPosition() + 1)));
-    } else {
-      cursor.setPosition(int(random() % (document->characterCount() - 1)));
-    }
-    const QString& key = keys[random() % std::size(keys)];
-    PrepareForTyping(document, cursor.position());
     const int before = LayoutCounts(document).inPlace;
-    if (key.isEmpty()) {
-      if (!cursor.atBlockStart()) cursor.deletePreviousChar();
-    } else if (key == QStringLiteral("\n")) {
-      cursor.insertBlock();
-    } else if (key == QStringLiteral("B")) {
-      QTextCharFormat bold = cursor.charFormat();
-      bold.setFontWeight(QFont::Bold);
-      cursor.insertText(QStringLiteral("Ж"), bold);
-    } else {
-      cursor.insertText(key);
-    }
+    const QString key = TypeRandomKey(document, random);
     inPlace += LayoutCounts(document).inPlace - before;
-    SCOPED_TRACE(k);
+    SCOPED_TRACE(QStringLiteral("key %1: %2").arg(k).arg(key).toStdString());
     ExpectSameLayoutAsFresh(document);
     if (::testing::Test::HasFailure()) return;
   }

@@ -6,6 +6,7 @@
 #include <QTextDocumentFragment>
 
 #include "HtmlListStarts.h"
+#include "NativeLimits.h"
 #include "ListMarkers.h"
 #include "PagedEditor.h"
 #include "RtfFormat.h"
@@ -118,7 +119,7 @@ DocumentFormat InsertFileIntoEditor(PagedEditor* editor, const QString& path) {
     editor->SetTextCursor(cursor);
     return DocumentFormat::Rtf;
   } else if (LooksLikeHtml(bytes, path)) {
-    const QString html = DecodeText(bytes, DocumentFormat::TextUnicode, nullptr);
+    const QString html = WithTablesNestedAtMost(DecodeText(bytes, DocumentFormat::TextUnicode, nullptr), native::kMaxNesting);
     fragment.setHtml(html);
     GiveHtmlListStarts(&fragment, html);
     format = DocumentFormat::Html;

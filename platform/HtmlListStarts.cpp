@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "ListMarkers.h"
+#include "NativeLimits.h"
 #include "SafeDocument.h"
 
 namespace {
@@ -59,6 +60,33 @@ class ListScanner {
     for (const ScannedList& list : withItems)
       result.push_back({list.numbered, list.numbered ? list.start.value_or(kMinListStart) : kMinListStart});
     return result;
+  }
+
+  // `html_` without the table tags (table, rows, cells and their parts) of the tables that lie
+  // deeper than `depth` tables in one another: their contents go into the cell that holds them.
+  QString WithTablesAtMost(int depth) {
+    QString kept;
+    qsizetype copied = 0;
+    int open = 0;
+    while ((at_ = html_.indexOf(u'<', at_)) >= 0) {
+      const qsizetype from = at_;
+      const Tag tag = ReadTag();
+      const bool table = Is(tag.name, "table");
+      if (table && !tag.closing) ++open;
+      if (open > depth && IsTablePart(tag.name)) {
+        kept += html_.mid(copied, from - copied);
+        copied = std::min(at_, html_.size());
+      }
+      if (table && tag.closing && open > 0) --open;
+    }
+    kept += html_.mid(copied);
+    return kept;
+  }
+
+  static bool IsTablePart(QStringView name) {
+    for (const char* part : {"table", "tr", "td", "th", "thead", "tbody", "tfoot", "caption", "col", "colgroup"})
+      if (Is(name, part)) return true;
+    return false;
   }
 
  private:
@@ -202,7 +230,12 @@ void GiveHtmlListStarts(QTextDocument* document, QStringView html) {
   if (scanned && HasStarts(*scanned)) GiveStarts(ListsOf(*document), *scanned);
 }
 
-void InsertHtmlKeepingListStarts(QTextCursor* cursor, const QString& html) {
+QString WithTablesNestedAtMost(const QString& html, int depth) {
+  return ListScanner(html).WithTablesAtMost(depth);
+}
+
+void InsertHtmlKeepingListStarts(QTextCursor* cursor, const QString& given) {
+  const QString html = WithTablesNestedAtMost(given, native::kMaxNesting);
   const auto scanned = ScanHtmlLists(html);
   const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(html, cursor->document());
   if (!scanned || !HasStarts(*scanned)) {

@@ -34,6 +34,12 @@ std::optional<std::vector<HtmlList>> ScanHtmlLists(QStringView html);
 // Gives the lists of `document`, which Qt's setHtml has just built of `html`, their start numbers.
 void GiveHtmlListStarts(QTextDocument* document, QStringView html);
 
+// `html` with the tables that lie deeper than `depth` tables in one another taken apart: their
+// table, row and cell tags are left out, their contents stay in the cell that holds them. Qt's
+// reader and layout take time that grows tenfold with every few levels of nesting (20 levels: a
+// minute), and a document keeps no more than native::kMaxNesting levels anyway.
+QString WithTablesNestedAtMost(const QString& html, int depth);
+
 // Inserts `html` at `cursor` as QTextCursor::insertHtml does, its numbered lists keeping their
-// start numbers; one undo step.
+// start numbers, its tables nested no deeper than a document keeps them; one undo step.
 void InsertHtmlKeepingListStarts(QTextCursor* cursor, const QString& html);

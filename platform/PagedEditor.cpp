@@ -37,6 +37,7 @@
 #include "PictureFiles.h"
 #include "ParagraphBorders.h"
 #include "HtmlListStarts.h"
+#include "NativeLimits.h"
 #include "ListMarkers.h"
 #include "RtfFormat.h"
 #include "RichFormats.h"
@@ -685,7 +686,8 @@ void PagedEditor::InsertMimeData(const QMimeData* data) {
   }
   // A picture copied from a web page comes with HTML that only points at it.
   const bool htmlIsPictureOnly =
-      data->hasHtml() && QTextDocumentFragment::fromHtml(data->html()).toPlainText().trimmed()
+      data->hasHtml() && QTextDocumentFragment::fromHtml(WithTablesNestedAtMost(data->html(), native::kMaxNesting))
+                             .toPlainText().trimmed()
                              .remove(QChar::ObjectReplacementCharacter).isEmpty();
   if (data->hasImage() && (!data->hasHtml() || htmlIsPictureOnly)) {
     InsertPicture(qvariant_cast<QImage>(data->imageData()));

@@ -1,10 +1,13 @@
 // Documents that cannot harm: crafted native files are refused with a Russian message and leave
-// the open document as it was, numbers are held to their ranges, the limits hold at their edges,
+// the open document as it was, HTML tables nested past the limit are taken apart, numbers are held to their ranges, the limits hold at their edges,
 // a full disk is reported in Russian words, and a mail link carries no more than a mail.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTextFrame>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -14,11 +17,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "CraftedNative.h"
 #include "DocumentFormats.h"
 #include "EditorFiles.h"
+#include "HtmlListStarts.h"
 #include "NativeLimits.h"
 #include "PagedEditor.h"
 #include "ListMarkers.h"
@@ -343,4 +348,50 @@ TEST(MailLinkTest, OnlyThePlainRecipientSubjectAndBodyReachTheMailProgram) {
   }
   SetLinkOpener(oldOpener);
   SetBlockedLinkNotifier(oldNotifier);
+}
+
+namespace {
+
+// How many tables and frames lie in one another at the deepest.
+int Nesting(QTextFrame* frame) {
+  int deepest = 0;
+  for (QTextFrame* child : frame->childFrames()) deepest = std::max(deepest, 1 + Nesting(child));
+  return deepest;
+}
+
+}  // namespace
+
+// Tables in tables, 30 deep and never closed, as a paste, an inserted file or a picture's page
+// would bring them: Qt's reader and layout would take minutes (time grows tenfold every few
+// levels); the tables past the eighth level are taken apart and their text stays.
+TEST(HtmlSafetyTest, TablesNestedPastTheLimitAreTakenApart) {
+  QString html;
+  for (int level = 1; level <= 30; ++level) html += QStringLiteral("<table><tr><td>уровень %1 ").arg(level);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("вложенные.html"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(html.toUtf8());
+  file.close();
+  const std::pair<const char*, std::function<void(PagedEditor&)>> ways[] = {
+      {"paste", [&](PagedEditor& editor) {
+         QMimeData data;
+         data.setHtml(html);
+         editor.InsertMimeData(&data);
+       }},
+      {"insert file", [&](PagedEditor& editor) { InsertFileIntoEditor(&editor, path); }},
+  };
+  for (const auto& [way, insert] : ways) {
+    SCOPED_TRACE(way);
+    PagedEditor editor;
+    insert(editor);
+    EXPECT_EQ(Nesting(editor.Document()->rootFrame()), native::kMaxNesting);
+    const QString text = editor.Document()->toPlainText();
+    for (const int level : {1, 8, 9, 30}) EXPECT_TRUE(text.contains(QStringLiteral("уровень %1 ").arg(level))) << level;
+  }
+  // Tables within the limit stay as they are.
+  EXPECT_EQ(WithTablesNestedAtMost(QStringLiteral("<table><tr><td><table><tr><td>а</td></tr></table></td></tr></table>"), 2),
+            QStringLiteral("<table><tr><td><table><tr><td>а</td></tr></table></td></tr></table>"));
+  EXPECT_EQ(WithTablesNestedAtMost(QStringLiteral("<table><tr><td><table><tr><td>а</td></tr></table></td></tr></table>"), 1),
+            QStringLiteral("<table><tr><td>а</td></tr></table>"));
 }

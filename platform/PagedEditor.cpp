@@ -521,18 +521,30 @@ void PagedEditor::SetReadOnly(bool readOnly) {
                                           : Qt::TextEditorInteraction);
 }
 
-void PagedEditor::Undo() {
-  if (readOnly_) return;
-  QTextCursor cursor = TextCursor();
-  document_->undo(&cursor);
-  SetTextCursor(cursor);
-  RelayoutCaretTable();
-}
+void PagedEditor::Undo() { TakeUndoStep(true); }
 
-void PagedEditor::Redo() {
+void PagedEditor::Redo() { TakeUndoStep(false); }
+
+void PagedEditor::TakeUndoStep(bool undo) {
   if (readOnly_) return;
   QTextCursor cursor = TextCursor();
-  document_->redo(&cursor);
+  const bool selected = cursor.hasSelection();
+  const int length = document_->characterCount();
+  // The text the step changed, to select again when the step changed formats only: Qt puts the
+  // caret after it (after a redo, further on still), and the selection a format was set on is
+  // gone.
+  int from = -1, to = -1;
+  const QMetaObject::Connection changes = connect(
+      document_, &QTextDocument::contentsChange, this, [&](int position, int, int added) {
+        from = from < 0 ? position : std::min(from, position);
+        to = std::max(to, position + added);
+      });
+  undo ? document_->undo(&cursor) : document_->redo(&cursor);
+  disconnect(changes);
+  if (selected && document_->characterCount() == length && from >= 0 && to > from) {
+    cursor.setPosition(from);
+    cursor.setPosition(std::min(to, length - 1), QTextCursor::KeepAnchor);
+  }
   SetTextCursor(cursor);
   RelayoutCaretTable();
 }

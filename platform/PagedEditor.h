@@ -430,6 +430,8 @@ class PagedEditor : public QGraphicsView {
   void ConnectLayout();
   void ApplyZoom(double percent);
   void FitZoom();
+  // Undo (`undo`) or Redo; a step that changed only formats keeps what it changed selected.
+  void TakeUndoStep(bool undo);
   // Caret and scrolling as in a word processor (PagedEditorInput.cpp).
   QRectF CaretRect(const QTextCursor& cursor) const;  // in scene coordinates
   // Scrolls so that scene height `sceneY` shows at `viewportY` pixels from the view's top.

@@ -114,11 +114,10 @@ TEST_F(EditingCommands, UndoRedoCutAndCopyAreEnabledOnlyWhenTheyCanAct) {
   EXPECT_EQ(enabled(), "0011");
   Act("format_text_bold")->trigger();
   EXPECT_EQ(enabled(), "1011");
-  Act("edit_undo")->trigger();  // the caret goes to the change, without a selection
-  EXPECT_EQ(enabled(), "0100");
+  Act("edit_undo")->trigger();
+  EXPECT_EQ(enabled(), "0111");
   Act("edit_redo")->trigger();
-  EXPECT_EQ(enabled(), "1000");
-  Select(0, 6);
+  EXPECT_EQ(enabled(), "1011");
   // Typing is an undo step as well.
   editor->TextCursor().insertText(QStringLiteral("ж"));
   Act("edit_undo")->trigger();
@@ -131,6 +130,28 @@ TEST_F(EditingCommands, UndoRedoCutAndCopyAreEnabledOnlyWhenTheyCanAct) {
   editor->SetReadOnly(false);
   window.Commands->SyncToCaret();
   EXPECT_EQ(enabled(), "1111");
+}
+
+TEST_F(EditingCommands, UndoAndRedoOfAFormatKeepTheTextSelected) {
+  const auto selection = [this] {
+    const QTextCursor cursor = editor->TextCursor();
+    return std::pair(cursor.selectionStart(), cursor.selectionEnd());
+  };
+  Select(7, 20);
+  Act("format_text_bold")->trigger();
+  Act("edit_undo")->trigger();
+  EXPECT_EQ(CharAt(8).fontWeight(), QFont::Normal);
+  EXPECT_EQ(selection(), std::pair(7, 20));
+  Act("edit_redo")->trigger();
+  EXPECT_EQ(CharAt(8).fontWeight(), QFont::Bold);
+  EXPECT_EQ(selection(), std::pair(7, 20));
+  // Undoing typing puts the caret where the text was, as before.
+  Select(3, 3);
+  editor->TextCursor().insertText(QStringLiteral("ж"));
+  Select(0, 2);
+  editor->Undo();
+  EXPECT_EQ(Block(0).text(), QStringLiteral("Первый абзац текста."));
+  EXPECT_FALSE(editor->TextCursor().hasSelection());
 }
 
 TEST_F(EditingCommands, BulletsTwiceTakeTheParagraphsOutOfTheList) {

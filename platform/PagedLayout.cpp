@@ -1,6 +1,7 @@
 // The editor's document layout: Qt's layout with an in-place shortcut for typing (see the header).
 #include "PagedLayout.h"
 
+#include "FontHolder.h"
 #include "ListMarkers.h"
 
 #include <QtGui/private/qtextdocumentlayout_p.h>
@@ -270,6 +271,7 @@ class PagedLayout : public QTextDocumentLayout {
   QTextBlock prepared_;  // the paragraph PrepareForTyping last saw, until the next change
   PagedLayoutCounts counts_;
   bool inPlace_ = true;
+  FontHolder fonts_;  // every font the text uses, kept alive
   ListMarkerPainter listMarkers_;  // lists that start elsewhere than 1
 };
 
@@ -306,6 +308,7 @@ void PagedLayout::draw(QPainter* painter, const PaintContext& context) {
 }
 
 void PagedLayout::documentChanged(int from, int oldLength, int length) {
+  fonts_.Hold(document(), paintDevice());
   prepared_ = QTextBlock();
   listMarkers_.DocumentChanged();
   if (inPlace_ && RelayoutInPlace(from, oldLength, length)) {

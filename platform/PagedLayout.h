@@ -23,6 +23,8 @@
 // document gives. Qt's pass after changes made in place is told to start no later than the first
 // of them: the check points it resumes from (found by position) still hold the positions of
 // before those changes.
+//
+// The layout also keeps the fonts the document's text uses alive (FontHolder.h).
 #pragma once
 
 class QTextDocument;

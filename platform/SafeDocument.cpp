@@ -1,6 +1,10 @@
 // Documents that resolve pictures only from inside themselves, and the hyperlink rule.
 #include "SafeDocument.h"
 
+#include "FontHolder.h"
+
+#include <QtGui/private/qtextdocumentlayout_p.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDesktopServices>
@@ -90,7 +94,27 @@ void ShowBlockedLink(QWidget* parent, const QString& address) {
 
 }  // namespace
 
+namespace {
+
+// Qt's layout, keeping the fonts of the text alive (FontHolder.h).
+class FontHoldingLayout : public QTextDocumentLayout {
+ public:
+  explicit FontHoldingLayout(QTextDocument* document) : QTextDocumentLayout(document) {}
+
+ protected:
+  void documentChanged(int from, int oldLength, int length) override {
+    fonts_.Hold(document(), paintDevice());
+    QTextDocumentLayout::documentChanged(from, oldLength, length);
+  }
+
+ private:
+  FontHolder fonts_;
+};
+
+}  // namespace
+
 SafeTextDocument::SafeTextDocument(QObject* parent) : QTextDocument(parent) {
+  setDocumentLayout(new FontHoldingLayout(this));
   InstallSafeImageHandler(this);
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 
+#include "DocumentGenerator.h"
 #include "LayoutCheck.h"
 #include "PagedEditor.h"
 #include "PagedLayout.h"
@@ -480,4 +481,17 @@ TEST(PagedLayoutTest, RandomEditsStayExact) {
     if (::testing::Test::HasFailure()) return;
   }
   EXPECT_GT(inPlace, 30);
+}
+
+TEST(PagedLayoutTest, ADocumentOfManyFontsLaysOut) {
+  // A generated document with tens of font variants, super- and subscripts and emoji: laying it
+  // out fills Qt's font cache past the point where Qt empties it in the middle of a line, which
+  // freed the font of the line's previous piece while the line still read it.
+  for (const unsigned seed : {137u, 26u}) {
+    SCOPED_TRACE(seed);
+    PagedEditor editor;
+    DocumentGenerator(seed, DocumentGenerator::Reach::Everything).Fill(editor.Document());
+    editor.Format();
+    EXPECT_GT(editor.PageCount(), 0);
+  }
 }

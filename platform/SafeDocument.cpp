@@ -92,10 +92,6 @@ void ShowBlockedLink(QWidget* parent, const QString& address) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Qt's layout, keeping the fonts of the text alive (FontHolder.h).
 class FontHoldingLayout : public QTextDocumentLayout {
  public:

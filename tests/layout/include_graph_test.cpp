@@ -1,6 +1,7 @@
-// The folders of the program depend only downwards, in the order the top README lists them, and
-// the modules of platform/ include one another without a cycle. Read from the #include lines of the
-// sources, so a change that turns a dependency around fails here rather than in a later refactor.
+// The folders of the program depend only downwards, in the order the top CMakeLists.txt lists them
+// (ROVALESH_FOLDERS), the README's layout table names them in that order, and the modules of a
+// folder include one another without a cycle. Read from the #include lines of the sources, so a
+// change that turns a dependency around fails here rather than in a later refactor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// From the bottom up: each folder may use only the folders before it.
-const std::vector<std::string> kFolders = {"core", "platform", "texts", "numerals", "tools",
-                                           "editor", "references", "mainwin", "cli"};
+// From the bottom up: each folder may use only the folders before it. The build passes its list,
+// separated by semicolons.
+std::vector<std::string> SplitFolders(const std::string& list) {
+  std::vector<std::string> folders;
+  std::string::size_type start = 0;
+  while (start <= list.size()) {
+    const std::string::size_type end = std::min(list.find(';', start), list.size());
+    if (end > start) folders.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return folders;
+}
+const std::vector<std::string> kFolders = SplitFolders(ROVALESH_FOLDERS);
 
 struct SourceFile {
   std::string folder;
@@ -105,8 +116,9 @@ TEST(SourceLayout, FoldersIncludeOnlyTheFoldersBelowThem) {
     }
 }
 
-// The generic components are the base of every window: a cycle there would tie them into one knot.
-TEST(SourceLayout, NoCycleBetweenTheModulesOfThePlatform) {
+// A cycle inside a folder ties its modules into one knot that can only be understood, tested and
+// moved as a whole.
+TEST(SourceLayout, NoCycleBetweenTheModulesOfAFolder) {
   const std::map<std::string, std::string> homes = HeaderHomes();
   std::map<std::string, std::map<std::string, std::set<std::string>>> edges;  // folder -> graph
   for (const SourceFile& file : ReadSources())
@@ -116,7 +128,24 @@ TEST(SourceLayout, NoCycleBetweenTheModulesOfThePlatform) {
       if (home == homes.end() || home->second != file.folder || target == file.module) continue;
       edges[file.folder][file.module].insert(target);
     }
-  EXPECT_EQ(Joined(FindCycle(edges["platform"])), "");
+  // The editor window and its command module still know each other; they are next to be untangled.
+  const std::set<std::string> knotted = {"editor"};
+  for (const std::string& folder : kFolders)
+    if (!knotted.count(folder)) EXPECT_EQ(Joined(FindCycle(edges[folder])), "") << "in " << folder << "/";
+}
+
+// The README's layout table is where a newcomer looks first: it names every folder of the build,
+// in the build's order, each once.
+TEST(SourceLayout, ReadmeNamesTheFoldersInTheBuildsOrder) {
+  std::ifstream in(fs::path(ROVALESH_SOURCE_DIR) / "README.md");
+  ASSERT_TRUE(in) << "README.md";
+  const std::regex row(R"re(^\|\s*`([a-z]+)/`\s*\|)re");
+  std::vector<std::string> named;
+  std::smatch m;
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_search(line, m, row) && std::find(kFolders.begin(), kFolders.end(), m[1].str()) != kFolders.end())
+      named.push_back(m[1].str());
+  EXPECT_EQ(named, kFolders);
 }
 
 }  // namespace

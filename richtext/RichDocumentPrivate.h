@@ -1,4 +1,4 @@
-// Helpers shared by the files of the document layer; not for use outside platform/.
+// Helpers shared by the files of the document layer; not for use outside richtext/.
 #pragma once
 
 #include <QTextBlock>

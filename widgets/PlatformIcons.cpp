@@ -1,4 +1,4 @@
-// Access to the icons compiled into the platform library.
+// Access to the icons compiled into the widgets library.
 #include "PlatformIcons.h"
 
 #include <QFile>

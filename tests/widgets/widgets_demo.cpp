@@ -1,5 +1,5 @@
-// Renders the platform's widgets to PNG files so their look can be checked by eye:
-//   platform_demo <folder>
+// Renders the small widgets to PNG files so their look can be checked by eye:
+//   widgets_demo <folder>
 // Writes ribbon-*.png (both tabs, a hovered button, the open drop-down), view.png (a result
 // panel) and table.png (a report table).
 #include <QAction>

@@ -1,5 +1,5 @@
 // Colours and drawing helpers of the ribbon's "Luna" blue look, shared by the bar, its groups
-// and its buttons. Internal to platform/.
+// and its buttons. Internal to widgets/.
 #pragma once
 
 #include <QColor>

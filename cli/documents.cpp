@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "DateReport.h"
-#include "Kvadrat.h"
+#include "PriestSquare.h"
 #include "PagedEditor.h"
 #include "ReferenceDocuments.h"
 

@@ -7,7 +7,7 @@
 #include <QTextDocument>
 #include <stdexcept>
 
-#include "Kvadrat.h"
+#include "PriestSquare.h"
 #include "RichView.h"
 #include "ToolPictures.h"
 #include "TitloPicture.h"

@@ -8,7 +8,7 @@
 #include "FormatDialogs.h"
 #include "PagedEditor.h"
 #include "Redact.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 void TdmActions::CreateDialogActions() {
   Font.FontStandard = Make("format_font_standard", "&Шрифт... (Standard)",

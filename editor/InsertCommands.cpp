@@ -10,7 +10,7 @@
 #include "PagedEditor.h"
 #include "PictureFiles.h"
 #include "Redact.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 void TdmActions::CreateInsertActions() {
   Insert.File = Make("insert_file", "&Файл...",

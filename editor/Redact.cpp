@@ -42,7 +42,7 @@
 #include "RedactPages.h"
 #include "WindowPlacement.h"
 #include "TableDialogs.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "DialogAnswers.h"
 #include "PlatformIcons.h"
 #include "Redact.h"
-#include "f_PageProperty.h"
+#include "PagePropertiesDialog.h"
 #include "PagePrinting.h"
 
 namespace {

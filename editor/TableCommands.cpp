@@ -10,7 +10,7 @@
 #include "PagedEditor.h"
 #include "Redact.h"
 #include "TableDialogs.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 std::vector<QAction*> TableActions::InTable() const {
   return {InsertColumnLeft, InsertColumnRight, InsertRowAbove, InsertRowBelow, DeleteRows,

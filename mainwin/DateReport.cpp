@@ -7,7 +7,7 @@
 #include "DocumentFormats.h"
 #include "Redact.h"
 #include "RichDocument.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "SectionWriters.h"
 #include "TextViews.h"
 #include "RichStyles.h"

@@ -10,7 +10,7 @@
 #include "PlatformIcons.h"
 #include "RibbonBar.h"
 #include "RibbonButtons.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 
 void TForm1::BuildRibbon() {
   auto action = [this](const QString& text, const QString& icon, const QString& objectName) {

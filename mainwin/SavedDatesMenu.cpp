@@ -11,7 +11,7 @@
 #include "PlatformIcons.h"
 #include "RibbonBar.h"
 #include "RibbonButtons.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 
 namespace {
 // A hand-edited file may hold very long lines; the drop-down shows the beginning of them.

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "Program.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "WindowSet.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 // The reference documents of unit `Spravki`, written into any rich-text document: the krugolet
 // table, the calendar "Коляды Даръ" of one summer, the essences of the 144 summers, the three
 // explanatory references and couple compatibility. The writers only append; whoever owns the
-// document clears it before and formats it after (the commands in Spravki.h do both for the
+// document clears it before and formats it after (the commands in ReferenceWindow.h do both for the
 // editor's report document).
 #pragma once
 

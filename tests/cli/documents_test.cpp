@@ -16,8 +16,8 @@
 #include <QXmlStreamReader>
 
 #include "DateReport.h"
-#include "KritYear.h"
-#include "Kvadrat.h"
+#include "LifeActivityChart.h"
+#include "PriestSquare.h"
 #include "PagedEditor.h"
 #include "RichView.h"
 #include "Redact.h"
@@ -26,8 +26,8 @@
 #include "ToolWindow.h"
 #include "Guard.h"
 #include "WindowSet.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "MainWindow.h"
+#include "Biorhythms.h"
 #include "documents.h"
 #include "ics.h"
 #include "pictures.h"

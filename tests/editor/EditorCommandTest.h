@@ -11,7 +11,7 @@
 
 #include "DialogAnswers.h"
 #include "Redact.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 class EditorCommandTest : public ::testing::Test {
  public:

@@ -21,7 +21,7 @@
 #include "FindDialog.h"
 #include "Redact.h"
 #include "TextCommands.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

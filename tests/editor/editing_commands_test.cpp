@@ -27,7 +27,7 @@
 #include "EditorCommandTest.h"
 #include "Redact.h"
 #include "RedactPages.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "PaperPicture.h"
 #include "Redact.h"
 #include "RtfFormat.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

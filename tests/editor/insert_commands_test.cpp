@@ -21,7 +21,7 @@
 #include "InsertDialogs.h"
 #include "PictureFiles.h"
 #include "Redact.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

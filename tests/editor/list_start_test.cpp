@@ -33,7 +33,7 @@
 #include "Redact.h"
 #include "RtfFormat.h"
 #include "SafeDocument.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "Navigation.h"
 #include "Redact.h"
 #include "ReportSample.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

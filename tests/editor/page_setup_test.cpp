@@ -21,9 +21,9 @@
 #include "Redact.h"
 #include "PageRulers.h"
 #include "RedactPages.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 #include "ReportSample.h"
-#include "f_PageProperty.h"
+#include "PagePropertiesDialog.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "Redact.h"
 #include "RichFormats.h"
 #include "RtfFormat.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

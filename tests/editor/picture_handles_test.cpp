@@ -23,7 +23,7 @@
 #include "PagedEditor.h"
 #include "Redact.h"
 #include "RtfFormat.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "FindDialog.h"
 #include "Redact.h"
 #include "RenderTool.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

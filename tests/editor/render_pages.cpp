@@ -15,7 +15,7 @@
 #include "ReferenceDocuments.h"
 #include "RenderTool.h"
 #include "ReportSample.h"
-#include "f_PageProperty.h"
+#include "PagePropertiesDialog.h"
 
 namespace {
 

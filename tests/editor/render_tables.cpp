@@ -17,7 +17,7 @@
 #include "RenderTool.h"
 #include "TableCells.h"
 #include "TableDialogs.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

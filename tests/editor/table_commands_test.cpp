@@ -21,7 +21,7 @@
 #include "CommandDialogs.h"
 #include "Redact.h"
 #include "TableDialogs.h"
-#include "dmActions.h"
+#include "EditorActions.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "ClipboardHook.h"
 #include "DocumentFormats.h"
 #include "RichView.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 
 namespace {
 

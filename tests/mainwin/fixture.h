@@ -15,7 +15,7 @@
 #include "Clock.h"
 #include "Guard.h"
 #include "RichView.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 
 // Readable failure messages for the Qt values the tests compare.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -9,7 +9,7 @@
 
 #include "Redact.h"
 #include "RichView.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "WindowSet.h"
 #include "InfoWindow.h"
 

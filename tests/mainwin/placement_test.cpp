@@ -8,14 +8,14 @@
 #include <QTimer>
 #include <functional>
 
-#include "KritYear.h"
-#include "Kvadrat.h"
+#include "LifeActivityChart.h"
+#include "PriestSquare.h"
 #include "Redact.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "MainWindow.h"
+#include "Biorhythms.h"
 #include "WindowPlacement.h"
 #include "WindowSet.h"
-#include "f_PageProperty.h"
+#include "PagePropertiesDialog.h"
 #include "InfoWindow.h"
 #include "TitloForm.h"
 

@@ -10,7 +10,7 @@
 
 #include "RibbonBar.h"
 #include "RibbonButtons.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "Redact.h"
 #include "RichView.h"
 #include "WindowSet.h"

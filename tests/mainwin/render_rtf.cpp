@@ -13,7 +13,7 @@
 #include "ReferenceDocuments.h"
 #include "RenderTool.h"
 #include "RtfSample.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "WindowSet.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "PagedEditor.h"
-#include "Spravki.h"
+#include "ReferenceWindow.h"
 #include "ReferenceDocuments.h"
 
 int main(int argc, char** argv) {

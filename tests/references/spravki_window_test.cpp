@@ -10,7 +10,7 @@
 #include "Guard.h"
 #include "ReadBack.h"
 #include "Redact.h"
-#include "Spravki.h"
+#include "ReferenceWindow.h"
 #include "ReferenceDocuments.h"
 #include "InterpretationTables.h"
 

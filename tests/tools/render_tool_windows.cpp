@@ -7,10 +7,10 @@
 #include <QScrollBar>
 #include <cstdio>
 
-#include "KritYear.h"
-#include "Kvadrat.h"
+#include "LifeActivityChart.h"
+#include "PriestSquare.h"
 #include "RichView.h"
-#include "Unit2.h"
+#include "Biorhythms.h"
 #include "work.h"
 
 int main(int argc, char** argv) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Guard.h"
-#include "KritYear.h"
-#include "Kvadrat.h"
+#include "LifeActivityChart.h"
+#include "PriestSquare.h"
 #include "NumerologyMath.h"
 #include "QtPrinters.h"
 #include "RichDocument.h"
@@ -20,7 +20,7 @@
 #include "RichView.h"
 #include "ToolPictures.h"
 #include "ToolWindow.h"
-#include "Unit2.h"
+#include "Biorhythms.h"
 #include "work.h"
 
 namespace {

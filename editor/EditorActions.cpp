@@ -1,6 +1,6 @@
 // TdmActions: the editor's commands, created once and connected to the operations of the active
 // paged editor or of the window; the font combos; search and navigation.
-#include "dmActions.h"
+#include "EditorActions.h"
 
 #include <algorithm>
 

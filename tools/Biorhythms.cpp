@@ -1,5 +1,5 @@
 // The biorhythms window.
-#include "Unit2.h"
+#include "Biorhythms.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,5 +1,5 @@
 // The life activity window.
-#include "KritYear.h"
+#include "LifeActivityChart.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,5 +1,5 @@
 // The "Page Setup" dialog.
-#include "f_PageProperty.h"
+#include "PagePropertiesDialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 // The window "Печать справочного материала" and the commands that show the reference documents
 // in the editor.
-#include "Spravki.h"
+#include "ReferenceWindow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 // The priest's square window and the writer of its document.
-#include "Kvadrat.h"
+#include "PriestSquare.h"
 
 #include <QPushButton>
 #include <QShowEvent>

@@ -1,5 +1,5 @@
 // The main window: its controls, the recalculation of the moment and the date lists.
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // From the bottom up: each folder may use only the folders before it. The build passes its list,
-// separated by semicolons.
+// separated by commas.
 std::vector<std::string> SplitFolders(const std::string& list) {
   std::vector<std::string> folders;
   std::string::size_type start = 0;
   while (start <= list.size()) {
-    const std::string::size_type end = std::min(list.find(';', start), list.size());
+    const std::string::size_type end = std::min(list.find(',', start), list.size());
     if (end > start) folders.push_back(list.substr(start, end - start));
     start = end + 1;
   }
@@ -131,7 +131,9 @@ TEST(SourceLayout, NoCycleBetweenTheModulesOfAFolder) {
   // The editor window and its command module still know each other; they are next to be untangled.
   const std::set<std::string> knotted = {"editor"};
   for (const std::string& folder : kFolders)
-    if (!knotted.count(folder)) EXPECT_EQ(Joined(FindCycle(edges[folder])), "") << "in " << folder << "/";
+    if (!knotted.count(folder)) {
+      EXPECT_EQ(Joined(FindCycle(edges[folder])), "") << "in " << folder << "/";
+    }
 }
 
 // The README's layout table is where a newcomer looks first: it names every folder of the build,

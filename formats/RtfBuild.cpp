@@ -37,8 +37,8 @@ struct Placed {
 
 class Builder {
  public:
-  Builder(QTextDocument* target, const Document& doc)
-      : target_(target), doc_(doc), dpi_(LayoutDpi(target)) {}
+  Builder(QTextDocument* target, const Document& doc, int paperWidthTwips)
+      : target_(target), doc_(doc), dpi_(LayoutDpi(target)), paperWidthTwips_(paperWidthTwips) {}
 
   void Build(int textWidthTwips) {
     QTextCursor cursor(target_);
@@ -248,7 +248,11 @@ class Builder {
       widths.push_back(QTextLength(QTextLength::PercentageLength,
                                    100.0 * (grid[c] - grid[c - 1]) / total));
     f.setColumnWidthConstraints(widths);
+    // A table that would reach past the paper's edge is one sized relative to the text (LibreOffice
+    // writes its edges on a scale of 65535 for the whole width): it takes the width there is.
     if (widthTwips > 0 && std::abs(total - widthTwips) * 50 <= widthTwips)
+      f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    else if (paperWidthTwips_ > 0 && grid.back() > paperWidthTwips_)
       f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     else
       f.setWidth(QTextLength(QTextLength::FixedLength, Px(total)));
@@ -336,6 +340,7 @@ class Builder {
   QTextDocument* target_;
   const Document& doc_;
   double dpi_;
+  int paperWidthTwips_;
   qint64 cellsInAll_ = 0;  // grid cells of the tables built so far
 };
 
@@ -343,6 +348,8 @@ int TextWidthTwips(const PageSetup& page) {
   const double mm = page.PaperMm().width() - page.margins.left() - page.margins.right();
   return int(mm * 1440 / 25.4);
 }
+
+int PaperWidthTwips(const PageSetup& page) { return int(page.PaperMm().width() * 1440 / 25.4); }
 
 }  // namespace
 
@@ -357,7 +364,7 @@ void ReadRtf(const QByteArray& bytes, QTextDocument* target, DocumentProperties*
   for (const Picture& picture : doc.pictures)
     target->addResource(QTextDocument::ImageResource, QUrl(picture.name), picture.image);
   const PageSetup page = doc.page.value_or(given.page);
-  Builder(target, doc).Build(TextWidthTwips(page));
+  Builder(target, doc, PaperWidthTwips(page)).Build(TextWidthTwips(page));
   if (!doc.title.isEmpty()) target->setMetaInformation(QTextDocument::DocumentTitle, doc.title);
   QTextFrameFormat root = target->rootFrame()->frameFormat();
   SetAuthorAndComments(&root, {doc.title, doc.author, doc.comments});

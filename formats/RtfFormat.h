@@ -2,8 +2,12 @@
 // clipboard. Text outside ASCII is written in Windows-1251 (\'xx) where that code page holds it
 // and as \uN with a "?" fallback otherwise; the reader takes what word processors write: font,
 // colour and style tables, \ucN, \'xx in the declared code page or the font's character set,
-// fields (HYPERLINK), PNG and JPEG pictures, tables (nested too), lists, and skips what it does
-// not know.
+// fields (HYPERLINK), PNG and JPEG pictures (in the line and in shapes, where they take the
+// anchor's place and the shape's size), tables (nested too; one wider than the paper, as
+// LibreOffice writes a table of relative width, fits the text), lists, and the page (Letter and
+// RTF's margins where the file names none). It skips the groups of destinations it knows and
+// does not show and those marked \* it does not know; a destination word inside a group (a
+// row's \ts) skips nothing.
 #pragma once
 
 #include <QByteArray>

@@ -29,6 +29,7 @@ using namespace RtfLimits;
 enum class Dest {
   Body, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, Info, Title, Author, Comments, Pict, FieldInst,
   ListTable, List, ListLevel, LevelText, OverrideTable, Override, OldList, Object,
+  Shape, ShapeName, ShapeValue,
 };
 
 struct CharState {
@@ -69,6 +70,8 @@ struct GroupState {
   bool nestedTableProps = false;
   bool starred = false;      // "\*" came first: an unknown destination is skipped
   bool fresh = true;         // no control word yet in this group
+  bool shapeOwner = false;    // this group is the \shpinst of the innermost open shape
+  bool pictureValue = false;  // inside the value of a shape's "pib" property (its picture)
 };
 
 struct Font {
@@ -96,6 +99,14 @@ struct StyleDef {
   int mapped = -1;           // number in the sheet, once used
 };
 
+// A shape (\shp) being read: its place in twips and the pictures it shows, its own ("pib") and
+// those of the shapes a group shape holds.
+struct ShapeState {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  std::optional<QTextImageFormat> picture;
+  std::vector<QTextImageFormat> inner;
+};
+
 struct PictureState {
   enum Kind { None, Png, Jpeg, Other } kind = None;
   QByteArray bytes;
@@ -121,7 +132,8 @@ enum class Word {
   // destinations
   Rtf, FontTable, ColorTable, StyleSheet, Info, Title, Author, Comments, Pict, Field, FieldInst, FieldResult,
   ListTable, List, ListLevel, LevelText, ListOverrideTable, ListOverride, OldList, ShapePicture,
-  NestTableProps, Object, ObjectResult, SkipGroup,
+  NestTableProps, Object, ObjectResult, SkipGroup, ShapeGroup, ShapeInstance, ShapeResult,
+  ShapeProperty, ShapePropertyName, ShapePropertyValue, ShapeText,
   // document
   AnsiCodePage, DefaultFont, PaperW, PaperH, MargL, MargR, MargT, MargB, HeaderY, FooterY,
   Landscape, PaperWS, PaperHS, MargLS, MargRS, MargTS, MargBS, LandscapeS,
@@ -143,8 +155,9 @@ enum class Word {
   BorderDash, BorderInset, BorderOutset, BorderDotDash, BorderDotDotDash, BorderGroove, BorderRidge, BorderNone, BorderWidth, BorderColor, CellBackground,
   VAlignTop, VAlignCenter, VAlignBottom, CellPadL, CellPadT, CellPadB, CellPadR, MergeFirst,
   MergeNext, VMergeFirst, VMergeNext,
-  // pictures
-  PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY, Bin,
+  // pictures and shapes
+  ShapeLeft, ShapeTop, ShapeRight, ShapeBottom, PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal,
+  PicScaleX, PicScaleY, Bin,
   // characters by name
   Unicode, UnicodeSkip, EmDash, EnDash, EmSpace, EnSpace, Bullet, LQuote, RQuote, LDblQuote,
   RDblQuote,
@@ -171,8 +184,20 @@ const QHash<QByteArray, Word>& Words() {
       {"filetbl", Word::SkipGroup}, {"revtbl", Word::SkipGroup}, {"xe", Word::SkipGroup},
       {"tc", Word::SkipGroup}, {"txe", Word::SkipGroup}, {"rxe", Word::SkipGroup},
       {"listname", Word::SkipGroup}, {"levelnumbers", Word::SkipGroup},
-      {"datafield", Word::SkipGroup}, {"template", Word::SkipGroup}, {"ts", Word::SkipGroup},
+      {"datafield", Word::SkipGroup}, {"template", Word::SkipGroup},
       {"lfolevel", Word::SkipGroup}, {"pntxta", Word::SkipGroup}, {"pntxtb", Word::SkipGroup},
+      {"ftnsep", Word::SkipGroup}, {"ftnsepc", Word::SkipGroup}, {"ftncn", Word::SkipGroup},
+      {"aftnsep", Word::SkipGroup}, {"aftnsepc", Word::SkipGroup}, {"aftncn", Word::SkipGroup},
+      {"falt", Word::SkipGroup}, {"panose", Word::SkipGroup}, {"fontemb", Word::SkipGroup},
+      {"fontfile", Word::SkipGroup}, {"keycode", Word::SkipGroup}, {"bkmkstart", Word::SkipGroup},
+      {"bkmkend", Word::SkipGroup}, {"atnid", Word::SkipGroup}, {"atnauthor", Word::SkipGroup},
+      {"atndate", Word::SkipGroup}, {"atnref", Word::SkipGroup}, {"blipuid", Word::SkipGroup},
+      {"picprop", Word::SkipGroup}, {"listpicture", Word::SkipGroup}, {"private", Word::SkipGroup},
+      {"rsidtbl", Word::SkipGroup}, {"protusertbl", Word::SkipGroup}, {"pgdsctbl", Word::SkipGroup},
+      {"shp", Word::ShapeGroup}, {"shpgrp", Word::ShapeGroup}, {"shpinst", Word::ShapeInstance},
+      {"shprslt", Word::ShapeResult}, {"sp", Word::ShapeProperty}, {"sn", Word::ShapePropertyName},
+      {"sv", Word::ShapePropertyValue}, {"shptxt", Word::ShapeText}, {"shpleft", Word::ShapeLeft},
+      {"shptop", Word::ShapeTop}, {"shpright", Word::ShapeRight}, {"shpbottom", Word::ShapeBottom},
       {"ansicpg", Word::AnsiCodePage}, {"deff", Word::DefaultFont}, {"paperw", Word::PaperW},
       {"paperh", Word::PaperH}, {"margl", Word::MargL}, {"margr", Word::MargR},
       {"margt", Word::MargT}, {"margb", Word::MargB}, {"headery", Word::HeaderY},
@@ -315,6 +340,7 @@ class Parser {
         stack_.push_back(state_);
         state_.starred = false;
         state_.fresh = true;
+        state_.shapeOwner = false;
       } else if (c == '}') {
         FlushBytes();
         if (stack_.empty()) return;
@@ -374,9 +400,23 @@ class Parser {
     }
     if (pos_ < size_ && data_[pos_] == ' ') ++pos_;
     if (name != "u" && name != "bin") FlushBytes();
-    Dispatch(Words().value(name, Word::Unknown), hasParameter, parameter);
+    const Word word = Words().value(name, Word::Unknown);
+    // The fallback of \u is characters; a control word that puts none ends it, so that the
+    // text after it is never taken for the fallback.
+    if (!PutsCharacter(word)) skipChars_ = 0;
+    Dispatch(word, hasParameter, parameter);
     state_.fresh = false;
     state_.starred = false;
+  }
+
+  static bool PutsCharacter(Word word) {
+    switch (word) {
+      case Word::Tab: case Word::EmDash: case Word::EnDash: case Word::EmSpace: case Word::EnSpace:
+      case Word::Bullet: case Word::LQuote: case Word::RQuote: case Word::LDblQuote:
+      case Word::RDblQuote: case Word::Unicode: case Word::Bin:
+        return true;
+      default: return false;
+    }
   }
 
   void ControlSymbol(char c) {
@@ -423,6 +463,7 @@ class Parser {
     if (closing.dest == Dest::FontTable && state_.dest != Dest::FontTable) fontEntry_ = -1;
     if (closing.dest == Dest::StyleEntry && state_.dest != Dest::StyleEntry) FinishStyle(closing);
     if (closing.dest == Dest::ColorTable && state_.dest != Dest::ColorTable) FinishColor(true);
+    if (closing.shapeOwner) FinishShape();
   }
 
   // Enters destination `dest` when the group is still at its start (a destination word that
@@ -517,6 +558,7 @@ class Parser {
         if (levelDef_) Append(&levelDef_->text, text, kMaxNameChars);
         break;
       case Dest::Pict: AddHex(text); break;
+      case Dest::ShapeName: Append(&shapeName_, text, 64); break;
       default: break;
     }
   }
@@ -732,8 +774,8 @@ class Parser {
     // The size to show: the wanted size in twips, scaled; else the picture's own pixels.
     const double width = pict.goalWidth > 0 ? pict.goalWidth * dpi_ / 1440.0 : image.width();
     const double height = pict.goalHeight > 0 ? pict.goalHeight * dpi_ / 1440.0 : image.height();
-    format.setWidth(std::clamp(width * qBound(1, pict.scaleX, 1000) / 100.0, 1.0, 20000.0));
-    format.setHeight(std::clamp(height * qBound(1, pict.scaleY, 1000) / 100.0, 1.0, 20000.0));
+    format.setWidth(std::clamp(width * pict.scaleX / 100.0, 1.0, 20000.0));
+    format.setHeight(std::clamp(height * pict.scaleY / 100.0, 1.0, 20000.0));
     if (closing.chars.style >= 0)
       if (const int number = MappedStyle(closing.chars.style, true); number >= 0)
         format.setProperty(RichProperty::TextStyleNo, number);
@@ -741,8 +783,40 @@ class Parser {
       format.setAnchor(true);
       format.setAnchorHref(closing.href);
     }
+    if (closing.pictureValue && !shapes_.empty()) {
+      if (!shapes_.back().picture) shapes_.back().picture = format;
+      return;
+    }
     if (state_.dest == Dest::Body)
       paragraph_.runs.push_back({QString(QChar::ObjectReplacementCharacter), format});
+  }
+
+  // ---- shapes ----
+
+  // A shape's pictures go where the shape is anchored, inline, in the shape's size; those of
+  // the shapes inside a group shape keep their own size (their places are in the group's units).
+  void FinishShape() {
+    ShapeState shape = std::move(shapes_.back());
+    shapes_.pop_back();
+    std::vector<QTextImageFormat> pictures;
+    if (shape.picture) {
+      const qint64 width = qint64(shape.right) - shape.left, height = qint64(shape.bottom) - shape.top;
+      if (shapes_.empty() && width > 0 && height > 0 && width <= 1440 * 200 && height <= 1440 * 200) {
+        shape.picture->setWidth(std::clamp(width * dpi_ / 1440.0, 1.0, 20000.0));
+        shape.picture->setHeight(std::clamp(height * dpi_ / 1440.0, 1.0, 20000.0));
+      }
+      pictures.push_back(*shape.picture);
+    }
+    pictures.insert(pictures.end(), shape.inner.begin(), shape.inner.end());
+    if (!shapes_.empty()) {
+      std::vector<QTextImageFormat>& inner = shapes_.back().inner;
+      for (const QTextImageFormat& picture : pictures)
+        if (inner.size() < 10000) inner.push_back(picture);
+      return;
+    }
+    if (state_.dest != Dest::Body) return;
+    for (const QTextImageFormat& picture : pictures)
+      paragraph_.runs.push_back({QString(QChar::ObjectReplacementCharacter), picture});
   }
 
   // ---- fields ----
@@ -952,26 +1026,22 @@ class Parser {
 
   // ---- the page ----
 
+  // The page the file gives; what it leaves out is RTF's default: Letter paper, margins of
+  // 1.25 inches left and right and 1 inch top and bottom, the header and footer half an inch
+  // from the edges.
   void FinishPage() {
-    if (paperWidth_ <= 0 && paperHeight_ <= 0 && margins_[0] < 0) return;
     PageSetup page;
     const auto mm = [](int twips) { return qBound(0, twips, 1440 * 200) * 25.4 / 1440.0; };
-    if (paperWidth_ > 0 && paperHeight_ > 0) {
-      QSizeF size(mm(paperWidth_), mm(paperHeight_));
-      const bool landscape = landscape_ || size.width() > size.height();
-      if (size.width() > size.height()) size.transpose();
-      if (size.width() < 10 || size.height() < 10) return;
-      page.pageSize = QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-      page.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-    }
-    QMarginsF margins = page.margins;
-    if (margins_[0] >= 0) margins.setLeft(mm(margins_[0]));
-    if (margins_[1] >= 0) margins.setTop(mm(margins_[1]));
-    if (margins_[2] >= 0) margins.setRight(mm(margins_[2]));
-    if (margins_[3] >= 0) margins.setBottom(mm(margins_[3]));
-    page.margins = margins;
-    if (headerY_ >= 0) page.headerMm = mm(headerY_);
-    if (footerY_ >= 0) page.footerMm = mm(footerY_);
+    QSizeF size(mm(paperWidth_ > 0 ? paperWidth_ : 12240), mm(paperHeight_ > 0 ? paperHeight_ : 15840));
+    const bool landscape = landscape_ || size.width() > size.height();
+    if (size.width() > size.height()) size.transpose();
+    if (size.width() < 10 || size.height() < 10) return;
+    page.pageSize = QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    page.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    page.margins = QMarginsF(mm(margins_[0] >= 0 ? margins_[0] : 1800), mm(margins_[1] >= 0 ? margins_[1] : 1440),
+                             mm(margins_[2] >= 0 ? margins_[2] : 1800), mm(margins_[3] >= 0 ? margins_[3] : 1440));
+    page.headerMm = mm(headerY_ >= 0 ? headerY_ : 720);
+    page.footerMm = mm(footerY_ >= 0 ? footerY_ : 720);
     if (page.IsUsable()) doc_.page = page;
   }
 
@@ -1117,6 +1187,7 @@ class Parser {
       case Word::ListTable: case Word::ListOverrideTable: case Word::OldList:
       case Word::ShapePicture: case Word::NestTableProps: case Word::FieldInst:
       case Word::CharStyle: case Word::Title: case Word::Author: case Word::Comments: case Word::Pict:
+      case Word::ShapeInstance:
         return true;
       default: return false;
     }
@@ -1177,7 +1248,51 @@ class Parser {
       case Word::NestTableProps: state_.nestedTableProps = true; return true;
       case Word::Object: Enter(Dest::Object); return true;
       case Word::ObjectResult: if (state_.dest == Dest::Object) state_.dest = Dest::Body; return true;
-      case Word::SkipGroup: state_.dest = Dest::Skip; return true;
+      // A destination starts its group; the same word later in a group (\ts of a table row)
+      // is a property or noise, and the text after it stays.
+      case Word::SkipGroup: if (state_.fresh) state_.dest = Dest::Skip; return true;
+      case Word::ShapeGroup:
+        if (state_.dest == Dest::Body) shapeRead_ = false;
+        return true;
+      case Word::ShapeInstance:
+        if (int(shapes_.size()) >= kMaxTableNesting * 4) {
+          state_.dest = Dest::Skip;
+          return true;
+        }
+        shapes_.emplace_back();
+        state_.shapeOwner = true;
+        state_.pictureValue = false;
+        state_.dest = Dest::Shape;
+        shapeRead_ = true;
+        return true;
+      // What a shape looks like to programs that do not read shapes: skipped after the shape.
+      case Word::ShapeResult:
+        if (state_.fresh && shapeRead_) state_.dest = Dest::Skip;
+        return true;
+      case Word::ShapeProperty: return true;
+      case Word::ShapePropertyName:
+        if (state_.dest == Dest::Shape) {
+          shapeName_.clear();
+          state_.dest = Dest::ShapeName;
+        }
+        return true;
+      case Word::ShapePropertyValue:
+        if (state_.dest == Dest::Shape) {
+          state_.pictureValue = shapeName_.trimmed() == QLatin1String("pib");
+          state_.dest = Dest::ShapeValue;
+        }
+        return true;
+      // The text of a text box is read where the box is anchored.
+      case Word::ShapeText:
+        if (state_.dest == Dest::Shape) state_.dest = Dest::Body;
+        return true;
+      case Word::ShapeLeft: case Word::ShapeTop: case Word::ShapeRight: case Word::ShapeBottom:
+        if (state_.dest == Dest::Shape && !shapes_.empty()) {
+          ShapeState& shape = shapes_.back();
+          (word == Word::ShapeLeft ? shape.left : word == Word::ShapeTop ? shape.top
+           : word == Word::ShapeRight ? shape.right : shape.bottom) = Length(n);
+        }
+        return true;
       case Word::CharStyle:
         if (state_.dest == Dest::StyleSheet) StartStyle();
         return false;
@@ -1298,8 +1413,8 @@ class Parser {
       case Word::PicH: pict_.pixelHeight = n; return true;
       case Word::PicWGoal: pict_.goalWidth = qBound(0, n, 1440 * 200); return true;
       case Word::PicHGoal: pict_.goalHeight = qBound(0, n, 1440 * 200); return true;
-      case Word::PicScaleX: pict_.scaleX = n; return true;
-      case Word::PicScaleY: pict_.scaleY = n; return true;
+      case Word::PicScaleX: pict_.scaleX = qBound(1, n, 100000); return true;
+      case Word::PicScaleY: pict_.scaleY = qBound(1, n, 100000); return true;
       case Word::Bin: {
         const qsizetype count = hasParameter ? std::clamp<qsizetype>(n, 0, size_ - pos_) : 0;
         if (state_.dest == Dest::Pict)
@@ -1383,6 +1498,9 @@ class Parser {
 
   PictureState pict_;
   qint64 picturesBytes_ = 0;
+  std::vector<ShapeState> shapes_;  // open shapes, the outermost first
+  QString shapeName_;               // the name of the shape property being read
+  bool shapeRead_ = false;          // the current \shp had a \shpinst
 
   std::vector<OpenTable> open_;
   std::array<RowDef, kMaxTableNesting + 1> rowDefs_;

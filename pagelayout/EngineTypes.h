@@ -1,0 +1,214 @@
+// Inside the page engine: the fixed-point unit it measures in, what it keeps per frame and table,
+// and the state of the flow it is filling.
+#pragma once
+
+#include <QAbstractTextDocumentLayout>
+#include <QHash>
+#include <QTextFrame>
+#include <QTextOption>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "FontHolder.h"
+
+class QTextBlock;
+class QTextTable;
+class QTextTableCell;
+class QTextLayout;
+
+namespace engine {
+
+// A length in 1/64 of a layout unit. Qt's text layout measures in this unit and rounds at the
+// same places; sums done the same way come out the same to the last bit.
+struct Fx {
+  int v = 0;
+
+  static constexpr Fx Raw(int raw) { return Fx{raw}; }
+  static Fx Real(double real) { return Fx{int(real * 64.0)}; }
+  double Real() const { return v / 64.0; }
+  int Truncate() const { return v >> 6; }
+  Fx Round() const { return Fx{(v + 32) & -64}; }
+  Fx Ceil() const { return Fx{(v + 63) & -64}; }
+  Fx Floor() const { return Fx{v & -64}; }
+
+  Fx operator+(Fx o) const { return Fx{v + o.v}; }
+  Fx operator-(Fx o) const { return Fx{v - o.v}; }
+  Fx operator-() const { return Fx{-v}; }
+  Fx& operator+=(Fx o) { v += o.v; return *this; }
+  Fx& operator-=(Fx o) { v -= o.v; return *this; }
+  Fx operator*(int i) const { return Fx{v * i}; }
+  Fx operator/(int i) const { return Fx{v / i}; }
+  // Products and quotients of two lengths round to the nearest 1/64.
+  Fx operator*(Fx o) const {
+    int64_t a = v, b = o.v;
+    const bool negative = (a < 0) != (b < 0);
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    const int r = int((a * b + 32) >> 6);
+    return Fx{negative ? -r : r};
+  }
+  Fx operator/(Fx o) const {
+    if (o.v == 0) return Fx{INT_MAX};
+    int64_t a = v, b = o.v;
+    const bool negative = (a < 0) != (b < 0);
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    const int r = int(((a << 6) + (b >> 1)) / b);
+    return Fx{negative ? -r : r};
+  }
+  auto operator<=>(const Fx&) const = default;
+};
+
+inline Fx FxInt(int i) { return Fx{i * 64}; }
+inline Fx Max(Fx a, Fx b) { return a < b ? b : a; }
+inline Fx Min(Fx a, Fx b) { return a < b ? a : b; }
+// "No limit": the width of an unbounded line, the height of a page that never ends.
+inline constexpr Fx kUnlimited{INT_MAX / 256};
+
+// What the engine keeps of a frame (the root frame, a frame inside the text, a table).
+struct FrameBox : public QTextFrameLayoutData {
+  // Top-left corner relative to the origin of the flow the frame sits in.
+  Fx x, y;
+  Fx width, height;
+  Fx topMargin, bottomMargin, leftMargin, rightMargin, border, padding;
+  Fx contentsWidth;
+  Fx contentsHeight = FxInt(-1);  // -1: as tall as the contents
+  // Margins a page break leaves above and below the flow inside the frame, its ancestors' included.
+  Fx effectiveTop, effectiveBottom;
+  Fx minimumWidth;
+  Fx maximumWidth = kUnlimited;
+  bool laidOut = false;
+};
+
+// What the engine keeps of a table: column and row geometry in the table's own coordinates.
+// Column and row positions point at the cell's area inside its borders.
+struct TableBox : public FrameBox {
+  Fx cellSpacing, cellPadding;
+  double scale = 1;  // of the paint device against 96 dpi
+  std::vector<Fx> minWidths, maxWidths, widths, heights, columnX, rowY;
+  std::vector<Fx> verticalOffsets;  // per grid place (row * columns + column)
+  // The outer borders: the table's border, or in the collapsed model half the widest outer edge.
+  Fx outerLeft, outerTop, outerRight, outerBottom;
+  Fx headerHeight;
+  Fx cellBorder;  // border around every cell: the table's border, 0 when collapsed
+  bool collapse = false;
+  bool grid = false;  // collapsed with a table border: a 1 px grid between cells
+  int columns = 0;
+  int rows = 0;
+
+  Fx CellWidth(int column, int span) const {
+    return columnX[column + span - 1] + widths[column + span - 1] - columnX[column];
+  }
+};
+
+// The flow being filled: a frame's contents or a table cell's.
+struct Flow {
+  QTextFrame* frame = nullptr;
+  Fx left, right;  // the line box of the flow
+  Fx frameY;       // absolute y of the flow's origin
+  Fx y;            // relative to the flow's origin
+  Fx contentsWidth;
+  Fx minimumWidth;
+  Fx maximumWidth = kUnlimited;
+  Fx pageHeight;
+  Fx pageBottom;  // absolute
+  Fx pageTopMargin;
+  Fx pageBottomMargin;
+
+  Fx AbsoluteY() const { return frameY + y; }
+  Fx ContentHeight() const { return pageHeight - pageBottomMargin - pageTopMargin; }
+  int CurrentPage() const { return pageHeight.v == 0 ? 0 : (AbsoluteY() / pageHeight).Truncate(); }
+  void NewPage() {
+    if (pageHeight == kUnlimited) return;
+    pageBottom += pageHeight;
+    y = Max(y, pageBottom - pageHeight + pageBottomMargin + pageTopMargin - frameY);
+  }
+};
+
+// Edge classes of the collapsed border model, in rising priority.
+enum class EdgeClass { Invalid, None, Grid, TableBorder, Explicit };
+enum class Edge { Top, Right, Bottom, Left };
+
+struct EdgeData {
+  double width = 0;
+  EdgeClass kind = EdgeClass::Invalid;
+  Edge edge = Edge::Top;
+  int row = -1, column = -1;  // the cell the edge belongs to
+};
+bool operator<(const EdgeData& a, const EdgeData& b);
+
+// The layout itself.
+class PageEngine : public QAbstractTextDocumentLayout {
+  Q_OBJECT
+  Q_PROPERTY(int cursorWidth READ CursorWidth WRITE SetCursorWidth)
+
+ public:
+  explicit PageEngine(QTextDocument* document);
+
+  void draw(QPainter* painter, const PaintContext& context) override;
+  int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
+  int pageCount() const override;
+  QSizeF documentSize() const override;
+  QRectF frameBoundingRect(QTextFrame* frame) const override;
+  QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+  int CursorWidth() const { return cursorWidth_; }
+  void SetCursorWidth(int width) { cursorWidth_ = width; }
+  QRectF CellRect(QTextTable* table, const QTextTableCell& cell) const;
+  int FullLayouts() const { return fullLayouts_; }
+
+  // Device-scaled lengths: Qt scales margins, indents, paddings and spacings by the paint
+  // device's resolution against 96 dpi.
+  double Scale() const;
+  Fx ScaleFx(Fx value) const;
+
+ protected:
+  void documentChanged(int from, int charsRemoved, int charsAdded) override;
+  void resizeInlineObject(QTextInlineObject item, int posInDocument, const QTextFormat& format) override;
+  void positionInlineObject(QTextInlineObject item, int posInDocument, const QTextFormat& format) override;
+  void drawInlineObject(QPainter* painter, const QRectF& rect, QTextInlineObject object, int posInDocument,
+                        const QTextFormat& format) override;
+
+ private:
+  friend class EngineDraw;
+
+  void LayoutDocument();
+  // Frames (EngineFlow.cpp).
+  void LayoutFrame(QTextFrame* frame, Fx parentY);
+  void LayoutFrame(QTextFrame* frame, Fx width, Fx height, Fx parentY);
+  void LayoutFlow(QTextFrame::iterator it, Flow* flow, Fx width = Fx{});
+  void LayoutBlock(const QTextBlock& block, const QTextBlockFormat& format, Flow* flow,
+                   const QTextBlockFormat* previousFormat);
+  Fx BlockIndent(const QTextBlockFormat& format) const;
+  // Tables (EngineTables.cpp).
+  void LayoutTable(QTextTable* table, Fx parentY);
+  Flow LayoutCell(QTextTable* table, const QTextTableCell& cell, Fx width, TableBox* box, Fx tableY,
+                  bool withPageBreaks);
+  // Geometry.
+  QPointF FramePosition(QTextFrame* frame) const;  // absolute top-left of a frame's box
+
+  QTextOption::WrapMode wrapOverride_ = QTextOption::WrapMode(-1);  // set while a table tries again
+  int cursorWidth_ = 1;
+  int fullLayouts_ = 0;
+  int lastPageCount_ = -1;
+  QSizeF lastSize_;
+  FontHolder fonts_;
+};
+
+FrameBox* BoxOf(QTextFrame* frame);
+TableBox* TableBoxOf(QTextTable* table);
+// The offset of a cell's flow from the table's origin: its column and row, its padding and its
+// vertical alignment.
+QPointF CellFlowOffset(QTextTable* table, const TableBox* box, const QTextTableCell& cell);
+Fx CellPaddingTop(QTextTable* table, const TableBox* box, const QTextTableCell& cell);
+Fx CellPaddingBottom(QTextTable* table, const TableBox* box, const QTextTableCell& cell);
+Fx CellPaddingLeft(QTextTable* table, const TableBox* box, const QTextTableCell& cell);
+Fx CellPaddingRight(QTextTable* table, const TableBox* box, const QTextTableCell& cell);
+// The edge of a cell as the border models draw it: its own, or in the collapsed model the wider of
+// it and its neighbour's.
+EdgeData AxisEdge(QTextTable* table, const TableBox* box, const QTextTableCell& cell, Edge edge);
+// Qt's alignment for a paragraph's direction: left and right swap in right-to-left text.
+Qt::Alignment VisualAlignment(Qt::LayoutDirection direction, Qt::Alignment alignment);
+
+}  // namespace engine

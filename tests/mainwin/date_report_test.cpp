@@ -1,6 +1,7 @@
 // The date report: header lines as the window shows the moment, the hour's name on the fourth
 // line, every section in its order, and the report replaced on every run.
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -75,6 +76,40 @@ TEST_F(DateReport, RunsInTheEditorAndReplacesTheReport) {
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].text, second[i].text) << i;
     EXPECT_TRUE(first[0].text.startsWith(QStringLiteral("Дата события: 1 Январь 2000 года")));
+}
+
+// The hour's text gives its span twice, "10:30–12:00 по зимнему времени" and "11:30–13:00 по
+// летнему"; the time in the report's header, read in the clock the user chose, must lie in the span
+// of that clock. Every half hour of a day, with the winter box on and off, including the edges.
+TEST_F(DateReport, HourTextSpanHoldsTheHeaderTimeInTheEnteredClock) {
+    TForm1& f = Open();
+    ChooseDate(2024, 2, 29);
+    const QRegularExpression span(QStringLiteral("(\\d\\d):(\\d\\d)–(\\d\\d):(\\d\\d) по (зимнему|летнему)"));
+    for (const bool winter : {true, false}) {
+        f.CheckBox1->setChecked(winter);
+        for (int minutes = 0; minutes < 24 * 60; minutes += 30) {
+            const QTime entered(minutes / 60, minutes % 60);
+            f.SetPickerDateTime(QDate(2024, 2, 29), entered);
+            f.DateTimePicker1Change();
+            const auto p = Report(f);
+            SCOPED_TRACE(testing::Message() << (winter ? "winter " : "summer ") << p[1].text.toStdString());
+            ASSERT_EQ(p[1].text, QStringLiteral("Время события: ") + entered.toString(QStringLiteral("H:mm:ss")));
+            const auto caption = std::find_if(p.begin(), p.end(),
+                                              [](const RichParagraph& para) { return para.text == QStringLiteral("Час:"); });
+            ASSERT_TRUE(caption != p.end() && caption + 1 != p.end());
+            const QString hourText = (caption + 1)->text;
+            int found = 0;
+            for (const QRegularExpressionMatch& m : span.globalMatch(hourText)) {
+                if ((m.captured(5) == QStringLiteral("зимнему")) != winter) continue;
+                ++found;
+                const int from = m.captured(1).toInt() * 60 + m.captured(2).toInt();
+                const int length = (m.captured(3).toInt() * 60 + m.captured(4).toInt() - from + 24 * 60) % (24 * 60);
+                EXPECT_EQ(length, 90) << hourText.toStdString();
+                EXPECT_LT((minutes - from + 24 * 60) % (24 * 60), 90) << hourText.toStdString();
+            }
+            EXPECT_EQ(found, 1) << hourText.toStdString();
+        }
+    }
 }
 
 }  // namespace

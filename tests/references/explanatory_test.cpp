@@ -246,15 +246,21 @@ TEST(WorkedExamples, LifeActivityCharts) {
   EXPECT_TRUE(levels.contains(QStringLiteral("к 1811 году поднимается до уровня %1, к 1823-му опускается до %2, к 1835-му взлетает до %3, к 1847-му — до %4")
                                   .arg(l[0]).arg(l[1]).arg(l[2]).arg(l[3])));
   EXPECT_TRUE(levels.contains(QStringLiteral("к 1811 году — %1, к 1823-му — %2, к 1835-му — %3").arg(e[0]).arg(e[1]).arg(e[2])));
-  // Born on 1 January 1990: the energy number is the year itself.
-  TSlavDateTime january;
-  january.Year = 1990;
-  january.Month = 1;
-  january.Day = 1;
-  EXPECT_TRUE(Charts(9)
-                  .contains(QStringLiteral("уровни %1, а жизненная — %2")
-                                .arg(Join(ActivityLevels(ActivityNumber(january, ActivityCurve::Energy), 4)),
-                                     Join(ActivityLevels(ActivityNumber(january, ActivityCurve::Life), 4)))));
+  // Born on 1 May 1990: the text says the two numbers of one date may differ in length, so its
+  // example must show two numbers that do, with the levels each curve passes.
+  TSlavDateTime may;
+  may.Year = 1990;
+  may.Month = 5;
+  may.Day = 1;
+  const std::int32_t mayLife = ActivityNumber(may, ActivityCurve::Life);
+  const std::int32_t mayEnergy = ActivityNumber(may, ActivityCurve::Energy);
+  const QString lengths = Charts(9);
+  EXPECT_TRUE(lengths.contains(QStringLiteral("1990 × (5 + 1) = %1 состоит из пяти цифр").arg(mayLife)));
+  EXPECT_TRUE(lengths.contains(QStringLiteral("1990 × (5 × 1) = %1 — из четырёх").arg(mayEnergy)));
+  EXPECT_EQ(QString::number(mayLife).size(), 5);
+  EXPECT_EQ(QString::number(mayEnergy).size(), 4);
+  EXPECT_TRUE(lengths.contains(QStringLiteral("уровни %1 и").arg(Join(ActivityLevels(mayEnergy, 4)))));
+  EXPECT_TRUE(lengths.contains(QStringLiteral("жизненная — %1 —").arg(Join(ActivityLevels(mayLife, 5)))));
 }
 
 TEST(WorkedExamples, FatefulYears) {

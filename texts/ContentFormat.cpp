@@ -349,7 +349,51 @@ QStringList CheckShape(const std::vector<ShapedText>& entries, const ContentShap
                       .arg(limit)
                       .arg(users.join(QStringLiteral("; ")));
   }
+
+  const qsizetype total = qsizetype(entries.size());
+  if (rules.maxSameOpening > 0) {
+    std::map<QString, QStringList> byOpening;
+    for (const ShapedText& entry : entries) byOpening[ContentOpening(entry.text)] << entry.place;
+    const int limit = AtMost(rules.maxSameOpening, total);
+    for (const auto& [opening, places] : byOpening)
+      if (places.size() > limit)
+        problems
+            << QStringLiteral(
+                   "%1: словами «%2» начинается записей — %3 из %4, а одно начало допустимо не больше чем в %5: %6")
+                   .arg(rules.tableName, opening)
+                   .arg(places.size())
+                   .arg(total)
+                   .arg(limit)
+                   .arg(places.join(QStringLiteral("; ")));
+  }
+  if (rules.maxWeaknessAtEnd > 0) {
+    QStringList late;
+    for (const ShapedText& entry : entries) {
+      const QStringList sentences = ContentSentences(entry.text);
+      if (sentences.size() < 3) continue;
+      const auto first = std::find_if(sentences.begin(), sentences.end(),
+                                      [&](const QString& s) { return rules.weakness.match(s).hasMatch(); });
+      if (first != sentences.end() && first - sentences.begin() >= sentences.size() - 2) late << entry.place;
+    }
+    const int limit = AtMost(rules.maxWeaknessAtEnd, total);
+    if (late.size() > limit)
+      problems << QStringLiteral(
+                      "%1: слабость названа лишь в двух последних предложениях в %2 записях из %3, а так может быть не "
+                      "больше чем в %4: %5")
+                      .arg(rules.tableName)
+                      .arg(late.size())
+                      .arg(total)
+                      .arg(limit)
+                      .arg(late.join(QStringLiteral("; ")));
+  }
   return problems;
+}
+
+QString ContentOpening(const QString& text) {
+  static const QRegularExpression word(QStringLiteral("[\\w-]+"), QRegularExpression::UseUnicodePropertiesOption);
+  QStringList words;
+  for (auto it = word.globalMatch(text); it.hasNext() && words.size() < 2;) words << it.next().captured().toLower();
+  return words.join(u' ');
 }
 
 ContentFiles::ContentFiles(QString folder, std::vector<ContentRules> rules, QString textsName)

@@ -79,7 +79,18 @@ struct ContentShapeRules {
   double manyShare = 0;
   double maxSameCount = 0;  // no one number of sentences in more than this share of the entries
   std::vector<ContentTurn> turns;
+  // No two entries may open alike too often: the first two words after the label (case and
+  // punctuation aside) shared by more than this share of the entries is a mould; 0: not checked.
+  double maxSameOpening = 0;
+  // Where an entry names its weakness: the sentences that `weakness` matches. An entry of three
+  // sentences or more that names it only in its last two puts the weakness at the end; no more
+  // than this share of the entries may do so. 0: not checked.
+  QRegularExpression weakness;
+  double maxWeaknessAtEnd = 0;
 };
+
+// The first two words of a text, in lower case and without punctuation: how an opening is compared.
+QString ContentOpening(const QString& text);
 
 // One entry as the shape check sees it: where it stands (for messages) and its text after the label.
 struct ShapedText {

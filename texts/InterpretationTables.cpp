@@ -222,6 +222,28 @@ ContentTurn WordTurn(const QString& name, const QString& stem, double maxShare) 
   return {name, QRegularExpression(stem, QRegularExpression::CaseInsensitiveOption), maxShare};
 }
 
+// The formulas a reader tires of when a report strings several sections together: none of them in
+// more than a quarter of the entries of one table.
+ContentTurn Formula(const QString& name, const QString& pattern) {
+  return {name,
+          QRegularExpression(
+              pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption),
+          0.25};
+}
+ContentTurn BornFormula() { return Formula(QStringLiteral("«рождённый…»"), QStringLiteral("рождённ|родивш")); }
+ContentTurn TrialFormula() { return Formula(QStringLiteral("«Испытание…»"), QStringLiteral("испытани")); }
+ContentTurn MattersFormula() {
+  return Formula(QStringLiteral("«им важно / стоит / полезно»"),
+                 QStringLiteral("(?<![а-яё])(им|ему|ей)\\s+(важно|стоит|полезно)"));
+}
+// The sentence that names a weakness, for where in an entry it stands.
+QRegularExpression WeaknessSentence() {
+  return QRegularExpression(
+      QStringLiteral("испытани|слабост|слабое мест|опасн|(?<![а-яё])тен[ьи](?![а-яё])|урок|трудност|уязвим|подводит|"
+                     "искушени|соблазн|оборотн|обратн|беречь|остерега|мешает|грозит"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+}
+
 std::vector<std::pair<QStringList, ContentShapeRules>> MakeShapeRules() {
   ContentShapeRules essences;
   essences.tableName = QStringLiteral("сущности лет (essences1.txt и essences2.txt)");
@@ -238,18 +260,71 @@ std::vector<std::pair<QStringList, ContentShapeRules>> MakeShapeRules() {
   essences.maxSameCount = 0.3;
   essences.turns = {NotButTurn(), WordTurn(QStringLiteral("об обществе"), QStringLiteral("обществ"), 0.5),
                     WordTurn(QStringLiteral("«Рождённые…»"), QStringLiteral("рождённ"), 0.5)};
+  essences.maxSameOpening = 0.25;
+  essences.weakness = WeaknessSentence();
+  essences.maxWeaknessAtEnd = 0.5;
 
   ContentShapeRules parts;
   parts.tableName = QStringLiteral("части часа (parts.txt)");
   parts.minSentences = 1;
   parts.maxSentences = 1;
-  parts.turns = {WordTurn(QStringLiteral("с минутами часа"), QStringLiteral("минут"), 1.0 / 36)};
+  parts.turns = {WordTurn(QStringLiteral("с минутами часа"), QStringLiteral("минут"), 1.0 / 36),
+                 Formula(QStringLiteral("«человек / рождённый … части»"),
+                         QStringLiteral("(человек|рождённ|родивш)\\S*\\s+(\\S+\\s+){0,3}част")),
+                 Formula(QStringLiteral("«номер части словами»"),
+                         QStringLiteral("(перв|втор|трет|четвёрт|пят|шест|седьм|восьм|девят|десят|дцат|сорок|сот|"
+                                        "девяност)\\S*\\s+част"))};
+  parts.maxSameOpening = 0.25;
 
   ContentShapeRules patrons;
   patrons.tableName = QStringLiteral("покровители (patrons.txt)");
-  patrons.turns = {NotButTurn()};
+  patrons.turns = {NotButTurn(), TrialFormula(), MattersFormula(),
+                   Formula(QStringLiteral("«под покровительством»"), QStringLiteral("покровительством"))};
+  patrons.maxSameOpening = 0.25;
 
-  return {{{kEssences1File, kEssences2File}, essences}, {{kPartsFile}, parts}, {{kPatronsFile}, patrons}};
+  ContentShapeRules hours;
+  hours.tableName = QStringLiteral("часы (hours.txt)");
+  hours.turns = {BornFormula(), TrialFormula(), MattersFormula()};
+  hours.maxSameOpening = 0.25;
+
+  ContentShapeRules days;
+  days.tableName = QStringLiteral("дни четверти (quarter_days.txt)");
+  days.turns = {BornFormula()};
+  days.maxSameOpening = 0.25;
+
+  ContentShapeRules quarters;
+  quarters.tableName = QStringLiteral("четверти месяцев (quarters.txt)");
+  quarters.turns = {BornFormula(), MattersFormula()};
+  quarters.maxSameOpening = 0.25;
+  quarters.weakness = WeaknessSentence();
+  quarters.maxWeaknessAtEnd = 0.5;
+
+  ContentShapeRules halls;
+  halls.tableName = QStringLiteral("залы (halls.txt)");
+  halls.turns = {BornFormula(), TrialFormula(), MattersFormula()};
+  halls.maxSameOpening = 0.25;
+
+  ContentShapeRules bases;
+  bases.tableName = QStringLiteral("основы (bases_emotional.txt и bases_spiritual.txt)");
+  bases.turns = {TrialFormula(), MattersFormula()};
+  bases.maxSameOpening = 0.25;
+
+  ContentShapeRules chertogi;
+  chertogi.tableName = QStringLiteral("чертоги (chertogi.txt)");
+  chertogi.turns = {TrialFormula(), MattersFormula(),
+                    Formula(QStringLiteral("«Рождённые в Чертоге…»"), QStringLiteral("рождённ\\S*\\s+в\\s+чертог"))};
+  chertogi.maxSameOpening = 0.25;
+
+  // The essences come first: the tests read their rules from the front.
+  return {{{kEssences1File, kEssences2File}, essences},
+          {{kPartsFile}, parts},
+          {{kPatronsFile}, patrons},
+          {{kHoursFile}, hours},
+          {{kQuarterDaysFile}, days},
+          {{kQuartersFile}, quarters},
+          {{kHallsFile}, halls},
+          {{kEmotionalFile, kSpiritualFile}, bases},
+          {{kChertogiFile}, chertogi}};
 }
 
 // The entries of the given files, each with its text after the label, in file order.

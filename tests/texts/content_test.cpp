@@ -444,6 +444,14 @@ std::vector<ShapedText> Table(const std::vector<int>& counts, int words = 3) {
   return table;
 }
 
+// A table of the given texts, one entry each.
+std::vector<ShapedText> Texts(const std::vector<const char*>& texts) {
+  std::vector<ShapedText> table;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    table.push_back({QStringLiteral("t.txt, запись [%1]").arg(i + 1), QString::fromUtf8(texts[i])});
+  return table;
+}
+
 }  // namespace
 
 // Each measure of a whole table, alone: a table that breaks it gets one message naming the measure
@@ -459,23 +467,41 @@ TEST(ContentShape, EachMeasureOfATableGivesItsOwnMessage) {
   const Case cases[] = {
       {"sentences within bounds", [](ContentShapeRules& r) { r.minSentences = 3, r.maxSentences = 9; },
        Table({3, 9, 5}), ""},
-      {"too few sentences", [](ContentShapeRules& r) { r.minSentences = 3, r.maxSentences = 9; },
-       Table({3, 2, 5}), "t.txt, запись [2]: предложений 2, а нужно от 3 до 9"},
-      {"too many sentences", [](ContentShapeRules& r) { r.minSentences = 1, r.maxSentences = 1; },
-       Table({1, 1, 2}), "t.txt, запись [3]: предложений 2, а нужно от 1 до 1"},
+      {"too few sentences", [](ContentShapeRules& r) { r.minSentences = 3, r.maxSentences = 9; }, Table({3, 2, 5}),
+       "t.txt, запись [2]: предложений 2, а нужно от 3 до 9"},
+      {"too many sentences", [](ContentShapeRules& r) { r.minSentences = 1, r.maxSentences = 1; }, Table({1, 1, 2}),
+       "t.txt, запись [3]: предложений 2, а нужно от 1 до 1"},
       {"enough short entries", [](ContentShapeRules& r) { r.shortBelow = 50, r.shortShare = 1.0 / 3; },
        Table({1, 6, 6}), ""},
-      {"too few short entries", [](ContentShapeRules& r) { r.shortBelow = 50, r.shortShare = 0.5; },
-       Table({1, 6, 6}), "т: записей короче 50 знаков — 1 из 3, а нужно не меньше 2"},
-      {"too few long entries", [](ContentShapeRules& r) { r.longFrom = 100, r.longShare = 0.5; },
-       Table({1, 1, 6}), "т: записей в 100 знаков и длиннее — 1 из 3, а нужно не меньше 2"},
+      {"too few short entries", [](ContentShapeRules& r) { r.shortBelow = 50, r.shortShare = 0.5; }, Table({1, 6, 6}),
+       "т: записей короче 50 знаков — 1 из 3, а нужно не меньше 2"},
+      {"too few long entries", [](ContentShapeRules& r) { r.longFrom = 100, r.longShare = 0.5; }, Table({1, 1, 6}),
+       "т: записей в 100 знаков и длиннее — 1 из 3, а нужно не меньше 2"},
       {"too few entries of few sentences", [](ContentShapeRules& r) { r.fewSentences = 2, r.fewShare = 0.25; },
        Table({3, 4, 5, 6}), "т: записей не больше чем в 2 предложения — 0 из 4, а нужно не меньше 1"},
       {"too few entries of many sentences", [](ContentShapeRules& r) { r.manySentences = 7, r.manyShare = 0.25; },
        Table({3, 4, 5, 6}), "т: записей в 7 предложений и больше — 0 из 4, а нужно не меньше 1"},
-      {"one build throughout", [](ContentShapeRules& r) { r.maxSameCount = 0.5; },
-       Table({6, 6, 6, 5}), "т: записей ровно из 6 предложений — 3 из 4, а с одним числом предложений их может быть не больше 2"},
+      {"one build throughout", [](ContentShapeRules& r) { r.maxSameCount = 0.5; }, Table({6, 6, 6, 5}),
+       "т: записей ровно из 6 предложений — 3 из 4, а с одним числом предложений их может быть не больше 2"},
       {"builds varied enough", [](ContentShapeRules& r) { r.maxSameCount = 0.5; }, Table({6, 6, 5, 5}), ""},
+      {"one opening throughout", [](ContentShapeRules& r) { r.maxSameOpening = 0.25; },
+       Texts({"Рождённый здесь смел.", "Рождённые здесь щедры.", "РОЖДЁННЫЙ, здесь — тих.", "Тихий час."}),
+       "т: словами «рождённый здесь» начинается записей — 2 из 4"},
+      {"openings varied enough", [](ContentShapeRules& r) { r.maxSameOpening = 0.5; },
+       Texts({"Рождённый здесь смел.", "Рождённый здесь щедр.", "Рождённый в нём тих.", "Тихий час."}), ""},
+      {"weakness at the end too often",
+       [](ContentShapeRules& r) {
+         r.weakness = QRegularExpression(QStringLiteral("тень"), QRegularExpression::CaseInsensitiveOption);
+         r.maxWeaknessAtEnd = 0.25;
+       },
+       Texts({"Свет. Дар. Тень.", "Свет. Тень. Дар.", "Тень. Свет. Дар.", "Свет. Тень.", "Свет. Дар. Мир."}),
+       "т: слабость названа лишь в двух последних предложениях в 2 записях из 5"},
+      {"weakness placed early enough",
+       [](ContentShapeRules& r) {
+         r.weakness = QRegularExpression(QStringLiteral("тень"), QRegularExpression::CaseInsensitiveOption);
+         r.maxWeaknessAtEnd = 0.4;
+       },
+       Texts({"Свет. Дар. Тень.", "Свет. Тень. Дар.", "Тень. Свет. Дар.", "Свет. Тень.", "Свет. Дар. Мир."}), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -534,9 +560,46 @@ TEST(ContentShape, EssenceRulesTellVariedTextsFromUniformOnes) {
   EXPECT_EQ(rules.maxSentences, 9);
   // 144 entries of six sentences of eighteen words: 653 characters each, as the texts once were.
   const QStringList problems = CheckShape(Table(std::vector<int>(144, 6), 18), rules);
-  EXPECT_EQ(problems.size(), 5) << Join(problems);
-  for (const char* measure : {"ровно из 6 предложений — 144 из 144", "короче 450 знаков — 0 из 144",
-                              "в 750 знаков и длиннее — 0 из 144", "не больше чем в 4 предложения — 0 из 144",
-                              "в 7 предложений и больше — 0 из 144"})
+  EXPECT_EQ(problems.size(), 6) << Join(problems);
+  for (const char* measure :
+       {"ровно из 6 предложений — 144 из 144", "короче 450 знаков — 0 из 144",
+        "словами «слово слово» начинается записей — 144 из 144", "в 750 знаков и длиннее — 0 из 144",
+        "не больше чем в 4 предложения — 0 из 144", "в 7 предложений и больше — 0 из 144"})
     EXPECT_TRUE(problems.join(u'\n').contains(QString::fromUtf8(measure))) << measure << '\n' << Join(problems);
+}
+
+// The formulas each table is measured by catch the mould they are named after and let its near
+// misses pass: a pattern that matched nothing would let every mould through unnoticed.
+TEST(ContentShape, FormulasCatchTheirMouldsAndNotTheirNeighbours) {
+  struct Case {
+    const char* table;    // part of the table's name
+    const char* formula;  // part of the formula's name
+    const char* caught;
+    const char* passed;
+  };
+  const Case cases[] = {
+      {"parts.txt", "человек / рождённый", "Человек этой части смел.", "Часть людей смела."},
+      {"parts.txt", "человек / рождённый", "Рождённому в сорок седьмой части дано.", "Рождённому дано многое."},
+      {"parts.txt", "номер части", "Тридцатая часть ставит на развилку.", "Эта часть ставит на развилку."},
+      {"quarter_days.txt", "рождённый", "Рождённый в него смел.", "Рождество зимой."},
+      {"patrons.txt", "Испытание", "Испытание дня — гнев.", "Испытывает терпение."},
+      {"patrons.txt", "им важно", "Им важно помнить.", "Тому стоит помнить."},
+      {"patrons.txt", "им важно", "Беречься ему стоит гнева.", "Пилигримам важно идти."},
+      {"patrons.txt", "покровительством", "Под его покровительством растут.", "Покровитель дня."},
+      {"chertogi.txt", "Рождённые в Чертоге", "Рождённые в Чертоге Девы аккуратны.", "Рождённые в нём аккуратны."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.formula);
+    const auto group = std::find_if(BuiltInShapeRules().begin(), BuiltInShapeRules().end(), [&](const auto& g) {
+      return g.second.tableName.contains(QString::fromUtf8(c.table));
+    });
+    ASSERT_NE(group, BuiltInShapeRules().end());
+    const auto& turns = group->second.turns;
+    const auto turn = std::find_if(turns.begin(), turns.end(),
+                                   [&](const ContentTurn& t) { return t.name.contains(QString::fromUtf8(c.formula)); });
+    ASSERT_NE(turn, turns.end());
+    EXPECT_LE(turn->maxShare, 0.25);
+    EXPECT_TRUE(turn->pattern.match(QString::fromUtf8(c.caught)).hasMatch()) << c.caught;
+    EXPECT_FALSE(turn->pattern.match(QString::fromUtf8(c.passed)).hasMatch()) << c.passed;
+  }
 }

@@ -273,6 +273,15 @@ QByteArray PdfXmp(const DocumentInfo& info, const QString& title) {
 
 }  // namespace
 
+double LetterSpacingPt(const QTextCharFormat& format) {
+  if (!format.hasProperty(QTextFormat::FontLetterSpacing)) return 0;
+  const double spacing = format.fontLetterSpacing();
+  if (!std::isfinite(spacing)) return 0;
+  if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing) return std::clamp(spacing * 72 / 96, -1000.0, 1000.0);
+  const double size = format.fontPointSize() > 0 ? format.fontPointSize() : 12;
+  return std::clamp((spacing - 100) / 100 * size, -1000.0, 1000.0);
+}
+
 QByteArray WritePdf(QTextDocument* document, const PageGeometry& geometry,
                     const DocumentProperties& properties, const QString& title) {
   QByteArray bytes;

@@ -187,8 +187,20 @@ class HtmlWriter {
     else if (align & Qt::AlignJustify) css << QStringLiteral("text-align: justify");
     const ParagraphBorders borders = BordersOf(f);
     const double dpi = LayoutDpi(document_);
-    if (SpaceBefore(f) > 0) css << QStringLiteral("margin-top: ") + Px(SpaceBefore(f));
-    if (SpaceAfter(f) > 0) css << QStringLiteral("margin-bottom: ") + Px(SpaceAfter(f));
+    // The gaps are always written: readers give a paragraph without them a gap of their own
+    // (LibreOffice does between the lines of a table cell, and a report takes twice the pages).
+    css << QStringLiteral("margin-top: ") + Px(std::max(0.0, SpaceBefore(f)));
+    css << QStringLiteral("margin-bottom: ") + Px(std::max(0.0, SpaceAfter(f)));
+    switch (f.lineHeightType()) {
+      case QTextBlockFormat::ProportionalHeight:
+        if (f.lineHeight() > 0 && f.lineHeight() != 100)
+          css << QStringLiteral("line-height: %1%").arg(QString::number(f.lineHeight(), 'g', 4));
+        break;
+      case QTextBlockFormat::FixedHeight:
+        if (f.lineHeight() > 0) css << QStringLiteral("line-height: ") + Px(f.lineHeight());
+        break;
+      default: break;  // a least height and extra room between lines have no CSS of their own
+    }
     // A box lies outside the text: its margins are the text's, less the box's reach.
     const double left = f.leftMargin() + f.indent() * document_->indentWidth() - BorderReach(borders, kBorderLeft, dpi);
     const double right = f.rightMargin() - BorderReach(borders, kBorderRight, dpi);
@@ -223,7 +235,19 @@ class HtmlWriter {
     QStringList lines;
     if (f.fontUnderline()) lines << QStringLiteral("underline");
     if (f.fontStrikeOut()) lines << QStringLiteral("line-through");
+    if (f.fontOverline()) lines << QStringLiteral("overline");
     if (!lines.isEmpty()) css << QStringLiteral("text-decoration: ") + lines.join(u' ');
+    switch (f.fontCapitalization()) {
+      case QFont::AllUppercase: css << QStringLiteral("text-transform: uppercase"); break;
+      case QFont::AllLowercase: css << QStringLiteral("text-transform: lowercase"); break;
+      case QFont::Capitalize: css << QStringLiteral("text-transform: capitalize"); break;
+      case QFont::SmallCaps: css << QStringLiteral("font-variant: small-caps"); break;
+      case QFont::MixedCase: break;
+    }
+    if (const double spacing = LetterSpacingPt(f); spacing != 0)
+      css << QStringLiteral("letter-spacing: ") + Pt(spacing);
+    if (f.fontStretch() > 0 && f.fontStretch() != 100)
+      css << QStringLiteral("font-stretch: %1%").arg(f.fontStretch());
     if (f.foreground().style() != Qt::NoBrush) css << QStringLiteral("color: ") + ColorText(f.foreground().color());
     if (f.background().style() != Qt::NoBrush)
       css << QStringLiteral("background: ") + ColorText(f.background().color());

@@ -249,6 +249,10 @@ class OdtBuilder {
       a.emplace_back(QStringLiteral("style:text-position"), QStringLiteral("super 58%"));
     else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
       a.emplace_back(QStringLiteral("style:text-position"), QStringLiteral("sub 58%"));
+    if (const double spacing = LetterSpacingPt(f); spacing != 0)
+      a.emplace_back(QStringLiteral("fo:letter-spacing"), Pt(spacing));
+    if (f.fontStretch() > 0 && f.fontStretch() != 100)
+      a.emplace_back(QStringLiteral("style:text-scale"), QString::number(f.fontStretch()) + u'%');
     if (f.fontCapitalization() == QFont::AllUppercase)
       a.emplace_back(QStringLiteral("fo:text-transform"), QStringLiteral("uppercase"));
     else if (f.fontCapitalization() == QFont::SmallCaps)

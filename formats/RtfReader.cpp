@@ -40,6 +40,8 @@ struct CharState {
   int capitals = 0;          // 1 all capitals, 2 small capitals
   int position = 0;          // 1 superscript, -1 subscript
   int style = -1;            // \cs number
+  int spacingTwips = 0;      // \expndtw: room added between letters
+  int scale = 100;           // \charscalex: width of the letters in percent
   bool operator==(const CharState&) const = default;
 };
 
@@ -143,7 +145,7 @@ enum class Word {
   OldLowerLetter, LevelStartAt, OldStart,
   // characters
   Plain, FontSize, Color, Highlight, CharShading, Bold, Italic, Underline, UnderlineNone, Strike,
-  Super, Sub, NoSuperSub, Up, Down, Caps, SmallCaps, Hidden,
+  Super, Sub, NoSuperSub, Up, Down, Caps, SmallCaps, Hidden, Expand, ExpandTwips, CharScale,
   // paragraphs
   Pard, Par, Sect, Page, Line, Tab, TabStop, TabRight, TabCenter, TabDecimal, Left, Right, First, Before, After, SpaceLine, LineMultiple,
   AlignLeft, AlignCenter, AlignRight, AlignJustify, Shading, PageBreakBefore, InTable, Nesting,
@@ -220,7 +222,8 @@ const QHash<QByteArray, Word>& Words() {
       {"ulnone", Word::UnderlineNone}, {"strike", Word::Strike}, {"striked", Word::Strike},
       {"super", Word::Super}, {"sub", Word::Sub}, {"nosupersub", Word::NoSuperSub},
       {"up", Word::Up}, {"dn", Word::Down}, {"caps", Word::Caps}, {"scaps", Word::SmallCaps},
-      {"v", Word::Hidden},
+      {"v", Word::Hidden}, {"expnd", Word::Expand}, {"expndtw", Word::ExpandTwips},
+      {"charscalex", Word::CharScale},
       {"pard", Word::Pard}, {"par", Word::Par}, {"sect", Word::Sect}, {"page", Word::Page},
       {"line", Word::Line}, {"tab", Word::Tab}, {"tx", Word::TabStop}, {"tqr", Word::TabRight},
       {"tqc", Word::TabCenter}, {"tqdec", Word::TabDecimal}, {"li", Word::Left}, {"lin", Word::Left},
@@ -627,6 +630,11 @@ class Parser {
     if (c.strike) f.setFontStrikeOut(true);
     if (c.capitals == 1) f.setFontCapitalization(QFont::AllUppercase);
     if (c.capitals == 2) f.setFontCapitalization(QFont::SmallCaps);
+    if (c.spacingTwips != 0) {
+      f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+      f.setFontLetterSpacing(c.spacingTwips / 20.0 * 96 / 72);  // the editor's pixels of 1/96 inch
+    }
+    if (c.scale != 100) f.setFontStretch(c.scale);
     if (c.position > 0) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     if (c.position < 0) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     if (c.style >= 0)
@@ -1147,6 +1155,9 @@ class Parser {
       case Word::Caps: c.capitals = on ? 1 : 0; break;
       case Word::SmallCaps: c.capitals = on ? 2 : 0; break;
       case Word::Hidden: c.hidden = on; break;
+      case Word::Expand: c.spacingTwips = qBound(-31680, n, 31680) * 5; break;  // quarter points
+      case Word::ExpandTwips: c.spacingTwips = qBound(-31680, n, 31680); break;
+      case Word::CharScale: c.scale = hasParameter ? qBound(1, n, 600) : 100; break;
       case Word::Pard:
         p = ParaState();
         if (borderTarget_ >= kParaBase) borderTarget_ = kNoBorder;

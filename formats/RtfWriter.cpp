@@ -260,6 +260,10 @@ class RtfWriter {
     if (f.fontStrikeOut()) out += "\\strike";
     if (f.fontCapitalization() == QFont::AllUppercase) out += "\\caps";
     if (f.fontCapitalization() == QFont::SmallCaps) out += "\\scaps";
+    if (const double spacing = LetterSpacingPt(f); spacing != 0)
+      out += "\\expndtw" + QByteArray::number(qBound(-31680, int(std::lround(spacing * 20)), 31680));
+    if (f.fontStretch() > 0 && f.fontStretch() != 100)
+      out += "\\charscalex" + QByteArray::number(qBound(1, f.fontStretch(), 600));
     if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) out += "\\super";
     if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) out += "\\sub";
     if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)

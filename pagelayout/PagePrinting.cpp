@@ -45,8 +45,9 @@ bool PrintDocument(QTextDocument* document, const PageGeometry& geometry, const 
   }
   QPainter painter;
   if (!painter.begin(device)) return false;
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                         QPainter::SmoothPixmapTransform);
+  // Pictures go into a PDF as they are, without JPEG's losses (PNG drawings and text in them).
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform |
+                         QPainter::LosslessImageRendering);
   const QRectF target = device->pageLayout().fullRectPixels(device->logicalDpiX());
   const double sx = target.width() / geometry.paper.width();
   const double sy = target.height() / geometry.paper.height();

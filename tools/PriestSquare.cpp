@@ -56,6 +56,14 @@ const char* const kSoulNinthChannel = " - энергиря разума (инт�
 
 void Line(RichDocument& doc, const QString& text) { doc.AddNL(text, TextStyleNo::Normal, ParaStyleNo::Normal); }
 
+// The report look with three columns of one width: a column whose digits are all absent keeps
+// its place (with widths from the contents it shrank to a sliver).
+TableLook SquareLook() {
+  TableLook look = TableLook::Report();
+  look.columnWidths.assign(3, QTextLength(QTextLength::FixedLength, 24));
+  return look;
+}
+
 // Every digit present is written once, centred on the second line of its cell; absent digits
 // leave their cells empty.
 void FillSquare(const RichTable& table, const DigitCounts& counts) {
@@ -95,7 +103,7 @@ void SetKvadratStyles(StyleSheet& styles) {
 void WriteKvadrat(RichDocument& doc, const TSlavDateTime& moment) {
   doc.AddNL(QStringLiteral("Жреческий квадрат для физического развития"), TextStyleNo::Subheading, ParaStyleNo::Normal);
   const DigitCounts physical = CountDigits(PhysicalDigitString(moment));
-  FillSquare(doc.AddTable(3, 3, TableLook::Report()), physical);
+  FillSquare(doc.AddTable(3, 3, SquareLook()), physical);
   WriteTriads(doc, kPhysicalTriads);
 
   Line(doc, QString());
@@ -111,7 +119,7 @@ void WriteKvadrat(RichDocument& doc, const TSlavDateTime& moment) {
   Line(doc, QString());
   doc.AddNL(QStringLiteral("Жреческий квадрат для душевно-духовного развития"), TextStyleNo::Subheading,
             ParaStyleNo::Normal);
-  FillSquare(doc.AddTable(3, 3, TableLook::Report()), soul);
+  FillSquare(doc.AddTable(3, 3, SquareLook()), soul);
   WriteTriads(doc, kSoulTriads);
 
   Line(doc, QString());

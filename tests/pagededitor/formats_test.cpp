@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -17,6 +18,8 @@
 #include "DocumentFormats.h"
 #include "PagedEditor.h"
 #include "ReportSample.h"
+#include "RichTable.h"
+#include "RtfFormat.h"
 #include "SafeDocument.h"
 
 namespace {
@@ -576,4 +579,64 @@ TEST(FileTest, SavingIsAtomicAndFailuresSaySo) {
   EXPECT_EQ(ReadFileBytes(path), QByteArray("new contents"));
   EXPECT_THROW(ReadFileBytes(dir.filePath(QStringLiteral("missing.rvd"))), DocumentError);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("doc.txt")});
+}
+
+// What other programs show of our exports: overline, capitals, letter spacing, scale and line
+// height reach HTML (spacing and scale ODT and RTF too), a paragraph in a table cell carries its
+// gaps so that readers add none of their own, and a PNG picture stays lossless in the PDF.
+TEST(ExportTest, LooksAndGapsReachOtherReadersAndPicturesStayLossless) {
+  PagedEditor editor;
+  editor.Clear();
+  QTextCursor cursor(editor.Document());
+  QTextBlockFormat block;
+  block.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+  cursor.setBlockFormat(block);
+  QTextCharFormat look;
+  look.setFontOverline(true);
+  look.setFontCapitalization(QFont::AllUppercase);
+  look.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+  look.setFontLetterSpacing(2.0 * 96 / 72);  // 2 points, as the font dialog sets it
+  look.setFontStretch(150);
+  cursor.insertText(QStringLiteral("вразрядку"), look);
+  RichTable table = editor.Doc().AddTable(1, 1, TableLook::Report());
+  RichDocument cell = table.Cell(0, 0);
+  cell.Clear();
+  cell.AddNL(QStringLiteral("строка один"), 0, 0);
+  cell.AddNL(QStringLiteral("строка два"), 0, 0);
+  QImage picture(40, 30, QImage::Format_RGB32);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) picture.setPixel(x, y, qRgb(x * 6, y * 8, (x ^ y) * 4));
+  editor.Doc().AddPicture(picture, 0);
+  editor.Format();
+
+  const QString html = QString::fromUtf8(WriteHtml(editor.Document(), PropertiesOf(editor), QStringLiteral("t")));
+  for (const char* css : {"text-decoration: overline", "text-transform: uppercase", "letter-spacing: 2pt",
+                          "font-stretch: 150%", "line-height: 150%"})
+    EXPECT_TRUE(html.contains(QLatin1String(css))) << css;
+  static const QRegularExpression paragraph(QStringLiteral("<p( style=\"[^\"]*\")?>"));
+  int paragraphs = 0;
+  for (auto it = paragraph.globalMatch(html); it.hasNext(); ++paragraphs) {
+    const QString tag = it.next().captured(0);
+    EXPECT_TRUE(tag.contains(QStringLiteral("margin-top: ")) && tag.contains(QStringLiteral("margin-bottom: ")))
+        << tag.toStdString();
+  }
+  EXPECT_GE(paragraphs, 3);
+
+  const auto files = OdtPackageFiles(editor.Document(), PropertiesOf(editor), QStringLiteral("t"));
+  const std::map<QString, QByteArray> odt(files.begin(), files.end());
+  const QByteArray content = odt.at(QStringLiteral("content.xml"));
+  EXPECT_TRUE(content.contains("fo:letter-spacing=\"2.00pt\"")) << content.toStdString();
+  EXPECT_TRUE(content.contains("style:text-scale=\"150%\""));
+
+  SafeTextDocument back;
+  ReadRtf(WriteRtf(editor.Document(), PropertiesOf(editor)), &back, nullptr);
+  const QTextCharFormat read = back.begin().begin().fragment().charFormat();
+  EXPECT_EQ(read.fontLetterSpacingType(), QFont::AbsoluteSpacing);
+  EXPECT_NEAR(read.fontLetterSpacing(), 2.0 * 96 / 72, 0.01);
+  EXPECT_EQ(read.fontStretch(), 150);
+  EXPECT_EQ(read.fontCapitalization(), QFont::AllUppercase);
+
+  const QByteArray pdf = WritePdf(editor.Document(), editor.Geometry(), PropertiesOf(editor), QStringLiteral("t"));
+  EXPECT_TRUE(pdf.contains("/Subtype /Image"));
+  EXPECT_FALSE(pdf.contains("/DCTDecode")) << "a picture stored as JPEG";
 }

@@ -2,6 +2,7 @@
 // controls that redraw, the close buttons and errors at the GUI boundary.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -196,6 +197,24 @@ TEST_F(ToolWindowsTest, SquareCellsHoldEachPresentDigitOnceOnTheSecondLine) {
   EXPECT_EQ(look.cellPadding, 3);
   EXPECT_EQ(look.cellSpacing, 0);
   EXPECT_EQ(look.borderSpacing, 0);
+}
+
+// 18.03.1985 13:54:09 has none of 2, 7 and 6, the digits of the third column: the column keeps
+// the width of the others (from its contents it shrank to a sliver).
+TEST_F(ToolWindowsTest, SquareColumnsKeepOneWidthWhenAColumnHasNoDigit) {
+  CurrentMoment = ComputeMoment(1985, 3, 18, 13, 54, 9, false, u"");
+  TForm22 form;
+  form.show();
+  const std::vector<RichTable> tables = form.RichView1->Doc().Tables();
+  ASSERT_EQ(tables.size(), 2u);
+  for (int c = 0; c < 3; ++c) ASSERT_EQ(tables[0].CellText(0, c) + tables[0].CellText(1, c) + tables[0].CellText(2, c) == "", c == 2);
+  QTextTable* table = tables[0].Table();
+  QAbstractTextDocumentLayout* layout = table->document()->documentLayout();
+  std::vector<double> lefts;
+  for (int c = 0; c < 3; ++c) lefts.push_back(layout->blockBoundingRect(table->cellAt(0, c).firstCursorPosition().block()).left());
+  EXPECT_NEAR(lefts[1] - lefts[0], lefts[2] - lefts[1], 1.0);
+  const double right = layout->frameBoundingRect(table).right();
+  EXPECT_GT(right - lefts[2], 0.75 * (lefts[1] - lefts[0]));
 }
 
 TEST_F(ToolWindowsTest, SquareIsRebuiltOnEveryShow) {

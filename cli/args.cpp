@@ -115,6 +115,8 @@ int RunJsonBatch(std::FILE* in, std::FILE* out, const BatchLineConverter& conver
         ++lineNo;
         std::string_view line(raw, static_cast<std::size_t>(len));
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+        // A blank line (an empty last line, a gap between groups) asks for nothing.
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         const std::size_t mark = buffer.size();
         const std::string error = convert(line, buffer);
         if (!error.empty()) {

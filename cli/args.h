@@ -39,7 +39,8 @@ bool OutputWriteFailed();
 // Converts one batch line (without its line end) by appending its JSON object to `json`; returns
 // "" on success or the error text for the line.
 using BatchLineConverter = std::function<std::string(std::string_view line, std::string& json)>;
-// Reads `in` line by line and writes one JSON object per line to `out`, in order: the converted
+// Reads `in` line by line and writes one JSON object per line to `out`, in order (blank lines are
+// skipped, their numbers still counted): the converted
 // line, or {"line": N, "error": "..."}. Output is buffered. Returns 1 when any line failed or the
 // output could not be written (reading stops then), else 0.
 int RunJsonBatch(std::FILE* in, std::FILE* out, const BatchLineConverter& convert);

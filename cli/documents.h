@@ -19,7 +19,7 @@ enum class ReportKind {
     Essences,         // "Сущность годов"
     DigitsOfLife,     // "ЦИФРЫ  ЖИЗНИ."
     PriestSquareRef,  // "Жреческий квадрат" (the reference)
-    ActivityRef,      // "Графики жизненой активности"
+    ActivityRef,      // "Графики жизненной активности"
     Compatibility,    // "Совместимость пар"
     Square,           // the priest's square of the moment, as its window shows it
 };

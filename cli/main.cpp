@@ -36,7 +36,9 @@ int FinishOutput(int status) {
 }
 
 int Usage(std::FILE* to) {
-    std::fputs("использование: rovalesh-cli КОМАНДА [ПАРАМЕТРЫ]\nкоманды:\n", to);
+    std::fputs("использование: rovalesh-cli КОМАНДА [ПАРАМЕТРЫ]\n"
+               "              rovalesh-cli --version\nкоманды:\n",
+               to);
     for (const Command& c : kCommands)
         std::fprintf(to, "  %-8.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
                      static_cast<int>(c.summary.size()), c.summary.data());
@@ -48,6 +50,10 @@ int Run(int argc, char** argv) {
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h") {
         Usage(stdout);
+        return FinishOutput(0);
+    }
+    if (name == "--version" || name == "-V") {
+        std::fputs("rovalesh-cli " ROVALESH_VERSION "\n", stdout);
         return FinishOutput(0);
     }
     std::vector<std::string_view> args(argv + 2, argv + argc);

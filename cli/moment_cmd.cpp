@@ -87,13 +87,21 @@ void AppendPanel(std::string& out, const MomentResult& r) {
     }
 }
 
-int RunBatch(const MomentInput& options, std::FILE* in, std::FILE* out) {
-    return RunJsonBatch(in, out, [&options](std::string_view line, std::string& json) -> std::string {
+int RunBatch(MomentInput options, std::FILE* in, std::FILE* out) {
+    // The clock, the time zone and the reference day are the same for every line.
+    FixNow(options);
+    const TSlavDateTime today = ReferenceDayOf(options);
+    return RunJsonBatch(in, out, [&options, &today](std::string_view line, std::string& json) -> std::string {
         MomentInput input = options;
         std::string error = ParseBatchLine(line, input);
         if (!error.empty()) return error;
         try {
-            AppendJson(json, Compute(input));
+            MomentResult r;
+            r.m = ComputeMoment(input.date.year, input.date.month, input.date.day, input.time.hour,
+                                input.time.minute, input.time.second, input.winter, input.name);
+            r.today = today;
+            FindChertog(r.m, r.chertog, r.hall);
+            AppendJson(json, r);
         } catch (const std::exception& e) {
             return e.what();
         }
@@ -103,7 +111,7 @@ int RunBatch(const MomentInput& options, std::FILE* in, std::FILE* out) {
 
 const char* kUsage =
     "использование: rovalesh-cli moment [--date ГГГГ-ММ-ДД] [--time ЧЧ:ММ:СС] [--winter] [--name ИМЯ]\n"
-    "                                   [--today ГГГГ-ММ-ДД] [--json] [--batch]\n";
+    "                                   [--today ГГГГ-ММ-ДД[TЧЧ:ММ:СС]] [--json] [--batch]\n";
 
 }  // namespace
 

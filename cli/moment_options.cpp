@@ -17,6 +17,13 @@ CliDate TodayOf(const MomentInput& input) {
   return {d.year(), d.month(), d.day()};
 }
 
+void FixNow(MomentInput& input) {
+  if (input.today && input.todayTime) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  if (!input.today) input.today = CliDate{now.date().year(), now.date().month(), now.date().day()};
+  if (!input.todayTime) input.todayTime = CliTime{now.time().hour(), now.time().minute(), now.time().second()};
+}
+
 std::optional<std::string_view> OptionValue(std::span<const std::string_view> args, std::size_t& i) {
   if (i + 1 >= args.size()) return std::nullopt;
   return args[++i];
@@ -34,10 +41,18 @@ OptionParse ParseMomentOption(std::span<const std::string_view> args, std::size_
     return OptionParse::Taken;
   }
   if (a == "--date" || a == "--today") {
-    const auto v = OptionValue(args, i);
+    auto v = OptionValue(args, i);
     if (!v) return bad("после " + std::string(a) + " нужна дата ГГГГ-ММ-ДД");
+    if (a == "--today" && v->size() > 10 && (*v)[10] == 'T') {
+      // "--today 2026-03-01T21:30:00": the time of day of "now" as well.
+      const auto t = ParseCliTime(v->substr(11));
+      if (!t) return bad("неверно записанное время: " + std::string(*v));
+      input.todayTime = *t;
+      v = v->substr(0, 10);
+    }
     const auto d = ParseCliDate(*v);
     if (!d) return bad("невозможная или неверно записанная дата: " + std::string(*v));
+    if (!InDateRange(d->year, d->month, d->day)) return bad(std::string(kDateRangeMessage) + ": " + std::string(*v));
     (a == "--date" ? input.date : input.today.emplace()) = *d;
     return OptionParse::Taken;
   }
@@ -92,6 +107,7 @@ std::string ParseBatchLine(std::string_view line, MomentInput& in) {
   if (dateText.empty()) return "пустая строка";
   auto date = ParseCliDate(dateText);
   if (!date) return "невозможная или неверно записанная дата (нужно ГГГГ-ММ-ДД)";
+  if (!InDateRange(date->year, date->month, date->day)) return std::string(kDateRangeMessage);
   auto time = ParseCliTime(timeText);
   if (!time) return "неверно записанное время (нужно ЧЧ:ММ:СС)";
   if (flagText == "winter")
@@ -107,13 +123,19 @@ std::string ParseBatchLine(std::string_view line, MomentInput& in) {
   return {};
 }
 
+TSlavDateTime ReferenceDayOf(const MomentInput& in) {
+  MomentInput fixed = in;
+  FixNow(fixed);
+  const CliDate& d = *fixed.today;
+  const CliTime& t = *fixed.todayTime;
+  return ReferenceDay(d.year, d.month, d.day, t.hour, t.minute, t.second);
+}
+
 ComputedMoment ComputeInput(const MomentInput& in) {
-  const CliDate today = TodayOf(in);
   ComputedMoment r;
   r.moment = ComputeMoment(in.date.year, in.date.month, in.date.day, in.time.hour, in.time.minute, in.time.second,
                            in.winter, in.name);
-  r.today = ComputeMoment(today.year, today.month, today.day, in.time.hour, in.time.minute, in.time.second, in.winter,
-                          in.name);
+  r.today = ReferenceDayOf(in);
   return r;
 }
 

@@ -16,13 +16,17 @@ struct MomentInput {
   CliTime time{};
   bool winter = false;
   std::u16string name;
-  std::optional<CliDate> today;  // the day the program treats as today; the clock's when unset
+  std::optional<CliDate> today;      // the day the program treats as today; the clock's when unset
+  std::optional<CliTime> todayTime;  // the time of day of "now"; the clock's when unset
 };
 
 // The current date and time of the clock, no name, summer time.
 MomentInput MomentNow();
 // The day the input treats as today.
 CliDate TodayOf(const MomentInput& input);
+// Fixes "now" for the rest of the run: an unset today and time of day of `input` take the clock's,
+// read once (a batch reads the clock and the time zone once, not for every line).
+void FixNow(MomentInput& input);
 
 enum class OptionParse { NotMine, Taken, Bad };
 // Looks at args[i]: when it is a moment option, takes it (and its value, advancing i) into
@@ -45,11 +49,14 @@ std::string ParseBatchLine(std::string_view line, MomentInput& input);
 // Takes the value after option args[i] (advancing i); nullopt at the end of the arguments.
 std::optional<std::string_view> OptionValue(std::span<const std::string_view> args, std::size_t& i);
 
-// The moment of the input and the reference day (today at the same time, flag and name).
+// The moment of the input and the reference day: today at the time of day of "now" (summer time, no
+// name), as the main window takes it.
 struct ComputedMoment {
   TSlavDateTime moment;
   TSlavDateTime today;
 };
 ComputedMoment ComputeInput(const MomentInput& input);
+// The reference day alone.
+TSlavDateTime ReferenceDayOf(const MomentInput& input);
 // Publishes the computed moment as the main window does: CurrentMoment and TodayMoment.
 void PublishMoment(const ComputedMoment& computed);

@@ -1,6 +1,8 @@
 // Error messages and checked output of the sub-commands.
 #include "output.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <cerrno>
 #include <cstring>
@@ -9,8 +11,21 @@
 #include "system_errors.h"
 
 namespace {
+// After "rovalesh-cli COMMAND: " a message goes on in lower case, whoever wrote it (the file
+// formats' messages stand alone in the windows and begin with a capital); an abbreviation such as
+// "PNG" or "JSON" keeps its capitals.
+}  // namespace
+
+std::string Lowered(const std::string& message) {
+    QString text = QString::fromStdString(message);
+    if (text.size() >= 2 && text.at(0).isUpper() && !text.at(1).isUpper()) text[0] = text.at(0).toLower();
+    return text.toStdString();
+}
+
+namespace {
 int Report(std::FILE* err, std::string_view command, const std::string& message, int status) {
-    std::fprintf(err, "rovalesh-cli %.*s: %s\n", static_cast<int>(command.size()), command.data(), message.c_str());
+    std::fprintf(err, "rovalesh-cli %.*s: %s\n", static_cast<int>(command.size()), command.data(),
+                 Lowered(message).c_str());
     return status;
 }
 }  // namespace
@@ -34,6 +49,11 @@ std::string WriteOutput(const std::string& target, const QByteArray& bytes, std:
             return StdoutErrorText(errno);
         return {};
     }
+    const QFileInfo file(QString::fromStdString(target));
+    if (!file.absoluteDir().exists())
+        return QStringLiteral("нет папки «%1», файл «%2» не записан")
+            .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName())
+            .toStdString();
     try {
         SaveFileAtomically(QString::fromStdString(target), bytes);
     } catch (const DocumentError& e) {

@@ -11,6 +11,9 @@
 inline constexpr int kExitBadArguments = 2;
 inline constexpr int kExitFileError = 1;
 
+// A message as it follows "rovalesh-cli COMMAND: ": its first letter in lower case unless it
+// begins an abbreviation.
+std::string Lowered(const std::string& message);
 // "rovalesh-cli COMMAND: MESSAGE" on `err`; returns kExitBadArguments.
 int CliFail(std::FILE* err, std::string_view command, const std::string& message);
 // The same message; returns kExitFileError.

@@ -36,7 +36,8 @@ const char* kUsage =
     "  bio      биоритмы на дату --target (по умолчанию сегодня)\n"
     "  titlo    число --number буквами кириллицы с титлом\n"
     "  square   жреческий квадрат момента\n"
-    "--scale K увеличивает PNG в K раз (до 20) для печати; «-o -» пишет в стандартный вывод.\n";
+    "--scale K увеличивает PNG в K раз (до 20) для печати; «-o -» пишет в стандартный вывод\n"
+    "(без --format — PNG).\n";
 
 std::optional<double> ParseScale(std::string_view text) {
   double v = 0;
@@ -53,6 +54,8 @@ std::string ParseOwnOption(std::span<const std::string_view> args, std::size_t& 
   if (a == "--target") {
     o.target = ParseCliDate(*v);
     if (!o.target) return "невозможная или неверно записанная дата: " + std::string(*v);
+    if (!InDateRange(o.target->year, o.target->month, o.target->day))
+      return std::string(kDateRangeMessage) + ": " + std::string(*v);
   } else if (a == "--number") {
     try {
       o.number = TitloNumber(*v);
@@ -89,9 +92,12 @@ std::string ParseArguments(std::span<const std::string_view> args, PictureOption
   if (*o.kind == PictureKind::Titlo && !o.number) return "для titlo нужно --number N";
   if (o.format.empty()) {
     const QString suffix = QFileInfo(QString::fromStdString(o.file)).suffix().toLower();
-    if (o.file == "-" || (suffix != u"png" && suffix != u"svg"))
-      return "формат не узнать по имени файла, укажите --format png или svg";
-    o.format = suffix.toStdString();
+    if (o.file == "-") {
+      o.format = "png";  // standard output takes PNG unless told otherwise
+    } else {
+      if (suffix != u"png" && suffix != u"svg") return "формат не узнать по имени файла, укажите --format png или svg";
+      o.format = suffix.toStdString();
+    }
   }
   if (o.format == "svg" && o.scale != 1) return "--scale есть только у PNG: SVG и так масштабируется";
   return {};

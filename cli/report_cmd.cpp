@@ -32,7 +32,8 @@ void PrintUsage(std::FILE* to) {
       "                                       [--today ГГГГ-ММ-ДД] [--format ФОРМАТ] -o ФАЙЛ\n"
       "       rovalesh-cli report date --batch [--format ФОРМАТ] -o ШАБЛОН < МОМЕНТЫ\n"
       "ФОРМАТ: pdf, odt, rtf, html, txt (UTF-8), rvd (документ Ровалеш), ics (только calendar);\n"
-      "без --format формат берётся по расширению файла; «-o -» пишет в стандартный вывод.\n"
+      "без --format формат берётся по расширению файла; «-o -» пишет в стандартный вывод\n"
+      "(без --format — текстом).\n"
       "--batch читает моменты по строкам «ГГГГ-ММ-ДД ЧЧ:ММ:СС winter|summer [ИМЯ]» и пишет\n"
       "по файлу на строку; %n в шаблоне заменяется номером строки.\n"
       "ВИД:\n",
@@ -72,8 +73,8 @@ std::string Complete(ReportOptions& o) {
   if (!o.kind) return "нужен вид документа, например: rovalesh-cli report calendar -o лето.pdf";
   if (o.target.empty()) return "нужен файл: -o ФАЙЛ (или «-o -» для стандартного вывода)";
   if (!o.format) {
-    if (o.target == "-") return "для стандартного вывода нужен --format";
-    o.format = OutputFormatOfPath(o.target);
+    // Standard output takes plain text unless told otherwise.
+    o.format = o.target == "-" ? std::optional(OutputFormat::Txt) : OutputFormatOfPath(o.target);
     if (!o.format) return "формат не узнать по имени файла, укажите --format";
   }
   if (*o.format == OutputFormat::Ics && *o.kind != ReportKind::Calendar)
@@ -89,7 +90,10 @@ std::string Complete(ReportOptions& o) {
 QByteArray MakeDocument(PagedEditor& editor, const ReportOptions& o, const QString& title) {
   if (*o.format == OutputFormat::Ics) return WriteSummerIcs(CurrentMoment, QDateTime::currentDateTimeUtc());
   WriteReportInto(editor, *o.kind, o.moment);
-  return EncodeFromEditor(&editor, EditorFormatOf(*o.format), title);
+  QByteArray bytes = EncodeFromEditor(&editor, EditorFormatOf(*o.format), title);
+  // The editor writes text files with Windows line ends; here the text is for this system's tools.
+  if (*o.format == OutputFormat::Txt) bytes.replace("\r\n", "\n");
+  return bytes;
 }
 
 QString TitleOf(const std::string& target, ReportKind kind) {
@@ -132,6 +136,7 @@ int RunBatch(const ReportOptions& options, std::FILE* in, std::FILE* err) {
     ++lineNo;
     std::string_view line(raw, static_cast<std::size_t>(len));
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;  // a blank line asks for nothing
     ReportOptions o = options;
     o.target = BatchTarget(options.target, lineNo);
     std::string error = ParseBatchLine(line, o.moment);
@@ -145,7 +150,8 @@ int RunBatch(const ReportOptions& options, std::FILE* in, std::FILE* err) {
     }
     if (!error.empty()) {
       anyFailed = true;
-      std::fprintf(err, "rovalesh-cli report: строка %lld: %s\n", static_cast<long long>(lineNo), error.c_str());
+      std::fprintf(err, "rovalesh-cli report: строка %lld: %s\n", static_cast<long long>(lineNo),
+                   Lowered(error).c_str());
     }
   }
   std::free(raw);

@@ -6,6 +6,7 @@
 
 #include "args.h"
 #include "commands.h"
+#include "output.h"
 #include "Titlo.h"
 
 namespace {
@@ -42,21 +43,28 @@ void AppendText(std::string& out, const TitloNumeral& numeral) {
     }
 }
 
-const char* kTooLong = "число длиннее двенадцати цифр";
-
-// The number of a text as the window's digit field reads it: every non-digit is dropped and no
-// digit at all counts as 0. More than twelve digits (leading zeros aside) give -1.
-std::int64_t NumberOf(std::string_view text) {
-    std::string digits = TitloDigits(text);
+// The number of a text as the window's digit field reads it (every non-digit is dropped), or the
+// message that refuses it: no digit at all, zero (which has no letter), more than twelve digits.
+std::int64_t NumberOf(std::string_view text, std::string& error) {
+    const std::string digits = TitloDigits(text);
     const std::size_t firstSignificant = digits.find_first_not_of('0');
-    if (firstSignificant != std::string::npos && digits.size() - firstSignificant > TitloMaxDigits) return -1;
-    return TitloNumber(digits);
+    if (digits.empty()) {
+        error = "в тексте нет цифр";
+    } else if (firstSignificant == std::string::npos) {
+        error = "у нуля нет буквы: нужно число от 1 до 999 999 999 999";
+    } else if (digits.size() - firstSignificant > TitloMaxDigits) {
+        error = "число длиннее двенадцати цифр";
+    } else {
+        return TitloNumber(digits);
+    }
+    return -1;
 }
 
 int RunBatch(std::FILE* in, std::FILE* out) {
     return RunJsonBatch(in, out, [](std::string_view line, std::string& json) -> std::string {
-        const std::int64_t n = NumberOf(line);
-        if (n < 0) return kTooLong;
+        std::string error;
+        const std::int64_t n = NumberOf(line, error);
+        if (n < 0) return error;
         AppendJson(json, n, CollectTitlo(n));
         return {};
     });
@@ -72,10 +80,7 @@ const char* kUsage =
 int RunTitloCommand(std::span<const std::string_view> args, std::FILE* in, std::FILE* out, std::FILE* err) {
     bool json = false, batch = false, haveText = false;
     std::string text;
-    auto fail = [err](const std::string& message) {
-        std::fprintf(err, "rovalesh-cli titlo: %s\n", message.c_str());
-        return 2;
-    };
+    auto fail = [err](const std::string& message) { return CliFail(err, "titlo", message); };
     for (const std::string_view a : args) {
         if (a == "--json") { json = true; continue; }
         if (a == "--batch") { batch = true; continue; }
@@ -91,8 +96,9 @@ int RunTitloCommand(std::span<const std::string_view> args, std::FILE* in, std::
         return RunBatch(in, out);
     }
     if (!haveText) return fail("нужно число, например: rovalesh-cli titlo 1992");
-    const std::int64_t n = NumberOf(text);
-    if (n < 0) return fail(std::string(kTooLong) + ": " + text);
+    std::string error;
+    const std::int64_t n = NumberOf(text, error);
+    if (n < 0) return fail(error + ": " + text);
     const TitloNumeral numeral = CollectTitlo(n);
     std::string result;
     if (json) {

@@ -394,6 +394,11 @@ TSlavDateTime ComputeMoment(std::int32_t year, std::int32_t month, std::int32_t 
   return r;
 }
 
+TSlavDateTime ReferenceDay(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
+                           std::int32_t minute, std::int32_t second) {
+  return ComputeMoment(year, month, day, hour, minute, second, false, {});
+}
+
 // ---- marked days ----------------------------------------------------------------------------
 
 namespace {

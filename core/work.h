@@ -101,6 +101,20 @@ std::int32_t Cycle1296(std::int64_t n);
 // Day of the 9-day week on which summer k (1..144) of the great circle begins; -1 outside 1..144.
 std::int32_t FirstWeekdayOfSummer(std::int32_t k);
 
+// ---- the range of dates ---------------------------------------------------------------------
+
+// The arithmetic counts a leap day in every fourth year, which the Gregorian calendar keeps from
+// 1 March 1900 to 28 February 2100; the program takes dates from that range only.
+inline constexpr std::int32_t kFirstRangeYear = 1900;  // from 1 March
+inline constexpr std::int32_t kLastRangeYear = 2100;   // to 28 February
+// Whether a Gregorian date lies in the range (the date itself is not checked for being real).
+constexpr bool InDateRange(std::int32_t year, std::int32_t month, std::int32_t day) {
+  const std::int64_t key = static_cast<std::int64_t>(year) * 10000 + month * 100 + day;
+  return key >= 19000301 && key <= 21000228;
+}
+// The message that refuses a date outside the range.
+inline constexpr std::string_view kDateRangeMessage = "дата вне промежутка с 1 марта 1900 по 28 февраля 2100 года";
+
 // ---- Gregorian to Slavic date ---------------------------------------------------------------
 
 struct DayMonth {
@@ -146,6 +160,11 @@ std::string_view DayStructureText(const TSlavDateTime& person, const TSlavDateTi
 TSlavDateTime ComputeMoment(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
                             std::int32_t minute, std::int32_t second, bool winter,
                             std::u16string_view name);
+
+// The reference day of the day structure: the day the user regards as today, taken at the time of
+// day the clock shows, as summer time and without a name (only its Slavic date is read).
+TSlavDateTime ReferenceDay(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
+                           std::int32_t minute, std::int32_t second);
 
 // ---- positions derived from a record --------------------------------------------------------
 

@@ -42,6 +42,7 @@ MomentInput Moment(CliDate date, CliTime time, bool winter = false, std::u16stri
     in.winter = winter;
     in.name = std::move(name);
     in.today = CliDate{2021, 9, 25};
+    in.todayTime = CliTime{12, 0, 0};
     return in;
 }
 
@@ -144,7 +145,7 @@ struct Window {
         form.Edit1->setText(QString::fromStdU16String(in.name));
         form.CheckBox1->setChecked(in.winter);
         // The user picks the year, the month and the day from the lists, then the time.
-        const std::pair<QComboBox*, int> picks[] = {{form.ComboBox3, in.date.year - 1920},
+        const std::pair<QComboBox*, int> picks[] = {{form.ComboBox3, form.ComboBox3->findText(QString::number(in.date.year))},
                                                     {form.ComboBox2, in.date.month - 1},
                                                     {form.ComboBox1, in.date.day - 1}};
         for (const auto& [box, index] : picks) {

@@ -30,9 +30,9 @@ std::string ReadAll(const std::string& path) {
 
 int CountLines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 
-constexpr const char* kMoment = "--date 2021-09-25 --time 09:05:00 --today 2021-09-25";
+constexpr const char* kMoment = "--date 2021-09-25 --time 09:05:00 --today 2021-09-25T12:00:00";
 
-TEST(ReportCli, FormatFollowsTheFileNameAndStandardOutputNeedsOne) {
+TEST(ReportCli, FormatFollowsTheFileNameAndStandardOutputTakesTextOrPng) {
     struct Case {
         const char* file;
         const char* start;  // the first bytes of the format
@@ -45,15 +45,22 @@ TEST(ReportCli, FormatFollowsTheFileNameAndStandardOutputNeedsOne) {
         EXPECT_TRUE(r.err.empty()) << r.err;
         EXPECT_TRUE(ReadAll(path).starts_with(c.start)) << c.file;
     }
-    const CliRun text = RunCli(std::string("report date --name Иван --format txt -o - ") + kMoment);
-    ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_TRUE(text.out.starts_with("Дата события: 25 Сентябрь 2021 года \r\nВремя события: 9:05:00\r\n")) << text.out;
+    // Standard output takes text without --format, with this system's line ends.
+    for (const char* format : {"--format txt ", ""}) {
+        const CliRun text = RunCli(std::string("report date --name Иван ") + format + "-o - " + kMoment);
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_TRUE(text.out.starts_with("Дата события: 25 Сентябрь 2021 года \nВремя события: 9:05:00\n")) << text.out;
+        EXPECT_EQ(text.out.find('\r'), std::string::npos);
+    }
+    const CliRun png = RunCli(std::string("picture life -o - ") + kMoment);
+    ASSERT_EQ(png.status, 0) << png.err;
+    EXPECT_TRUE(png.out.starts_with("\x89PNG\r\n"));
 }
 
 TEST(ReportCli, BatchWritesOneFilePerLineAndReportsBadLines) {
     const std::string pattern = Dir() + "batch-%n.txt";
     const CliRun r = RunCli("report date --batch -o " + pattern,
-                            "2021-09-25 09:05:00 summer Иван\n2021-02-30 10:00:00 summer\n2000-01-01 12:00:00 winter\n");
+                            "2021-09-25 09:05:00 summer Иван\n2021-02-30 10:00:00 summer\n2000-01-01 12:00:00 winter\n\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(CountLines(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("строка 2: невозможная"), std::string::npos) << r.err;
@@ -72,7 +79,9 @@ TEST(ReportCli, BadArgumentsGiveOneRussianLineAndStatusTwo) {
         {"report nonsense -o x.pdf", "неизвестный вид документа: nonsense"},
         {"report date", "нужен файл"},
         {"report date -o x.doc", "формат не узнать"},
-        {"report date -o -", "для стандартного вывода нужен --format"},
+        {"report calendar --date 1900-01-01 -o x.pdf", "дата вне промежутка с 1 марта 1900 по 28 февраля 2100 года"},
+        {"report date --today 2100-03-01 -o x.pdf", "дата вне промежутка"},
+        {"picture bio --target 1900-02-28 -o x.png", "дата вне промежутка"},
         {"report date --format docx -o x", "неизвестный формат: docx"},
         {"report date --format ics -o x.ics", "только у документа calendar"},
         {"report date --date 2021-02-29 -o x.pdf", "невозможная или неверно записанная дата: 2021-02-29"},
@@ -98,6 +107,7 @@ TEST(ReportCli, BadArgumentsGiveOneRussianLineAndStatusTwo) {
         {"convert a.txt b --to doc", "неизвестный формат: doc"},
         {"convert a.txt b.txt --level 3", "неизвестный параметр: --level"},
     };
+    // Every message goes on in lower case after the command's name.
     for (const Case& c : cases) {
         const CliRun r = RunCli(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
@@ -106,6 +116,18 @@ TEST(ReportCli, BadArgumentsGiveOneRussianLineAndStatusTwo) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << c.args;
     }
+}
+
+TEST(ReportCli, AMissingFolderIsNamedAndMessagesGoOnInLowerCase) {
+    const std::string folder = Dir() + "no-such-folder";
+    const CliRun r = RunCli("report date -o " + folder + "/a.pdf");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "rovalesh-cli report: нет папки «" + folder + "», файл «a.pdf» не записан\n");
+    // A message of the file formats (a capital where it stands alone in a window) as well.
+    fs::create_directories(Dir() + "taken.pdf");
+    const CliRun taken = RunCli("report date -o " + Dir() + "taken.pdf");
+    EXPECT_EQ(taken.status, 1);
+    EXPECT_TRUE(taken.err.starts_with("rovalesh-cli report: не удалось")) << taken.err;
 }
 
 TEST(ReportCli, EveryCommandHasHelp) {
@@ -153,7 +175,7 @@ TEST(ConvertCli, AnUnreadableSourceLeavesTheTargetAsItWas) {
     }
     const CliRun intoFolder = RunCli("report date -o " + Dir() + "no/such/folder/x.pdf");
     EXPECT_EQ(intoFolder.status, 1) << intoFolder.err;
-    EXPECT_NE(intoFolder.err.find("Прежний файл не изменён"), std::string::npos) << intoFolder.err;
+    EXPECT_NE(intoFolder.err.find("нет папки «" + Dir() + "no/such/folder»"), std::string::npos) << intoFolder.err;
 }
 
 TEST(PictureCli, ScaleMultipliesThePixels) {

@@ -62,7 +62,6 @@ TEST(TitloCli, TextIsTheLetterLineThenTheReading) {
         {{"11"}, "АI\nА - 1 Единица(Един)\nI - 10 Десять(Един)\n"},
         {{"15", "000"}, "АЕ\nА - 1 тьма(ы)\nЕ - 5 тысяч(а,и)\n"},
         {{"1 000 000 000"}, "Ы\nЫ - 1 Тьматём(а,ы)\n"},
-        {{"нет цифр"}, "\n"},
         {{"-5"}, "Е\nЕ - 5 Пять(Пять)\n"},
     };
     for (const auto& [args, expected] : cases) {
@@ -87,36 +86,47 @@ TEST(TitloCli, JsonCarriesLettersMarksReadingAndUnicode) {
     EXPECT_EQ(o["unicode"].toString(), QStringLiteral("в҃ꙑ꙲а҃і"));
 }
 
-TEST(TitloCli, BatchGivesOneObjectPerLineAndReportsTooLongNumbers) {
-    const std::vector<std::string> texts = {"11", "", "1 000\r", "abc", "1234567890123", "999999999999",
-                                            "0000000000000042"};
+TEST(TitloCli, BatchGivesOneObjectPerLineSkipsBlankLinesAndRefusesWhatHasNoNumeral) {
+    // Each line and the error it gets ("" for a number); the blank line gives no object at all.
+    const std::vector<std::pair<std::string, QString>> lines = {
+        {"11", {}},
+        {"", {}},
+        {"1 000\r", {}},
+        {"abc", QStringLiteral("в тексте нет цифр")},
+        {"1234567890123", QStringLiteral("число длиннее двенадцати цифр")},
+        {"999999999999", {}},
+        {"0000000000000042", {}},
+        {"000", QStringLiteral("у нуля нет буквы: нужно число от 1 до 999 999 999 999")},
+    };
     std::string input;
-    for (const std::string& t : texts) input += t + "\n";
+    for (const auto& line : lines) input += line.first + "\n";
     input.pop_back();  // the last line without its newline
     const CliRun r = Titlo({"--batch"}, input);
     EXPECT_EQ(r.status, 1);
-    const std::vector<std::string> lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const QJsonObject o = ParseObject(lines[i]);
-        if (i == 4) {
-            EXPECT_EQ(o["line"].toInt(), 5);
-            EXPECT_EQ(o["error"].toString(), QStringLiteral("число длиннее двенадцати цифр"));
+    const std::vector<std::string> out = Lines(r.out);
+    ASSERT_EQ(out.size(), lines.size() - 1);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].first.empty()) continue;
+        const QJsonObject o = ParseObject(out[k++]);
+        if (!lines[i].second.isEmpty()) {
+            EXPECT_EQ(o["line"].toInt(), static_cast<int>(i + 1));
+            EXPECT_EQ(o["error"].toString(), lines[i].second);
             continue;
         }
-        const CliRun single = Titlo({"--json", texts[i]});
-        EXPECT_EQ(lines[i] + "\n", single.out) << texts[i];
+        const CliRun single = Titlo({"--json", lines[i].first});
+        EXPECT_EQ(out[k - 1] + "\n", single.out) << lines[i].first;
     }
-    EXPECT_EQ(ParseObject(lines[6])["letters"].toString(), QStringLiteral("МВ"));
+    EXPECT_EQ(ParseObject(out[5])["letters"].toString(), QStringLiteral("МВ"));
 
-    const CliRun allGood = Titlo({"--batch", "--json"}, "7\n");
+    const CliRun allGood = Titlo({"--batch", "--json"}, "7\n\n");
     EXPECT_EQ(allGood.status, 0);
     EXPECT_EQ(Lines(allGood.out).size(), 1u);
 }
 
 TEST(TitloCli, BadArgumentsGiveStatusTwoAndOneLine) {
     const std::vector<std::vector<std::string_view>> cases = {
-        {}, {"--jsn", "12"}, {"--batch", "12"}, {"1234567890123"}, {"--json"},
+        {}, {"--jsn", "12"}, {"--batch", "12"}, {"1234567890123"}, {"--json"}, {"abc"}, {"0"}, {"--json", "-"},
     };
     for (const auto& args : cases) {
         const CliRun r = Titlo(args);

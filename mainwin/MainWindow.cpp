@@ -28,8 +28,10 @@
 
 namespace {
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);  // clSkyBlue
-constexpr int kFirstYear = 1920;
-constexpr int kLastYear = 2050;
+// The year list offers the years of the range of dates; its first and last year hold dates the
+// window refuses (before 1 March 1900, after 28 February 2100).
+constexpr int kFirstYear = kFirstRangeYear;
+constexpr int kLastYear = kLastRangeYear;
 
 
 void PaintSky(QWidget* w) {
@@ -78,7 +80,7 @@ void TForm1::BuildControls() {
         l->adjustSize();
         return l;
     };
-    Label1 = label(QStringLiteral("Дато события"), 8, 169);
+    Label1 = label(QStringLiteral("Дата события"), 8, 169);
     Label11 = label(QStringLiteral("Число"), 100, 146);
     Label12 = label(QStringLiteral("Месяц"), 160, 146);
     Label13 = label(QStringLiteral("Год"), 268, 146);
@@ -294,13 +296,29 @@ void TForm1::WritePanel(const TSlavDateTime& m, std::int32_t chertog, long doubl
 
 // ---- the date lists ---------------------------------------------------------------------------
 
+QString DateRangeRefusal(const QDate& date) {
+    QString text = QStringLiteral("%1: %2. Расчёт остался прежним.")
+                       .arg(QString::fromUtf8(kDateRangeMessage.data(), static_cast<qsizetype>(kDateRangeMessage.size())),
+                            date.toString(kShortDateFormat));
+    text[0] = text.at(0).toUpper();
+    return text;
+}
+
 void TForm1::ApplyComboDate() {
     const QDate date(kFirstYear + ComboBox3->currentIndex(), 1 + ComboBox2->currentIndex(),
                      1 + ComboBox1->currentIndex());
-    // An impossible date (31 February, a list without a choice) leaves the picker's date alone.
+    // An impossible date (31 February, a list without a choice) leaves the picker's date alone;
+    // so does a date outside the range of dates, which the status bar says for a while (the
+    // lists stay as chosen: the next choice, of a month or a day, may bring the date back in).
     if (ComboBox1->currentIndex() >= 0 && ComboBox2->currentIndex() >= 0 && ComboBox3->currentIndex() >= 0 &&
-        date.isValid())
-        pickerDate_ = date;
+        date.isValid()) {
+        if (InDateRange(date.year(), date.month(), date.day())) {
+            pickerDate_ = date;
+            StatusBar1->clearMessage();
+        } else {
+            StatusBar1->showMessage(DateRangeRefusal(date), 10000);
+        }
+    }
     DateTimePicker1Change();
 }
 

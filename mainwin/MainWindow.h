@@ -25,10 +25,13 @@ class RibbonBar;
 class RibbonSplitButton;
 class RichView;
 
+// "Дата вне промежутка с 1 марта 1900 по 28 февраля 2100 года: 28.02.1900. Расчёт остался прежним."
+QString DateRangeRefusal(const QDate& date);
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // `savedDatesPath` is the saved-dates file, data.dats in the current folder by default.
+    // `savedDatesPath` is the saved-dates file (the program passes SavedDatesLocation()).
     explicit TForm1(const QString& savedDatesPath = QStringLiteral("data.dats"), QWidget* parent = nullptr);
     ~TForm1() override;
 

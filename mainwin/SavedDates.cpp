@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <stdexcept>
@@ -90,4 +91,16 @@ int SavedDatesFile::RemoveStaleTemporaries(const QDateTime& olderThan) const {
         if (QFile::remove(file.absoluteFilePath())) ++removed;
     }
     return removed;
+}
+
+QString SavedDatesLocation(const QString& startFolder) {
+    const QString fileName = QStringLiteral("data.dats");
+    const QString started = QDir(startFolder).filePath(fileName);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return started;
+    const QString target = QDir(folder).filePath(fileName);
+    const QFileInfo old(started);
+    if (!QFileInfo::exists(target) && old.isFile() && old.absoluteFilePath() != QFileInfo(target).absoluteFilePath())
+        QFile::copy(started, target);
+    return target;
 }

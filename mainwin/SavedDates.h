@@ -62,5 +62,11 @@ private:
     QStringList overflow_;
 };
 
+// Where the saved dates live: data.dats in the user's data folder (made when missing). Earlier
+// versions kept the file in the folder the program was started from; a data.dats in
+// `startFolder` is carried over (copied) once, when the data folder has none yet. Without a
+// data folder (no home) the file in `startFolder` is used.
+QString SavedDatesLocation(const QString& startFolder);
+
 // Decodes the bytes of a saved-dates file into its lines (exposed for tests).
 QStringList DecodeSavedDates(const QByteArray& bytes);

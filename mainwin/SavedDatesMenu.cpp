@@ -64,6 +64,10 @@ void TForm1::LoadDateByNO(int n) {
       throw;
     }
     CheckBox1->setChecked(moment.winter);
+    if (!InDateRange(moment.date.year(), moment.date.month(), moment.date.day())) {
+      ReportError(this, DateRangeRefusal(moment.date));  // only a hand-edited file holds such a date
+      return;
+    }
     SetPickerDateTime(moment.date, moment.time);
     DateTimePicker1Change();
     ShowPickerDateInLists();

@@ -61,7 +61,7 @@ protected:
         emit box->activated(index);
     }
     void ChooseDate(int year, int month, int day) {
-        Choose(form->ComboBox3, year - 1920);
+        Choose(form->ComboBox3, form->ComboBox3->findText(QString::number(year)));
         Choose(form->ComboBox2, month - 1);
         Choose(form->ComboBox1, day - 1);
     }

@@ -91,10 +91,40 @@ TEST_F(MainWindow, ImpossibleDateIsIgnored) {
     TForm1& f = Open();
     ChooseDate(2000, 2, 29);
     ASSERT_EQ(f.PickerDate(), QDate(2000, 2, 29));
-    Choose(f.ComboBox3, 2001 - 1920);
+    Choose(f.ComboBox3, f.ComboBox3->findText(QStringLiteral("2001")));
     EXPECT_EQ(f.PickerDate(), QDate(2000, 2, 29));
     EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("2001"));
     EXPECT_EQ(CurrentMoment.Year, 2000);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// The year list runs over the range of dates, 1900 to 2100; a date before 1 March 1900 or after
+// 28 February 2100 leaves the moment as it was and the status bar says why, for a while.
+TEST_F(MainWindow, TheRangeOfDatesInTheLists) {
+    TForm1& f = Open();
+    EXPECT_EQ(f.ComboBox3->itemText(0), QStringLiteral("1900"));
+    EXPECT_EQ(f.ComboBox3->itemText(f.ComboBox3->count() - 1), QStringLiteral("2100"));
+    struct Case {
+        int year, month, day;
+        bool taken;
+    };
+    for (const Case& c : {Case{1900, 3, 1, true}, Case{2100, 2, 28, true}, Case{1900, 2, 28, false},
+                          Case{2100, 3, 1, false}, Case{2100, 12, 31, false}}) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+        ChooseDate(2000, 6, 15);
+        // The day first, then the month, then the year: only the last choice makes the date.
+        Choose(f.ComboBox1, c.day - 1);
+        Choose(f.ComboBox2, c.month - 1);
+        Choose(f.ComboBox1, c.day - 1);
+        Choose(f.ComboBox3, f.ComboBox3->findText(QString::number(c.year)));
+        const QDate before(2000, c.month, c.day);
+        EXPECT_EQ(f.PickerDate(), c.taken ? QDate(c.year, c.month, c.day) : before);
+        EXPECT_EQ(CurrentMoment.Year, c.taken ? c.year : 2000);
+        EXPECT_EQ(f.StatusBar1->currentMessage().startsWith(
+                      QStringLiteral("Дата вне промежутка с 1 марта 1900 по 28 февраля 2100 года: ")),
+                  !c.taken)
+            << f.StatusBar1->currentMessage().toStdString();
+    }
     EXPECT_TRUE(messages.isEmpty());
 }
 

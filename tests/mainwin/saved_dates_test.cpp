@@ -2,7 +2,9 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include "RibbonButtons.h"
 #include "SavedDates.h"
@@ -174,15 +176,23 @@ TEST_F(SavedDates, UnusualFilesStartAndKeepTheirContent) {
     EXPECT_EQ(f.PickerDate(), QDate(1985, 5, 7));
 }
 
-TEST_F(SavedDates, AYearOutsideTheListIsShownWithAnEmptyYearList) {
-    WriteDates(Cp1251(QStringLiteral("01.01.1066\\12:00:00|ГАРОЛЬД\r\n")));
+// Only a hand-edited file holds a date outside the range of dates: loading it is refused with a
+// message and the window keeps its moment.
+TEST_F(SavedDates, ADateOutsideTheRangeIsRefused) {
+    SetNow(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+    WriteDates(Cp1251(QStringLiteral("01.01.1066\\12:00:00|ГАРОЛЬД\r\n28.02.1900\\12:00:00|\r\n")));
     TForm1& f = Open();
-    f.DateItems[0]->trigger();
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(f.PickerDate(), QDate(1066, 1, 1));
-    EXPECT_EQ(f.ComboBox3->currentIndex(), -1);
-    EXPECT_EQ(CurrentMoment.Year, 1066);
-    EXPECT_EQ(CurrentMoment.SlavYear, 6574);
+    const TSlavDateTime before = CurrentMoment;
+    for (int item : {0, 1}) {
+        messages.clear();
+        f.DateItems[static_cast<std::size_t>(item)]->trigger();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Дата вне промежутка с 1 марта 1900 по 28 февраля 2100 года: ")))
+            << messages[0].toStdString();
+        EXPECT_EQ(f.PickerDate(), QDate(2026, 3, 1));
+        EXPECT_EQ(CurrentMoment.Year, before.Year);
+        EXPECT_EQ(f.SelectedSavedDate(), -1);
+    }
 }
 
 TEST_F(SavedDates, AFailedWriteIsReportedAndTheEntryStaysInTheList) {
@@ -254,6 +264,48 @@ TEST(SavedDatesFormat, EntryStringsAndTheirMistakes) {
         EXPECT_THROW(ParseEntryString(QString::fromUtf8(bad)), std::runtime_error) << bad;
     EXPECT_EQ(DecodeSavedDates("a\r\nb\nc"), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(DecodeSavedDates("a\r\n\r\nb\r\n"), (QStringList{"a", "", "b"}));
+}
+
+
+// The saved dates live in the user's data folder, whatever folder the program was started from;
+// a data.dats left in the start folder by an earlier version is carried over once.
+TEST(SavedDatesLocation, TheDataFolderAndTheOneCarryOver) {
+    QTemporaryDir home, started;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const QString expected = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/data.dats";
+    ASSERT_TRUE(expected.startsWith(home.path()));
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    };
+
+    // Nothing anywhere: the folder is made, the file is not.
+    EXPECT_EQ(SavedDatesLocation(started.path()), expected);
+    EXPECT_TRUE(QFileInfo(expected).absoluteDir().exists());
+    EXPECT_FALSE(QFile::exists(expected));
+    // An old file in the start folder comes over, and the entries are kept there after a save.
+    write(started.filePath("data.dats"), "01.01.2000\\12:00:00|ИВАН\r\n");
+    ASSERT_EQ(SavedDatesLocation(started.path()), expected);
+    EXPECT_EQ(read(expected), "01.01.2000\\12:00:00|ИВАН\r\n");
+    // Only once: a later start in a folder with another old file keeps the data folder's own.
+    write(started.filePath("data.dats"), "07.05.1985/14:30:15|АННА\r\n");
+    SavedDatesLocation(started.path());
+    EXPECT_EQ(read(expected), "01.01.2000\\12:00:00|ИВАН\r\n");
+    // Started from a folder it may not write to ("/"), it still reads and writes its own file.
+    EXPECT_EQ(SavedDatesLocation(QStringLiteral("/")), expected);
+    SavedDatesFile file(expected);
+    EXPECT_TRUE(file.Write({QStringLiteral("01.01.2000\\12:00:00|")}));
+
+    if (previous.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previous);
 }
 
 }  // namespace

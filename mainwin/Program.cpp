@@ -24,6 +24,10 @@ void SetUpApplication() {
     // The application's title is its name. No display name is set: the desktop would append it
     // to every window caption ("… — Ровалеш"), and the captions are to read exactly as given.
     QApplication::setApplicationName(QStringLiteral("Ровалеш"));
+    QApplication::setApplicationVersion(QStringLiteral(ROVALESH_VERSION));
+    // The windows are matched to the launcher by the desktop entry's name (and, on X11, by the
+    // class the entry gives as StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.rovalesh.Rovalesh"));
     QApplication::setWindowIcon(AppIcon(QStringLiteral("rovalesh")));
     InstallRussianQtTexts();
     RegisterPrivateFonts();

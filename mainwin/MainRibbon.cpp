@@ -42,7 +42,7 @@ void TForm1::BuildRibbon() {
       action(QStringLiteral("Коляды дар на текущее лето"), QStringLiteral("calendar"), QStringLiteral("Action13")));
   Action15 = later(action(QStringLiteral("Печать круголета с сл. датами"), QStringLiteral("krugolet-table"),
                           QStringLiteral("Action15")));
-  Action19 = later(action(QStringLiteral("Графики жизненой активности"), QStringLiteral("life-charts-reference"),
+  Action19 = later(action(QStringLiteral("Графики жизненной активности"), QStringLiteral("life-charts-reference"),
                           QStringLiteral("Action19")));
   Action17 =
       later(action(QStringLiteral("ЦИФРЫ  ЖИЗНИ."), QStringLiteral("numbers-of-life"), QStringLiteral("Action17")));
@@ -69,7 +69,7 @@ void TForm1::BuildRibbon() {
   for (QAction* a : {Action1, Action2, Action3, Action20, ActionTitlo}) calcGroup->addLargeButton(a);
 
   RibbonTab* reference = Ribbon1->addTab(QStringLiteral("Справочная информация"));
-  RibbonGroup* basics = reference->addGroup(QStringLiteral("Осноная справка"));
+  RibbonGroup* basics = reference->addGroup(QStringLiteral("Основная справка"));
   for (QAction* a : {Action14, Action18, Action16, Action13}) basics->addLargeButton(a);
   for (QAction* a : {Action15, Action19, Action17}) basics->addSmallButton(a);
   basics->addLargeButton(Action33);

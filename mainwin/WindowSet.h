@@ -20,7 +20,7 @@ struct WindowSet {
     TForm2* Form2 = nullptr;     // "Биоритмы"
     TForm22* Form22 = nullptr;   // "Жреческий квадрат"
     TForm4* Form4 = nullptr;     // "О..."
-    TForm5* Form5 = nullptr;     // "График жизненой активности"
+    TForm5* Form5 = nullptr;     // "График жизненной активности"
     TSpravki_frm* Spravki = nullptr;  // "Печать справочного материала"
     TTitloFrm* TitloFrm = nullptr;  // "Титло. Перевод из цифирь в числа."
     TRedact* Redact = nullptr;      // "Текстовый редактор"

@@ -83,5 +83,5 @@ void WriteSummerEssences(RichDocument& document);
 
 void WriteLifeDigitsReference(RichDocument& document);    // "ЦИФРЫ  ЖИЗНИ."
 void WritePriestSquareReference(RichDocument& document);  // "Жреческий квадрат"
-void WriteLifeChartsReference(RichDocument& document);    // "Графики жизненой активности"
+void WriteLifeChartsReference(RichDocument& document);    // "Графики жизненной активности"
 void WriteCoupleCompatibility(RichDocument& document);    // "Совместимость пар"

@@ -33,7 +33,7 @@ struct ReferenceLayout {
 
 const ReferenceLayout& LifeDigitsLayout();     // "ЦИФРЫ  ЖИЗНИ."
 const ReferenceLayout& PriestSquareLayout();   // "Жреческий квадрат"
-const ReferenceLayout& LifeChartsLayout();     // "Графики жизненой активности"
+const ReferenceLayout& LifeChartsLayout();     // "Графики жизненной активности"
 
 // The guardian digits of life 1..9 as couple compatibility names them.
 QString CompatibilityName(int digit);

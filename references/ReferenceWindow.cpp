@@ -71,7 +71,7 @@ TSpravki_frm::TSpravki_frm(EditorSource editor, QWidget* parent) : QDialog(paren
   place(lectures, SRVButton3 = AddCommand(QStringLiteral("Сущность годов"), &TSpravki_frm::SRVButton3Click));
   place(lectures, SRVButton4 = AddCommand(QStringLiteral("ЦИФРЫ  ЖИЗНИ."), &TSpravki_frm::SRVButton4Click));
   place(lectures, SRVButton5 = AddCommand(QStringLiteral("Жреческий квадрат"), &TSpravki_frm::SRVButton5Click));
-  place(lectures, SRVButton6 = AddCommand(QStringLiteral("Графики жизненой активности"), &TSpravki_frm::SRVButton6Click));
+  place(lectures, SRVButton6 = AddCommand(QStringLiteral("Графики жизненной активности"), &TSpravki_frm::SRVButton6Click));
   place(lectures, SRVButton9 = AddCommand(QStringLiteral("Совместимость пар"), &TSpravki_frm::SRVButton9Click));
 
   SRVButton1->setIcon(AppIcon(QStringLiteral("krugolet-table")));

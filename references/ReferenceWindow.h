@@ -15,7 +15,7 @@ void RunKolyadaDarReport(TRedact& editor);       // "Коляды дар на т
 void RunSummerEssencesReport(TRedact& editor);   // "Сущность годов"
 void RunLifeDigitsReport(TRedact& editor);       // "ЦИФРЫ  ЖИЗНИ."
 void RunPriestSquareReport(TRedact& editor);     // "Жреческий квадрат"
-void RunLifeChartsReport(TRedact& editor);       // "Графики жизненой активности"
+void RunLifeChartsReport(TRedact& editor);       // "Графики жизненной активности"
 void RunCoupleCompatibilityReport(TRedact& editor);  // "Совместимость пар"
 
 class TSpravki_frm : public QDialog {
@@ -30,7 +30,7 @@ class TSpravki_frm : public QDialog {
   QPushButton* SRVButton3;  // "Сущность годов"
   QPushButton* SRVButton4;  // "ЦИФРЫ  ЖИЗНИ."
   QPushButton* SRVButton5;  // "Жреческий квадрат"
-  QPushButton* SRVButton6;  // "Графики жизненой активности"
+  QPushButton* SRVButton6;  // "Графики жизненной активности"
   QPushButton* SRVButton8;  // "Коляды дар на текущее лето"
   QPushButton* SRVButton9;  // "Совместимость пар"
   QPushButton* CloseButton;

@@ -53,7 +53,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   Label2 = NewLabel(this, QStringLiteral("Label2"), QStringLiteral("Физический"), QPoint(536, 96));
   Label3 = NewLabel(this, QStringLiteral("Label3"), QStringLiteral("Эмоциональный"), QPoint(536, 128));
   Label4 = NewLabel(this, QStringLiteral("Label4"), QStringLiteral("Интеллектуальный"), QPoint(536, 160));
-  Label5 = NewLabel(this, QStringLiteral("Label5"), QStringLiteral("Психокеннетический"), QPoint(536, 192));
+  Label5 = NewLabel(this, QStringLiteral("Label5"), QStringLiteral("Психокинетический"), QPoint(536, 192));
   Label6 = NewLabel(this, QStringLiteral("Label6"), QStringLiteral("Астраментальный"), QPoint(536, 224));
 
   CheckBox1 = new QCheckBox(QStringLiteral("Точный алгоритм"), this);

@@ -31,7 +31,7 @@ QLabel* LegendLabel(QWidget* parent, const QString& name, const QString& text, A
 
 TForm5::TForm5(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form5"));
-  setWindowTitle(QStringLiteral("График жизненой активности"));
+  setWindowTitle(QStringLiteral("График жизненной активности"));
   SetDialogFrame(this, QSize(691, 350));
 
   Image1 = new CanvasImage(LifeActivityPictureSize, this);
@@ -47,7 +47,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
   Label4 = LegendLabel(this, QStringLiteral("Label4"), QStringLiteral("Духовная активность"),
                        ActivityCurve::Spirit, QPoint(526, 56));
 
-  Label5 = new QLabel(QStringLiteral("Сутьбаносные годы:"), this);
+  Label5 = new QLabel(QStringLiteral("Судьбоносные годы:"), this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->move(526, 85);
   Label5->adjustSize();

@@ -52,7 +52,7 @@ const std::array<const char*, 9> kChannels{
     " - энергия судьбы (карма).",
     " - энергия разума (интеллекта).",
 };
-const char* const kSoulNinthChannel = " - энергиря разума (интеллекта).";
+const char* const kSoulNinthChannel = " - энергия разума (интеллекта).";
 
 void Line(RichDocument& doc, const QString& text) { doc.AddNL(text, TextStyleNo::Normal, ParaStyleNo::Normal); }
 

@@ -122,7 +122,7 @@ TEST(WindowCaptions, ReadExactlyAsGiven) {
     } windows[] = {
         {w.Form1, "Ровалеш. Программа основных расчётов."}, {w.Form2, "Биоритмы"},
         {w.Form22, "Жреческий квадрат"},                     {w.Form4, "О..."},
-        {w.Form5, "График жизненой активности"},             {w.TitloFrm, "Титло. Перевод из цифирь в числа."},
+        {w.Form5, "График жизненной активности"},             {w.TitloFrm, "Титло. Перевод из цифирь в числа."},
         {w.Redact, "Текстовый редактор"},
     };
     for (const auto& c : windows) EXPECT_EQ(c.window->windowTitle(), QString::fromUtf8(c.caption));

@@ -48,7 +48,7 @@ TEST(KolyadaDar, TitleErasAndLegend) {
   const std::vector<RichParagraph> p = calendar.report.rich.Paragraphs();
   const QStringList expected = {
       "Коляды Даръ",
-      "Лето 7508 от Сотварения Мира в Звёздном Храме",
+      "Лето 7508 от Сотворения Мира в Звёздном Храме",
       "Лето 13008 от Великой Стужи",
       "Лето 40004 от 3-го Прибытия Вайтманы Перуна",
       "Лето 44544 от Лето от Сотворения Великого Коло Рассении",

@@ -59,7 +59,7 @@ TEST_F(SpravkiWindow, MadeHiddenWithItsCommands) {
       {window_.SRVButton3, "Сущность годов"},
       {window_.SRVButton4, "ЦИФРЫ  ЖИЗНИ."},
       {window_.SRVButton5, "Жреческий квадрат"},
-      {window_.SRVButton6, "Графики жизненой активности"},
+      {window_.SRVButton6, "Графики жизненной активности"},
       {window_.SRVButton8, "Коляды дар на текущее лето"},
       {window_.SRVButton9, "Совместимость пар"},
   };
@@ -126,7 +126,7 @@ TEST_F(SpravkiWindow, CalendarTwiceIsTheSameAndTheMomentStays) {
   RunShown([&] { RunKolyadaDarReport(editor_); });
   EXPECT_EQ(Snapshot(editor_.Report()), first);
   EXPECT_EQ(CurrentMoment, before);
-  EXPECT_TRUE(first.contains(QStringLiteral("Лето 7521 от Сотварения Мира в Звёздном Храме|1|0|0")));
+  EXPECT_TRUE(first.contains(QStringLiteral("Лето 7521 от Сотворения Мира в Звёздном Храме|1|0|0")));
   const RichTable table = editor_.Report().Tables().at(0);
   EXPECT_EQ(table.Rows(), 374);
   EXPECT_EQ(table.CellText(1, 6), QLocale().toString(QDate(2012, 9, 23), QLocale::ShortFormat));

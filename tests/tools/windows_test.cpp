@@ -139,7 +139,7 @@ TEST_F(ToolWindowsTest, SquareWritesBothSquaresKeysAndChannels) {
       "(6)0 - интуиция.",
       "(7)1 - энергия чувств.",
       "(8)0 - энергия судьбы (карма).",
-      "(9)1 - энергиря разума (интеллекта).",
+      "(9)1 - энергия разума (интеллекта).",
   };
   EXPECT_EQ(Texts(doc), expected);
 
@@ -305,7 +305,7 @@ TEST_F(ToolWindowsTest, LifeActivityLegendTakesTheCurveColours) {
     EXPECT_EQ(legend[i].first->text(), QString::fromUtf8(captions[i]));
     EXPECT_EQ(legend[i].first->palette().color(QPalette::WindowText), ActivityCurveColor(legend[i].second));
   }
-  EXPECT_EQ(form.Label5->text(), "Сутьбаносные годы:");
+  EXPECT_EQ(form.Label5->text(), "Судьбоносные годы:");
 }
 
 // ---- biorhythms -----------------------------------------------------------------------------
@@ -356,7 +356,7 @@ TEST_F(ToolWindowsTest, BiorhythmLabelsTakeTheCurveColoursWhenDrawn) {
                                                   {form.Label4, Biorhythm::Intellectual},
                                                   {form.Label5, Biorhythm::Psychokinetic},
                                                   {form.Label6, Biorhythm::Astramental}};
-  const char* captions[] = {"Физический", "Эмоциональный", "Интеллектуальный", "Психокеннетический",
+  const char* captions[] = {"Физический", "Эмоциональный", "Интеллектуальный", "Психокинетический",
                             "Астраментальный"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(legend[i].first->text(), QString::fromUtf8(captions[i]));
@@ -381,7 +381,7 @@ TEST_F(ToolWindowsTest, CaptionsSizesAndCloseButtons) {
     QRect closeAt;
   } cases[] = {
       {&square, square.SRVButton1, "Жреческий квадрат", {387, 352}, {302, 320, 75, 25}},
-      {&life, life.SRVButton1, "График жизненой активности", {691, 350}, {528, 311, 121, 25}},
+      {&life, life.SRVButton1, "График жизненной активности", {691, 350}, {528, 311, 121, 25}},
       {&rhythms, rhythms.SRVButton1, "Биоритмы", {660, 403}, {568, 366, 75, 25}},
   };
   for (const Expect& e : cases) {

@@ -27,7 +27,7 @@ class RibbonTest : public ::testing::Test {
     }
     split = dates->addSplitButton(&choose, items);
     remove = dates->addLargeButton(&removeAction);
-    bar.addTab("Справочная информация")->addGroup("Осноная справка")->addLargeButton(&print);
+    bar.addTab("Справочная информация")->addGroup("Основная справка")->addLargeButton(&print);
     bar.resize(576, bar.sizeHint().height());
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));

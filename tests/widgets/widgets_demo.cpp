@@ -74,13 +74,13 @@ int main(int argc, char** argv) {
   calcGroup->addLargeButton(Act(&window, "document-print", "Печать"));
 
   RibbonTab* refs = bar->addTab(QString::fromUtf8("Справочная информация"));
-  RibbonGroup* basic = refs->addGroup(QString::fromUtf8("Осноная справка"));
+  RibbonGroup* basic = refs->addGroup(QString::fromUtf8("Основная справка"));
   basic->addLargeButton(Act(&window, "krugolet-table", "Печать круголета"));
   basic->addLargeButton(Act(&window, "krugolet-table", "Печать круголета с сл. датами"));
   basic->addLargeButton(Act(&window, "calendar", "Коляды дар на текущее лето"));
   basic->addLargeButton(Act(&window, "essences", "Сущность годов"));
   basic->addSmallButton(Act(&window, "square-reference", "Жреческий квадрат"));
-  basic->addSmallButton(Act(&window, "life-charts-reference", "Графики жизненой активности"));
+  basic->addSmallButton(Act(&window, "life-charts-reference", "Графики жизненной активности"));
   basic->addSmallButton(Act(&window, "numbers-of-life", "ЦИФРЫ  ЖИЗНИ."));
   basic->addSmallButton(Act(&window, "compatibility", "Совместимость пар"));
 

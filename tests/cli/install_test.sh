@@ -13,7 +13,7 @@ id=org.rovalesh.Rovalesh
 for f in bin/rovalesh bin/rovalesh-cli share/rovalesh/fonts/slav47.ttf share/rovalesh/fonts/slav49.ttf \
          share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
          share/icons/hicolor/scalable/apps/$id.svg share/man/man1/rovalesh-cli.1.gz share/man/man1/rovalesh.1.gz \
-         share/doc/rovalesh/copyright share/doc/rovalesh/changelog.Debian.gz; do
+         share/doc/rovalesh/copyright share/doc/rovalesh/changelog.gz; do
   [ -s "$prefix/$f" ] || { echo "missing: $f"; exit 1; }
 done
 for size in 16 22 24 32 48 64 128 256; do

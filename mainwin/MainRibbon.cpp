@@ -12,6 +12,13 @@
 #include "RibbonButtons.h"
 #include "MainWindow.h"
 
+QString CommandToolTip(const QAction* action) {
+  QString tip = action->text().remove(u'&');
+  if (!action->shortcut().isEmpty())
+    tip += QStringLiteral(" (%1)").arg(action->shortcut().toString(QKeySequence::NativeText));
+  return tip;
+}
+
 void TForm1::BuildRibbon() {
   auto action = [this](const QString& text, const QString& icon, const QString& objectName) {
     auto* a = new QAction(AppIcon(icon), text, this);
@@ -49,6 +56,21 @@ void TForm1::BuildRibbon() {
   Action33 =
       later(action(QStringLiteral("Совместимость пар"), QStringLiteral("compatibility"), QStringLiteral("Action33")));
 
+  ActionNow = action(QStringLiteral("Сейчас"), QStringLiteral("calendar"), QStringLiteral("ActionNow"));
+  ActionNow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  connect(ActionNow, &QAction::triggered, this, Guarded(this, [this] { ShowNow(); }));
+  ActionCopy =
+      action(QStringLiteral("Копировать результат"), QStringLiteral("edit-copy"), QStringLiteral("ActionCopy"));
+  ActionCopy->setShortcut(QKeySequence::Copy);
+  connect(ActionCopy, &QAction::triggered, this, Guarded(this, [this] { CopyResult(); }));
+  ActionEditor = later(action(QStringLiteral("Текстовый редактор"), QStringLiteral("document-edit"),
+                              QStringLiteral("ActionEditor")));
+  ActionEditor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  ActionAbout = later(action(QStringLiteral("О программе"), QStringLiteral("square-reference"),
+                             QStringLiteral("ActionAbout")));
+  ActionAbout->setShortcut(QKeySequence::HelpContents);
+  Action20->setShortcut(QKeySequence::Print);
+
   for (int n = 0; n < kMaxSavedDates; ++n) {
     auto* item = new QAction(this);
     item->setObjectName(QStringLiteral("Action%1").arg(21 + n));
@@ -64,6 +86,7 @@ void TForm1::BuildRibbon() {
   DatesButton = dats->addSplitButton(Action10, {DateItems.begin(), DateItems.end()});
   dats->addLargeButton(Action12);
   dats->addLargeButton(Action11);
+  dats->addLargeButton(ActionNow);
   RibbonGroup* calcGroup = calc->addGroup(QStringLiteral("Расчёты"));
   calcGroup->setObjectName(QStringLiteral("CalcGroup"));
   for (QAction* a : {Action1, Action2, Action3, Action20, ActionTitlo}) calcGroup->addLargeButton(a);
@@ -74,4 +97,17 @@ void TForm1::BuildRibbon() {
   for (QAction* a : {Action15, Action19, Action17}) basics->addSmallButton(a);
   basics->addLargeButton(Action33);
   Ribbon1->setCurrentTab(1);
+
+  // The round application button: the commands of the program as a whole.
+  auto* programMenu = new QMenu(this);
+  programMenu->addActions({ActionCopy, ActionEditor});
+  programMenu->addSeparator();
+  programMenu->addAction(ActionAbout);
+  Ribbon1->setApplicationMenu(programMenu);
+  Ribbon1->setApplicationIcon(AppIcon(QStringLiteral("rovalesh")));
+  for (QAction* a : {ActionCopy, ActionEditor, ActionAbout}) Ribbon1->addAction(a);
+  // Every command's shortcut and Alt+letter work whichever tab is shown; the shortcut is named
+  // in the tool tip.
+  Ribbon1->registerShortcuts();
+  for (QAction* a : Ribbon1->actions()) a->setToolTip(CommandToolTip(a));
 }

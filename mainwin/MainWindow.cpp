@@ -11,11 +11,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimeEdit>
 #include <QWindowStateChangeEvent>
 
+#include "Clipboard.h"
 #include "Clock.h"
 #include "Guard.h"
 #include "PlatformIcons.h"
@@ -138,7 +140,7 @@ void TForm1::BuildControls() {
     }
     StatusPanels[1]->setText(QStringLiteral("© Ровалеш, 2026"));
     StatusPanels[1]->setToolTip(QStringLiteral("Ровалеш: расчёты по календарю «Коляды дар»"));
-    StatusPanels[2]->setText(QStringLiteral("Лета 7517-7518 от СМЗХ"));
+    StatusPanels[2]->setToolTip(QStringLiteral("Лето от Сотворения Мира в Звёздном Храме"));
     StatusPanels[0]->setToolTip(QStringLiteral("Щёлкните, чтобы выбрать день, принятый за сегодняшний"));
     StatusPanels[0]->setCursor(Qt::PointingHandCursor);
 
@@ -210,7 +212,7 @@ void TForm1::SetUpStyles() {
 
 void TForm1::ConnectCommand(QAction* action, std::function<void()> handler) {
     action->setEnabled(true);
-    action->setToolTip(action->text().remove(u'&'));
+    action->setToolTip(CommandToolTip(action));
     connect(action, &QAction::triggered, this, Guarded(this, [handler = std::move(handler)] { handler(); }));
 }
 
@@ -244,13 +246,17 @@ void TForm1::StartUp() {
     ShowPickerDateInLists();
     ComboBox2Change();
 
-    TodayMoment = CurrentMoment;
+    TodayMoment = ReferenceDay(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+                               now.time().minute(), now.time().second());
     ShowTodayInStatus(pickerDate_);
+    DateTimePicker1Change();
     Timer1.start();
 }
 
 void TForm1::ShowTodayInStatus(const QDate& date) {
     StatusPanels[0]->setText(QStringLiteral("Сегодня: ") + date.toString(kShortDateFormat));
+    // The summer of the day taken as today.
+    StatusPanels[2]->setText(QStringLiteral("Лето %1 от СМЗХ").arg(TodayMoment.SlavYear));
 }
 
 // ---- the recalculation ------------------------------------------------------------------------
@@ -292,6 +298,21 @@ void TForm1::WritePanel(const TSlavDateTime& m, std::int32_t chertog, long doubl
         RichView1->AddNL(QString(), TextStyleNo::Keywords, ParaStyleNo::Normal);
     }
     CurrentMoment = m;
+}
+
+void TForm1::ShowNow() {
+    const QDateTime now = ProgramNow();
+    SetPickerDateTime(now.date(), now.time());
+    ShowPickerDateInLists();
+    StatusBar1->clearMessage();
+    DateTimePicker1Change();
+}
+
+void TForm1::CopyResult() {
+    auto* data = new QMimeData;
+    data->setText(RichView1->document()->toPlainText());
+    data->setHtml(RichView1->document()->toHtml());
+    TLangClipboard::Write(data);
 }
 
 // ---- the date lists ---------------------------------------------------------------------------
@@ -377,12 +398,16 @@ void TForm1::Edit1Change() {
 // ---- the month calendar -----------------------------------------------------------------------
 
 void TForm1::MonthCalendar1Click(const QDate& date) {
-    const QDate entered = pickerDate_;
-    pickerDate_ = date;
-    DateTimePicker1Change();
+    // The reference day is the chosen day at the time of now, as at start-up and on the command
+    // line (the entered time, flag and name take no part in it).
+    if (!InDateRange(date.year(), date.month(), date.day())) {
+        StatusBar1->showMessage(DateRangeRefusal(date), 10000);
+        MonthCalendar1->hide();
+        return;
+    }
+    const QTime now = ProgramNow().time();
+    TodayMoment = ReferenceDay(date.year(), date.month(), date.day(), now.hour(), now.minute(), now.second());
     ShowTodayInStatus(date);
-    TodayMoment = CurrentMoment;
-    pickerDate_ = entered;
     DateTimePicker1Change();
     MonthCalendar1->hide();
 }

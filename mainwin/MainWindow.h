@@ -25,6 +25,9 @@ class RibbonBar;
 class RibbonSplitButton;
 class RichView;
 
+// A command's tool tip: its caption and its first shortcut ("Печать (Ctrl+P)").
+QString CommandToolTip(const QAction* action);
+
 // "Дата вне промежутка с 1 марта 1900 по 28 февраля 2100 года: 28.02.1900. Расчёт остался прежним."
 QString DateRangeRefusal(const QDate& date);
 
@@ -45,6 +48,11 @@ public:
     // Rewrites the result panel line by line; a line that fails stops the writing there, and
     // CurrentMoment is published once the first two lines are written.
     void WritePanel(const TSlavDateTime& m, std::int32_t chertog, long double hall);
+
+    // "Сейчас": the inputs take the current date and time; the flag and the name stay.
+    void ShowNow();
+    // The result panel's lines on the clipboard, as text and as HTML.
+    void CopyResult();
 
     // ---- saved dates ----
     void FillResentList();
@@ -110,6 +118,10 @@ public:
     QAction* Action18 = nullptr;
     QAction* Action19 = nullptr;
     QAction* Action33 = nullptr;
+    QAction* ActionNow = nullptr;     // "Сейчас": the current date and time
+    QAction* ActionCopy = nullptr;    // "Копировать результат"
+    QAction* ActionEditor = nullptr;  // "Текстовый редактор"
+    QAction* ActionAbout = nullptr;   // "О программе"
     std::vector<QAction*> DateItems;  // Action21 .. Action31
 
 protected:

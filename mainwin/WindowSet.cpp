@@ -5,11 +5,14 @@
 #include <QStringList>
 
 #include <QApplication>
+#include <QDialog>
 #include <QString>
+#include <memory>
 
 #include "DateReport.h"
 #include "LifeActivityChart.h"
 #include "PagedEditor.h"
+#include "AboutWindow.h"
 #include "Redact.h"
 #include "PriestSquare.h"
 #include "RichView.h"
@@ -81,6 +84,11 @@ void CreateWindowSet(const QString& savedDatesPath) {
     report(main->Action19, RunLifeChartsReport);
     report(main->Action33, RunCoupleCompatibilityReport);
     main->ConnectCommand(main->ActionTitlo, [] { Windows().TitloFrm->Open(); });
+    main->ConnectCommand(main->ActionEditor, [] { Windows().Redact->ShowModal(); });
+    main->ConnectCommand(main->ActionAbout, [main] {
+        std::unique_ptr<QDialog> about(MakeAboutWindow(main));
+        about->exec();
+    });
     main->SetJumpHandler(ShowPanelSection);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "RibbonButtons.h"
 #include "RibbonPaint.h"
 
 using namespace ribbonpaint;
@@ -109,6 +111,41 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent), pages_(new QStackedWidg
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFont(RibbonFont());
+  // The tab row takes the focus from Tab; Left and Right then change the tab.
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void RibbonBar::registerShortcuts() {
+  for (RibbonButton* button : findChildren<RibbonButton*>()) {
+    QAction* action = button->action();
+    if (!action) continue;
+    const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+    QList<QKeySequence> keys = action->shortcuts();
+    if (!mnemonic.isEmpty() && !keys.contains(mnemonic)) {
+      keys.append(mnemonic);
+      action->setShortcuts(keys);
+    }
+    if (!actions().contains(action)) addAction(action);
+  }
+}
+
+void RibbonBar::keyPressEvent(QKeyEvent* event) {
+  const int step = event->key() == Qt::Key_Right ? 1 : event->key() == Qt::Key_Left ? -1 : 0;
+  if (step != 0 && tabCount() > 0) {
+    setCurrentTab((currentTab() + step + tabCount()) % tabCount());
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void RibbonBar::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void RibbonBar::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 RibbonTab* RibbonBar::addTab(const QString& title) {
@@ -251,6 +288,13 @@ void RibbonBar::paintEvent(QPaintEvent*) {
     p.setPen(TextColor());
     p.drawText(tabRect(i).adjusted(0, 1, 0, 0), Qt::AlignCenter,
                tabs_[static_cast<size_t>(i)]->Title());
+    if (selected && hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+      p.save();
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(QPen(TextColor(), 1, Qt::DotLine));
+      p.drawRect(tabRect(i).adjusted(3, 3, -4, -3));
+      p.restore();
+    }
   }
 
   const QRect app = applicationButtonRect();

@@ -88,6 +88,11 @@ class RibbonBar : public QWidget {
   void setApplicationMenu(QMenu* menu);
   QRect applicationButtonRect() const;
 
+  // Call once every button is in place: an action whose text marks a letter ("&Биоритмы") gets
+  // Alt and that letter as a shortcut, and every button's action is held by the bar, so that its
+  // shortcuts work whichever tab is shown.
+  void registerShortcuts();
+
   // Where the header of tab `index` is, in the bar's coordinates (tests click there).
   QRect tabRect(int index) const;
 
@@ -107,6 +112,9 @@ class RibbonBar : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   int TabAt(QPoint pos) const;

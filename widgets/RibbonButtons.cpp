@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,7 +25,7 @@ constexpr int kOneLineWidth = 62;
 
 RibbonButton::RibbonButton(QAction* action, Size size, QWidget* parent)
     : QAbstractButton(parent), action_(action), size_(size) {
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_Hover);
   setFont(RibbonFont());
   if (action) {
@@ -38,7 +40,19 @@ RibbonButton::RibbonButton(QAction* action, Size size, QWidget* parent)
 
 void RibbonButton::SyncFromAction() {
   if (!action_) return;
-  setText(action_->iconText());  // Qt strips the '&' mnemonic marks here
+  // The caption without its mark (a button's own text would make a shortcut of it, which works
+  // only while the button's tab is shown; the ribbon gives the action the shortcut instead).
+  const QString marked = action_->text().simplified();
+  QString caption;
+  mnemonicIndex_ = -1;
+  for (qsizetype i = 0; i < marked.size(); ++i) {
+    if (marked.at(i) == u'&' && i + 1 < marked.size()) {
+      ++i;  // "&&" is a plain "&"
+      if (marked.at(i) != u'&' && mnemonicIndex_ < 0) mnemonicIndex_ = static_cast<int>(caption.size());
+    }
+    caption += marked.at(i);
+  }
+  setText(caption);
   setIcon(action_->icon());
   setToolTip(action_->toolTip());
   setEnabled(action_->isEnabled());
@@ -88,6 +102,39 @@ void RibbonButton::leaveEvent(QEvent* event) {
   QAbstractButton::leaveEvent(event);
 }
 
+void RibbonButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    animateClick();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
+}
+
+void RibbonButton::focusInEvent(QFocusEvent* event) {
+  QAbstractButton::focusInEvent(event);
+  update();
+}
+
+void RibbonButton::focusOutEvent(QFocusEvent* event) {
+  QAbstractButton::focusOutEvent(event);
+  update();
+}
+
+void RibbonButton::DrawCaptionLine(QPainter& p, const QRect& box, int flags, const QString& line, int offset) {
+  const int at = mnemonicIndex_ - offset;
+  const bool underline = style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this);
+  if (!underline || at < 0 || at >= line.size() || line != text().mid(offset, line.size())) {
+    p.drawText(box, flags, line);
+    return;
+  }
+  QString marked = line;
+  marked.replace(u'&', QStringLiteral("&&"));
+  // The letter's position moved by the ampersands doubled before it.
+  const int shifted = at + static_cast<int>(line.left(at).count(u'&'));
+  marked.insert(shifted, u'&');
+  p.drawText(box, flags | Qt::TextShowMnemonic, marked);
+}
+
 void RibbonButton::RefreshHover() {
   hovered_ = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
   update();
@@ -103,8 +150,9 @@ void RibbonButton::PaintIconAndCaption(QPainter& p, bool iconEnabled, bool withA
                  Qt::AlignCenter, mode);
     // Elided rather than cut when a narrow window squeezes the group; the tool tip has it all.
     const int textLeft = 3 + kSmallIcon + 5;
-    p.drawText(QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               fm.elidedText(text(), Qt::ElideRight, width() - textLeft - 2));
+    DrawCaptionLine(p, QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                    fm.elidedText(text(), Qt::ElideRight, width() - textLeft - 2), 0);
+    PaintFocus(p);
     return;
   }
   icon().paint(&p, QRect((width() - kLargeIcon) / 2, kIconTop, kLargeIcon, kLargeIcon),
@@ -113,18 +161,32 @@ void RibbonButton::PaintIconAndCaption(QPainter& p, bool iconEnabled, bool withA
   // Tight lines, as Office sets them; some fallback faces report a generous line height.
   const int lineHeight = std::min(fm.height(), QFontInfo(font()).pixelSize() + 3);
   int y = kSplitLine;
-  for (int i = 0; i < lines.size(); ++i, y += lineHeight) {
+  int offset = 0;  // where the line starts in text()
+  for (int i = 0; i < lines.size(); offset += static_cast<int>(lines[i].size()) + 1, ++i, y += lineHeight) {
     const bool arrowHere = withArrow && i == lines.size() - 1 && lines.size() == 2;
     const int arrowSpace = arrowHere ? 10 : 0;
     const QString line = fm.elidedText(lines[i], Qt::ElideRight, width() - 4 - arrowSpace);
     const int w = fm.horizontalAdvance(line) + arrowSpace;
     const int x = (width() - w) / 2;
-    p.drawText(QRect(x, y, w - arrowSpace, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+    DrawCaptionLine(p, QRect(x, y, w - arrowSpace, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line, offset);
     if (arrowHere) PaintDropArrow(p, QPointF(x + w - 3.5, y + lineHeight / 2.0 + 0.5), textColor);
   }
   // A one-line caption leaves the second line to the arrow, as the Office ribbon does.
   if (withArrow && lines.size() == 1)
     PaintDropArrow(p, QPointF(width() / 2.0, y + lineHeight / 2.0 - 1), textColor);
+  PaintFocus(p);
+}
+
+void RibbonButton::PaintFocus(QPainter& p) {
+  // Only a focus the keyboard moved is shown (as Qt's own buttons do), not one the window gave
+  // back on its own.
+  if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(TextColor(), 1, Qt::DotLine));
+  p.drawRect(rect().adjusted(2, 2, -3, -3));
+  p.restore();
 }
 
 void RibbonButton::paintEvent(QPaintEvent*) {
@@ -207,6 +269,19 @@ void RibbonSplitButton::mousePressEvent(QMouseEvent* event) {
     return;
   }
   RibbonButton::mousePressEvent(event);
+}
+
+void RibbonSplitButton::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool open = key == Qt::Key_F4 || (key == Qt::Key_Down && !(event->modifiers() & ~Qt::AltModifier));
+  const bool press = (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                     event->modifiers() == Qt::NoModifier;
+  if (open || (press && !(action_ && action_->isEnabled()))) {
+    showDropDown();
+    menu_->setActiveAction(menu_->defaultAction());
+    return;
+  }
+  RibbonButton::keyPressEvent(event);
 }
 
 void RibbonSplitButton::mouseMoveEvent(QMouseEvent* event) {

@@ -11,7 +11,9 @@ class QMenu;
 
 // A button that mirrors one QAction (text, icon, enabled, visible, tool tip) and triggers it.
 // Large: 32x32 icon over a caption of up to two lines; small: 16x16 icon left of the caption.
-// The caption is the action's text without its '&' mnemonic marks.
+// The caption is the action's text without its '&' mnemonic mark; the marked letter is underlined
+// where the style underlines mnemonics (RibbonBar::registerShortcuts makes Alt+letter work).
+// Tab reaches the button; Space or Enter presses it.
 class RibbonButton : public QAbstractButton {
   Q_OBJECT
  public:
@@ -24,6 +26,9 @@ class RibbonButton : public QAbstractButton {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
+  // Index of the mnemonic letter in text(), or -1.
+  int mnemonicIndex() const { return mnemonicIndex_; }
+
   // Height of a large button and of a small one, in pixels.
   static constexpr int kLargeHeight = 66;
   static constexpr int kSmallHeight = 22;
@@ -32,11 +37,16 @@ class RibbonButton : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   // Copies the action's state onto the button; called whenever the action changes.
   virtual void SyncFromAction();
   // The caption split into at most two lines of roughly equal width.
   QStringList CaptionLines() const;
   void PaintIconAndCaption(QPainter& p, bool enabled, bool withArrow);
+  // The dotted frame of the button that has the keyboard focus.
+  void PaintFocus(QPainter& p);
   bool Hovered() const { return hovered_; }
   // Takes the hover state from where the pointer is now. A popup that held the pointer leaves
   // the button without the leave event that would have cleared it.
@@ -45,8 +55,12 @@ class RibbonButton : public QAbstractButton {
   QPointer<QAction> action_;
 
  private:
+  // Draws one caption line that starts at `offset` in text(), underlining the mnemonic letter.
+  void DrawCaptionLine(QPainter& p, const QRect& box, int flags, const QString& line, int offset);
+
   Size size_;
   bool hovered_ = false;
+  int mnemonicIndex_ = -1;
 };
 
 // A large split button: the upper part (the icon) triggers the main action; the lower part
@@ -82,6 +96,9 @@ class RibbonSplitButton : public RibbonButton {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // Space or Enter: the main action when it is enabled, else the drop-down; Down, Alt+Down or F4
+  // open the drop-down.
+  void keyPressEvent(QKeyEvent* event) override;
   bool hitButton(const QPoint& pos) const override;
   void SyncFromAction() override;
 

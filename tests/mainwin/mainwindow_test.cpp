@@ -5,9 +5,12 @@
 #include <new>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTest>
+#include <set>
 
 #include "fixture.h"
 #include "RibbonBar.h"
+#include "RibbonButtons.h"
 #include "result_panel.h"
 
 namespace {
@@ -129,6 +132,7 @@ TEST_F(MainWindow, TheRangeOfDatesInTheLists) {
 }
 
 TEST_F(MainWindow, CalendarClickChangesOnlyTheReferenceDay) {
+    SetNow(QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0)));
     TForm1& f = Open();
     ChooseDate(2000, 1, 1);
     EnterIvan(f);
@@ -142,8 +146,9 @@ TEST_F(MainWindow, CalendarClickChangesOnlyTheReferenceDay) {
     EXPECT_EQ(CurrentMoment, entered);
     EXPECT_EQ(f.PickerDate(), QDate(2000, 1, 1));
     EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("Сегодня: 15.06.2010"));
-    const TSlavDateTime reference = ComputeMoment(2010, 6, 15, 12, 0, 0, false, u"ИВАН");
-    EXPECT_EQ(TodayMoment, reference);
+    // The chosen day at the time of now, whatever time, flag and name are entered.
+    EXPECT_EQ(TodayMoment, ReferenceDay(2010, 6, 15, 12, 0, 0));
+    EXPECT_EQ(f.StatusPanels[2]->text(), QStringLiteral("Лето 7518 от СМЗХ"));
     for (int i = 0; i < before.size(); ++i) {
         if (i == 10) continue;
         EXPECT_EQ(after[i], before[i]) << i + 1;
@@ -151,6 +156,112 @@ TEST_F(MainWindow, CalendarClickChangesOnlyTheReferenceDay) {
     // 15 June 2010 is 26 Вэйлет (month 7) of summer 7518. ИВАН born on 1 January 2000 has the
     // guardian digit 7 and the name number 4: the digit root of 7, 4, 26, 7 and 7518 is 2.
     EXPECT_EQ(after[10], QStringLiteral("Структура дня на сегодня: 2. Определение духовного назначения и начало созидания"));
+}
+
+// One rule for the day structure, the command line's: today at the time of now. An evening entered
+// time does not move the reference day; an evening now does.
+TEST_F(MainWindow, DayStructureTakesTodayAtTheTimeOfNow) {
+    for (const QTime now : {QTime(12, 0, 0), QTime(23, 30, 0)}) {
+        SetNow(QDateTime(QDate(2021, 9, 25), now));
+        TForm1& f = Open();
+        ChooseDate(1985, 5, 7);
+        f.Edit1->setText(QStringLiteral("ИВАН"));
+        for (const QTime entered : {QTime(12, 0, 0), QTime(23, 30, 0)}) {
+            f.SetPickerDateTime(QDate(1985, 5, 7), entered);
+            f.DateTimePicker1Change();
+            const TSlavDateTime reference = ReferenceDay(2021, 9, 25, now.hour(), now.minute(), now.second());
+            EXPECT_EQ(TodayMoment, reference);
+            EXPECT_EQ(PanelValues()[10], QStringLiteral("Структура дня на сегодня: ") +
+                                             QString::fromUtf8(DayStructureText(CurrentMoment, reference).data(),
+                                                              static_cast<qsizetype>(
+                                                                  DayStructureText(CurrentMoment, reference).size())))
+                << now.toString().toStdString() << " " << entered.toString().toStdString();
+        }
+        EXPECT_EQ(f.StatusPanels[2]->text(), QStringLiteral("Лето 7530 от СМЗХ"));
+    }
+}
+
+// "Сейчас" brings back the current date and time; the flag and the name stay as entered.
+TEST_F(MainWindow, NowBringsBackTheCurrentDateAndTime) {
+    SetNow(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)));
+    TForm1& f = Open();
+    ChooseDate(1985, 5, 7);
+    f.CheckBox1->setChecked(true);
+    f.Edit1->setText(QStringLiteral("АННА"));
+    SetNow(QDateTime(QDate(2024, 12, 31), QTime(8, 5, 30)));
+    f.ActionNow->trigger();
+    EXPECT_EQ(f.PickerDate(), QDate(2024, 12, 31));
+    EXPECT_EQ(f.PickerTime(), QTime(8, 5, 30));
+    EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("2024"));
+    EXPECT_EQ(f.ComboBox2->currentIndex(), 11);
+    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("31"));
+    EXPECT_TRUE(f.CheckBox1->isChecked());
+    EXPECT_EQ(CurrentMoment, ComputeMoment(2024, 12, 31, 8, 5, 30, true, u"АННА"));
+}
+
+// The keyboard reaches every command: Alt and the marked letter, the usual shortcuts, and Tab
+// through every button of the shown tab (Space presses the one that has the focus).
+TEST_F(MainWindow, KeyboardReachesTheCommands) {
+    TForm1& f = Open();
+    int biorhythms = 0, chart = 0, square = 0;
+    f.ConnectCommand(f.Action1, [&] { ++biorhythms; });
+    f.ConnectCommand(f.Action2, [&] { ++chart; });
+    f.ConnectCommand(f.Action3, [&] { ++square; });
+    const std::pair<QAction*, QKeySequence> keys[] = {
+        {f.Action1, QKeySequence(Qt::ALT | Qt::Key(0x0411))},  // Alt+Б
+        {f.Action2, QKeySequence(Qt::ALT | Qt::Key(0x0413))},  // Alt+Г
+        {f.Action3, QKeySequence(Qt::ALT | Qt::Key(0x0416))},  // Alt+Ж
+        {f.Action20, QKeySequence::Print},
+        {f.ActionNow, QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {f.ActionCopy, QKeySequence::Copy},
+        {f.ActionEditor, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {f.ActionAbout, QKeySequence::HelpContents},
+    };
+    for (const auto& [action, key] : keys) {
+        EXPECT_TRUE(action->shortcuts().contains(key)) << action->text().toStdString();
+        EXPECT_TRUE(f.Ribbon1->actions().contains(action)) << action->text().toStdString();
+    }
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // The reference tab is shown: the mnemonics of the other tab's buttons work all the same.
+    ASSERT_EQ(f.Ribbon1->currentTab(), 1);
+    f.ComboBox1->setFocus();
+    for (const auto& [code, letter] : {std::pair{0x0411, u"б"}, std::pair{0x0413, u"г"}, std::pair{0x0416, u"ж"}})
+        QTest::sendKeyEvent(QTest::Click, f.ComboBox1, Qt::Key(code), QString::fromUtf16(letter), Qt::AltModifier);
+    EXPECT_EQ(biorhythms, 1);
+    EXPECT_EQ(chart, 1);
+    EXPECT_EQ(square, 1);
+
+    f.ConnectCommand(f.Action20, [] {});
+    f.ConnectCommand(f.ActionTitlo, [] {});
+    f.Ribbon1->setCurrentTab(0);
+    std::set<QAction*> reached;
+    bool ribbonReached = false;
+    f.Edit1->setFocus();
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (auto* button = qobject_cast<RibbonButton*>(focus)) reached.insert(button->action());
+        ribbonReached = ribbonReached || focus == f.Ribbon1;
+    }
+    EXPECT_TRUE(ribbonReached);
+    for (QAction* a : {f.Action10, f.Action11, f.Action12, f.ActionNow, f.Action1, f.Action2, f.Action3, f.Action20,
+                       f.ActionTitlo})
+        EXPECT_TRUE(reached.count(a)) << a->text().toStdString();
+    // Space on the focused "Сейчас".
+    const auto buttons = f.Ribbon1->findChildren<RibbonButton*>();
+    const auto now = std::find_if(buttons.begin(), buttons.end(), [&](RibbonButton* b) { return b->action() == f.ActionNow; });
+    ASSERT_NE(now, buttons.end());
+    ChooseDate(1985, 5, 7);
+    SetNow(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    (*now)->setFocus();
+    QTest::keyClick(*now, Qt::Key_Space);
+    EXPECT_EQ(f.PickerDate(), QDate(2024, 1, 2));
+    // Left and Right on the tab row change the tab.
+    f.Ribbon1->setFocus();
+    QTest::keyClick(f.Ribbon1, Qt::Key_Right);
+    EXPECT_EQ(f.Ribbon1->currentTab(), 1);
 }
 
 TEST_F(MainWindow, StartsAtTheCurrentMomentWithTheSecondTabSelected) {

@@ -8,6 +8,10 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <QDialog>
+#include <memory>
+
+#include "AboutWindow.h"
 #include "RibbonBar.h"
 #include "RibbonButtons.h"
 #include "MainWindow.h"
@@ -37,6 +41,17 @@ int main(int argc, char** argv) {
     f.MonthCalendar1->raise();
     f.grab().save(out + QStringLiteral("/main_calendar.png"));
     f.MonthCalendar1->hide();
+    // The keyboard: the focus on a ribbon button; the window "О программе".
+    f.ActionNow->setEnabled(true);
+    for (RibbonButton* b : f.Ribbon1->findChildren<RibbonButton*>())
+        if (b->action() == f.ActionNow) b->setFocus();
+    f.setAttribute(Qt::WA_KeyboardFocusChange);  // as after a Tab
+    f.grab().save(out + QStringLiteral("/main_focus.png"));
+    {
+        std::unique_ptr<QDialog> about(MakeAboutWindow(&f));
+        about->show();
+        about->grab().save(out + QStringLiteral("/about.png"));
+    }
     // The information window with the birth-time section, and the numeral window.
     TForm4& info = *Windows().Form4;
     info.RichView1->Clear();

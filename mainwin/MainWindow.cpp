@@ -15,9 +15,11 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimeEdit>
+#include <QResizeEvent>
 #include <QWindowStateChangeEvent>
 
 #include "Clipboard.h"
+#include "TimeField.h"
 #include "Clock.h"
 #include "Guard.h"
 #include "PlatformIcons.h"
@@ -54,6 +56,7 @@ TForm1::TForm1(const QString& savedDatesPath, QWidget* parent)
     BuildRibbon();
     SetUpStyles();
     StartUp();
+    RestoreState();
 }
 
 TForm1::~TForm1() = default;
@@ -62,6 +65,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildControls() {
     auto* client = new QWidget(this);
+    client_ = client;
     setCentralWidget(client);
     PaintSky(client);
     PaintSky(this);
@@ -82,7 +86,7 @@ void TForm1::BuildControls() {
         l->adjustSize();
         return l;
     };
-    Label1 = label(QStringLiteral("Дата события"), 8, 169);
+    Label1 = label(QStringLiteral("Дата события"), 8, 146);
     Label11 = label(QStringLiteral("Число"), 100, 146);
     Label12 = label(QStringLiteral("Месяц"), 160, 146);
     Label13 = label(QStringLiteral("Год"), 268, 146);
@@ -101,7 +105,19 @@ void TForm1::BuildControls() {
     ComboBox2 = combo(160, 102, 12);
     ComboBox3 = combo(268, 64, 20);
 
-    DateTimePicker3 = new QTimeEdit(client);
+    DateEdit = new QLineEdit(client);
+    QFont dateFont(QStringLiteral("Arial"));
+    dateFont.setPixelSize(14);
+    DateEdit->setFont(dateFont);
+    DateEdit->setGeometry(8, 162, 88, 26);
+    DateEdit->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
+    DateEdit->setMaxLength(32);
+    DateEdit->setToolTip(QStringLiteral("Дата числом, например 15.03.1985; Enter — принять"));
+    PaintSky(DateEdit);
+    Label1->setBuddy(DateEdit);
+    Label1->setText(QStringLiteral("&Дата события"));
+
+    DateTimePicker3 = new TimeField(client);
     DateTimePicker3->setFont(controlFont);
     DateTimePicker3->setDisplayFormat(kLongTimeFormat);
     DateTimePicker3->setGeometry(338, 162, 90, 26);
@@ -167,15 +183,17 @@ void TForm1::BuildControls() {
     Timer1.setInterval(700);
     connect(&Timer1, &QTimer::timeout, this, Guarded(this, [this] { MonthCalendar1->hide(); }));
 
-    setFixedSize(576, 499);
-    // The client area is 576 x 499 with the status bar inside it.
-    client->setFixedSize(576, 479);
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // The client area is 576 x 499 with the status bar inside it; the window can grow, and the
+    // result panel takes what it gains (all seventeen lines show from about 640 pixels high).
+    setMinimumSize(576, 499);
+    resize(576, 499);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     connect(ComboBox1, &QComboBox::activated, this, Guarded(this, [this] { ApplyComboDate(); }));
     connect(ComboBox3, &QComboBox::activated, this, Guarded(this, [this] { ApplyComboDate(); }));
     connect(ComboBox2, &QComboBox::activated, this, Guarded(this, [this] { ComboBox2Change(); }));
+    connect(DateEdit, &QLineEdit::returnPressed, this, Guarded(this, [this] { DateEditAccept(); }));
     connect(DateTimePicker3, &QTimeEdit::timeChanged, this, Guarded(this, [this] { DateTimePicker1Change(); }));
     connect(CheckBox1, &QCheckBox::toggled, this, Guarded(this, [this] { DateTimePicker1Change(); }));
     connect(Edit1, &QLineEdit::textChanged, this, Guarded(this, [this] { Edit1Change(); }));
@@ -184,6 +202,24 @@ void TForm1::BuildControls() {
     connect(RichView1, &RichView::jump, this, Guarded(this, [this](int id) {
                 if (jumpHandler_) jumpHandler_(id);
             }));
+    // Tab goes along the rows as they are read: the ribbon, the date, the lists, the time, the
+    // flag, the name, the panel.
+    QWidget* order[] = {Ribbon1, DateEdit, ComboBox1, ComboBox2, ComboBox3, DateTimePicker3, CheckBox1, Edit1, RichView1};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::LayOut() {
+    if (!client_) return;
+    const int w = client_->width(), h = client_->height();
+    Ribbon1->setGeometry(0, 0, w, 143);
+    Edit1->setGeometry(100, 194, w - 108, 24);
+    RichView1->setGeometry(0, 223, w, std::max(0, h - 223));
+    MonthCalendar1->move(0, h - MonthCalendar1->height());
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayOut();
 }
 
 static_assert(kPanelValueStyle == TextStyleNo::Heading && kPanelLinkStyle == TextStyleNo::Jump1,
@@ -270,6 +306,11 @@ void TForm1::SetPickerDateTime(const QDate& date, const QTime& time) {
 }
 
 void TForm1::DateTimePicker1Change() {
+    // The typed date shows the date of the moment, unless the user is typing in it.
+    if (!DateEdit->hasFocus()) {
+        DateEdit->setText(pickerDate_.toString(kShortDateFormat));
+        DateEdit->setPalette(ComboBox1->palette());
+    }
     const QTime t = DateTimePicker3->time();
     const QString name = Edit1->text();
     const TSlavDateTime m =
@@ -298,6 +339,27 @@ void TForm1::WritePanel(const TSlavDateTime& m, std::int32_t chertog, long doubl
         RichView1->AddNL(QString(), TextStyleNo::Keywords, ParaStyleNo::Normal);
     }
     CurrentMoment = m;
+}
+
+void TForm1::DateEditAccept() {
+    const QString text = DateEdit->text().trimmed();
+    QDate date = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+    if (!date.isValid()) date = QDate::fromString(text, kShortDateFormat);
+    QPalette palette = ComboBox1->palette();
+    const bool taken = date.isValid() && InDateRange(date.year(), date.month(), date.day());
+    if (taken) {
+        pickerDate_ = date;
+        ShowPickerDateInLists();
+        StatusBar1->clearMessage();
+        DateTimePicker1Change();
+    } else {
+        StatusBar1->showMessage(date.isValid() ? DateRangeRefusal(date)
+                                               : QStringLiteral("«%1» — не дата: нужно число.месяц.год, например 15.03.1985.")
+                                                     .arg(text.left(32)),
+                                10000);
+    }
+    if (!taken) palette.setColor(QPalette::Text, Qt::red);
+    DateEdit->setPalette(palette);
 }
 
 void TForm1::ShowNow() {
@@ -455,18 +517,21 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!placed_) {
         placed_ = true;
-        CentreWindow(this, nullptr);  // on the desktop, where the window opens once per run
+        // Where the user left it, else centred on the desktop (once per run).
+        if (savedGeometry_.isEmpty() || !restoreGeometry(savedGeometry_)) CentreWindow(this, nullptr);
     }
     Guard(this, [this] { DateTimePicker1Change(); });
 }
 
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    // Full screen would hide the window's frame and title; maximised is a size like any other.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowFullScreen))
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (datesDirty_) SaveDatesNow();
+    SaveState();
     QMainWindow::closeEvent(event);
 }

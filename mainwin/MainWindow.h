@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SavedDates.h"
+#include "TimeField.h"
 #include "work.h"
 
 class QAction;
@@ -21,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QStatusBar;
 class QTimeEdit;
+
 class RibbonBar;
 class RibbonSplitButton;
 class RichView;
@@ -48,6 +50,14 @@ public:
     // Rewrites the result panel line by line; a line that fails stops the writing there, and
     // CurrentMoment is published once the first two lines are written.
     void WritePanel(const TSlavDateTime& m, std::int32_t chertog, long double hall);
+
+    // The typed date ("15.03.1985", also "15.3.1985"): taken when it is a real date in the range
+    // of dates, else the field is marked and the status bar says why.
+    void DateEditAccept();
+    // Where the remembered state lives: rovalesh.ini beside the saved dates.
+    QString SettingsPath() const;
+    // Remembers the moment, the ribbon's tab and the window's place and size; called at close.
+    void SaveState();
 
     // "Сейчас": the inputs take the current date and time; the flag and the name stay.
     void ShowNow();
@@ -91,7 +101,8 @@ public:
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
     QComboBox* ComboBox3 = nullptr;
-    QTimeEdit* DateTimePicker3 = nullptr;
+    TimeField* DateTimePicker3 = nullptr;
+    QLineEdit* DateEdit = nullptr;  // the date typed as "15.03.1985", beside the lists
     QCheckBox* CheckBox1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     RichView* RichView1 = nullptr;
@@ -126,6 +137,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -142,6 +154,10 @@ private:
     void SaveDatesNow();
     void UpdateTimerForLeave(bool fromStatusBar);
     void ShowTodayInStatus(const QDate& date);
+    // Takes what SaveState kept, when it is sound.
+    void RestoreState();
+    // Lays the controls out for the window's size: the panel takes the height the window gains.
+    void LayOut();
 
     QDate pickerDate_;
     QStringList savedDates_;
@@ -149,5 +165,7 @@ private:
     bool datesDirty_ = false;
     bool editFilterBusy_ = false;
     bool placed_ = false;
+    QByteArray savedGeometry_;
+    QWidget* client_ = nullptr;
     JumpHandler jumpHandler_;
 };

@@ -5,6 +5,8 @@
 #include <new>
 #include <QLabel>
 #include <QStatusBar>
+#include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
 #include <set>
 
@@ -262,6 +264,132 @@ TEST_F(MainWindow, KeyboardReachesTheCommands) {
     f.Ribbon1->setFocus();
     QTest::keyClick(f.Ribbon1, Qt::Key_Right);
     EXPECT_EQ(f.Ribbon1->currentTab(), 1);
+}
+
+// The time field: a click selects the part under it, so typing replaces it; Home selects the
+// hours and a whole time typed runs on through the parts; a pasted time replaces the field.
+TEST_F(MainWindow, TimeIsTypedAndPastedWhole) {
+    TForm1& f = Open();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    TimeField* t = f.DateTimePicker3;
+    t->setTime(QTime(5, 15, 4));
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_Home);
+    QTest::keyClicks(t, "20:30:00");
+    EXPECT_EQ(t->time(), QTime(20, 30, 0));
+    EXPECT_EQ(f.PickerTime(), QTime(20, 30, 0));
+    EXPECT_EQ(CurrentMoment.Hour, 20);
+    // A click on the minutes, then two digits.
+    QLineEdit* line = t->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->setCursorPosition(4);
+    const QPoint minutes = line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QTest::mouseClick(line, Qt::LeftButton, {}, minutes);
+    QApplication::processEvents();
+    QTest::keyClicks(t, "45");
+    EXPECT_EQ(t->time(), QTime(20, 45, 0));
+    // Pasted: a whole time, with or without seconds; anything else leaves the field alone.
+    for (const auto& [text, expected] : {std::pair{"7:05", QTime(7, 5, 0)}, std::pair{" 23:59:58 ", QTime(23, 59, 58)},
+                                         std::pair{"25:00", QTime(23, 59, 58)}, std::pair{"полдень", QTime(23, 59, 58)}}) {
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(t->time(), expected) << text;
+    }
+    EXPECT_FALSE(TimeField::ParseTime(QStringLiteral("12:60")).isValid());
+    EXPECT_EQ(TimeField::ParseTime(QStringLiteral("09:05:07")), QTime(9, 5, 7));
+}
+
+// The date typed beside the lists: a real date in the range is taken (lists, moment); anything
+// else is marked red and the status bar says why.
+TEST_F(MainWindow, TypedDateField) {
+    TForm1& f = Open();
+    ChooseDate(2000, 1, 1);
+    EXPECT_EQ(f.DateEdit->text(), QStringLiteral("01.01.2000"));
+    struct Case {
+        const char* text;
+        QDate taken;  // invalid: refused
+        const char* message;
+    };
+    for (const Case& c : {Case{"15.03.1985", QDate(1985, 3, 15), ""}, Case{"1.3.1900", QDate(1900, 3, 1), ""},
+                          Case{"29.02.2024", QDate(2024, 2, 29), ""},
+                          Case{"31.02.2000", QDate(), "«31.02.2000» — не дата"},
+                          Case{"28.02.1900", QDate(), "Дата вне промежутка с 1 марта 1900 по 28 февраля 2100 года: 28.02.1900"},
+                          Case{"вчера", QDate(), "«вчера» — не дата"}}) {
+        ChooseDate(2000, 1, 1);
+        f.DateEdit->setText(QString::fromUtf8(c.text));
+        emit f.DateEdit->returnPressed();
+        const QDate expected = c.taken.isValid() ? c.taken : QDate(2000, 1, 1);
+        EXPECT_EQ(f.PickerDate(), expected) << c.text;
+        EXPECT_EQ(f.ComboBox3->currentText(), QString::number(expected.year())) << c.text;
+        EXPECT_EQ(CurrentMoment.Day, expected.day()) << c.text;
+        if (*c.message == 0) {
+            EXPECT_TRUE(f.StatusBar1->currentMessage().isEmpty()) << c.text;
+        } else {
+            EXPECT_TRUE(f.StatusBar1->currentMessage().startsWith(QString::fromUtf8(c.message))) << c.text;
+        }
+        EXPECT_EQ(f.DateEdit->palette().color(QPalette::Text) == Qt::red, !c.taken.isValid()) << c.text;
+    }
+}
+
+// Closing remembers the moment, the ribbon's tab and the window's size; the next start takes them
+// back. A damaged or foreign settings file changes nothing.
+TEST_F(MainWindow, RemembersItsStateBetweenRuns) {
+    SetNow(QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0)));
+    {
+        TForm1& f = Open();
+        ChooseDate(1985, 5, 7);
+        f.SetPickerDateTime(QDate(1985, 5, 7), QTime(14, 30, 15));
+        f.CheckBox1->setChecked(true);
+        f.Edit1->setText(QStringLiteral("АННА"));
+        f.Ribbon1->setCurrentTab(0);
+        f.show();
+        f.resize(700, 650);
+        f.close();
+    }
+    TForm1& g = Open();
+    EXPECT_EQ(g.PickerDate(), QDate(1985, 5, 7));
+    EXPECT_EQ(g.PickerTime(), QTime(14, 30, 15));
+    EXPECT_TRUE(g.CheckBox1->isChecked());
+    EXPECT_EQ(g.Edit1->text(), QStringLiteral("АННА"));
+    EXPECT_EQ(g.ComboBox3->currentText(), QStringLiteral("1985"));
+    EXPECT_EQ(g.Ribbon1->currentTab(), 0);
+    EXPECT_EQ(CurrentMoment, ComputeMoment(1985, 5, 7, 14, 30, 15, true, u"АННА"));
+    g.show();
+    EXPECT_EQ(g.size(), QSize(700, 650));
+    form.reset();
+
+    const QString ini = dir_.filePath(QStringLiteral("rovalesh.ini"));
+    for (const char* damaged : {"[moment]\ndate=1066-01-01\ntime=12:00:00\n[main]\ntab=7\n",
+                                "[moment]\ndate=garbage\ntime=99:99\nname=@Invalid()\n", "\xff\xfe\x00[[[",
+                                "[main]\ngeometry=@ByteArray(xyz)\n"}) {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        TForm1& h = Open();
+        EXPECT_EQ(h.PickerDate(), QDate(2026, 3, 1)) << damaged;
+        EXPECT_EQ(h.Ribbon1->currentTab(), 1) << damaged;
+        h.show();
+        EXPECT_EQ(h.size(), QSize(576, 499)) << damaged;
+        form.reset();
+    }
+}
+
+// The window grows, and the result panel with it: at 680 pixels high all seventeen lines show.
+TEST_F(MainWindow, TheWindowGrowsAndThePanelShowsEveryLine) {
+    TForm1& f = Open();
+    ChooseDate(2000, 1, 1);
+    EnterIvan(f);
+    f.show();
+    EXPECT_EQ(f.minimumSize(), QSize(576, 499));
+    EXPECT_GT(f.RichView1->verticalScrollBar()->maximum(), 0);
+    f.resize(640, 680);
+    QApplication::processEvents();
+    EXPECT_EQ(f.RichView1->width(), 640);
+    EXPECT_EQ(f.Edit1->geometry().right(), 640 - 9);
+    EXPECT_EQ(f.RichView1->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MainWindow, StartsAtTheCurrentMomentWithTheSecondTabSelected) {

@@ -308,6 +308,8 @@ std::vector<std::pair<QStringList, ContentShapeRules>> MakeShapeRules() {
   bases.tableName = QStringLiteral("основы (bases_emotional.txt и bases_spiritual.txt)");
   bases.turns = {TrialFormula(), MattersFormula()};
   bases.maxSameOpening = 0.25;
+  bases.weakness = WeaknessSentence();
+  bases.maxWeaknessAtEnd = 0.5;
 
   ContentShapeRules chertogi;
   chertogi.tableName = QStringLiteral("чертоги (chertogi.txt)");

@@ -259,7 +259,7 @@ std::vector<std::pair<QStringList, ContentShapeRules>> MakeShapeRules() {
   essences.manyShare = 1.0 / 6;
   essences.maxSameCount = 0.3;
   essences.turns = {NotButTurn(), WordTurn(QStringLiteral("об обществе"), QStringLiteral("обществ"), 0.5),
-                    WordTurn(QStringLiteral("«Рождённые…»"), QStringLiteral("рождённ"), 0.5)};
+                    BornFormula()};
   essences.maxSameOpening = 0.25;
   essences.weakness = WeaknessSentence();
   essences.maxWeaknessAtEnd = 0.5;

@@ -33,7 +33,7 @@
 
 #include "ClipboardHook.h"
 #include "DocumentFormats.h"
-#include "PagedLayout.h"
+#include "PageEngine.h"
 #include "PictureFiles.h"
 #include "ParagraphBorders.h"
 #include "HtmlListStarts.h"
@@ -215,7 +215,7 @@ PagedEditor::PagedEditor(QWidget* parent)
   QFont font(QStringLiteral("Arial"));
   font.setPointSizeF(10);
   document_->setDefaultFont(font);
-  InstallPagedLayout(document_);
+  InstallPageEngine(document_);
   InstallSafeImageHandler(document_);
 
   scene_ = new QGraphicsScene(this);
@@ -291,7 +291,7 @@ void PagedEditor::EndWriting() {
   if (!writing_) return;
   writing_ = false;
   // A fresh layout: pictures are drawn only from the document, as before.
-  InstallPagedLayout(document_);
+  InstallPageEngine(document_);
   InstallSafeImageHandler(document_);
   ConnectLayout();
   EnsureRootFrame();
@@ -794,7 +794,6 @@ void PagedEditor::ScheduleStatus() {
 
 void PagedEditor::EmitStatus() {
   if (writing_) return;
-  PrepareForTyping(document_, TextCursor().position());
   RefreshOverlays();
   const int pages = PageCount();
   if (pages != lastPageCount_) {

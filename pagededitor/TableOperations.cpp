@@ -1,14 +1,15 @@
 // The paged editor's table commands: inserting and deleting tables, rows and columns, selecting
 // parts of a table, merging and splitting cells, cell borders and the vertical alignment of the
 // cells' contents.
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextTable>
-#include <QtGui/private/qtextdocumentlayout_p.h>
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
 
+#include "PageEngine.h"
 #include "PagedEditor.h"
 #include "RichFormats.h"
 
@@ -711,19 +712,19 @@ bool SideDrawn(QTextTable* table, const QTextTableCell& cell, PagedEditor::CellS
 
 void PagedEditor::PaintGridLines(QPainter* painter, const QRectF& exposed) const {
   if (!gridLines_ || preview_ || writing_) return;
-  auto* layout = qobject_cast<QTextDocumentLayout*>(document_->documentLayout());
-  if (!layout) return;
+  QAbstractTextDocumentLayout* layout = document_->documentLayout();
+  if (!UsesPageEngine(document_)) return;
   painter->save();
   QPen pen(QColor(120, 120, 120), 0, Qt::DotLine);
   painter->setPen(pen);
   ForEachTable(document_->rootFrame(), [&](QTextTable* table) {
-    if (!layout->tableBoundingRect(table).intersects(exposed)) return;
+    if (!layout->frameBoundingRect(table).intersects(exposed)) return;
     std::set<std::pair<int, int>> done;
     for (int r = 0; r < table->rows(); ++r)
       for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(r, c);
         if (!done.insert({cell.row(), cell.column()}).second) continue;
-        const QRectF box = layout->tableCellBoundingRect(table, cell);
+        const QRectF box = EngineCellRect(document_, table, cell);
         if (!box.intersects(exposed)) continue;
         const QLineF lines[] = {{box.topLeft(), box.bottomLeft()}, {box.topLeft(), box.topRight()},
                                 {box.topRight(), box.bottomRight()}, {box.bottomLeft(), box.bottomRight()}};

@@ -141,7 +141,16 @@ QPointF PageEngine::FramePosition(QTextFrame* frame) const {
 QRectF PageEngine::frameBoundingRect(QTextFrame* frame) const {
   if (document()->pageSize().isNull() || !frame) return {};
   const FrameBox* box = BoxOf(frame);
-  return QRectF(FramePosition(frame), QSizeF(box->width.Real(), box->height.Real()));
+  QPointF position = FramePosition(frame);
+  // A table's rectangle starts where its first cell's text does, as Qt's layout gives it: the
+  // table icon and the writers that measure columns count on that.
+  if (auto* table = qobject_cast<QTextTable*>(frame)) {
+    const QTextTableCell first = table->cellAt(table->firstPosition());
+    const TableBox* tableBox = TableBoxOf(table);
+    if (first.isValid() && tableBox->rows > 0 && tableBox->columns > 0)
+      position += CellFlowOffset(table, tableBox, first);
+  }
+  return QRectF(position, QSizeF(box->width.Real(), box->height.Real()));
 }
 
 QRectF PageEngine::blockBoundingRect(const QTextBlock& block) const {

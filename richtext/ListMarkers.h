@@ -1,21 +1,16 @@
 // Numbered lists that start at a number other than 1, and the marker text of every list item.
 //
-// Qt's lists always count from 1 and its document layout draws every list marker itself. The
-// start number is therefore kept as a property of our own on the list's format; the editor's
-// layout hides the markers Qt draws for lists that start elsewhere and draws their markers in
-// their place (same font, colour and position, only the number differs). Every writer takes its
-// marker text and start number from here, so the page, the print and the files agree.
+// Qt's lists always count from 1. The start number is therefore kept as a property of our own on
+// the list's format; the page engine draws every marker with the text given here, and every
+// writer takes its marker text and start number from here too, so the page, the print and the
+// files agree.
 #pragma once
 
 #include <QPointer>
 #include <QTextFormat>
 #include <QTextList>
-#include <functional>
 #include <vector>
 
-#include <QAbstractTextDocumentLayout>
-
-class QPainter;
 class QTextBlock;
 class QTextCursor;
 class QTextDocumentFragment;
@@ -65,23 +60,3 @@ std::vector<QTextList*> ListsOf(const QTextDocument& document);
 // paragraph the insertion begins in goes on from its second number.
 void InsertFragmentKeepingListStarts(QTextCursor* cursor, const QTextDocumentFragment& fragment,
                                      const QTextDocument& alone);
-
-// Draws the lists that start at a number other than 1 over Qt's drawing of a document layout.
-// The layout tells it of every change of the document (the set of such lists is found again
-// lazily) and wraps its drawing in Draw.
-class ListMarkerPainter {
- public:
-  void DocumentChanged() { dirty_ = true; }
-
-  // Calls `drawText` (Qt's drawing of the document by `layout`) with Qt's markers of the lists
-  // that start elsewhere than 1 hidden, then draws their markers.
-  void Draw(const QAbstractTextDocumentLayout* layout, QPainter* painter,
-            const QAbstractTextDocumentLayout::PaintContext& context,
-            const std::function<void()>& drawText);
-
- private:
-  void FindLists(const QTextDocument* document);
-
-  bool dirty_ = true;
-  std::vector<QPointer<QTextList>> lists_;  // numbered lists whose start is not 1
-};

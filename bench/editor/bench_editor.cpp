@@ -16,7 +16,7 @@
 #include "EditorFiles.h"
 #include "DocumentFormats.h"
 #include "PagedEditor.h"
-#include "PagedLayout.h"
+#include "PageEngine.h"
 #include "ReportSample.h"
 
 namespace {
@@ -140,7 +140,7 @@ void TypeKeys(benchmark::State& state, bool tables, int page, Target target,
   editor.SetTextCursor(CaretFor(&editor, page, target));
   editor.ShowPage(editor.CurrentPage() - 1);
   QApplication::processEvents();
-  const PagedLayoutCounts before = LayoutCounts(editor.Document());
+  const int before = EngineFullLayouts(editor.Document());
   int k = 0;
   for (auto _ : state) {
     const QString text = keys.mid(k++ % keys.size(), 1);
@@ -156,10 +156,9 @@ void TypeKeys(benchmark::State& state, bool tables, int page, Target target,
   }
   state.counters["pages"] = editor.PageCount();
   state.counters["tables"] = double(editor.Doc().Tables().size());
-  const PagedLayoutCounts after = LayoutCounts(editor.Document());
-  const int inPlace = after.inPlace - before.inPlace;
-  const int full = after.full - before.full;
-  state.counters["in_place_%"] = inPlace + full ? 100.0 * inPlace / (inPlace + full) : 0;
+  // How many keys laid the whole document out again (all of them, until layout is incremental).
+  const double typed = double(state.iterations());
+  state.counters["full_layouts_%"] = typed > 0 ? 100.0 * (EngineFullLayouts(editor.Document()) - before) / typed : 0;
 }
 
 void BM_Type100Pages(benchmark::State& state) {

@@ -28,7 +28,7 @@
 #include "FormatDialogs.h"
 #include "HtmlListStarts.h"
 #include "ListMarkers.h"
-#include "PagedLayout.h"
+#include "PageEngine.h"
 #include "ReadBack.h"
 #include "Redact.h"
 #include "RtfFormat.h"
@@ -114,7 +114,7 @@ struct Sample {
   explicit Sample(const QTextListFormat& format, bool split, bool inCell) {
     document.setPageSize(QSizeF(500, 700));
     document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 11));
-    InstallPagedLayout(&document);
+    InstallPageEngine(&document);
     QTextCursor cursor(&document);
     cursor.insertText(QStringLiteral("Перед списком"));
     if (inCell) cursor = cursor.insertTable(1, 2)->cellAt(0, 1).firstCursorPosition();

@@ -1,7 +1,6 @@
 #include "LayoutCheck.h"
 
-#include <QtGui/private/qtextdocumentlayout_p.h>
-
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -11,7 +10,7 @@
 #include <iterator>
 #include <memory>
 
-#include "PagedLayout.h"
+#include "PageEngine.h"
 
 namespace {
 
@@ -22,6 +21,7 @@ std::unique_ptr<QTextDocument> FreshLayoutOf(const QTextDocument* document) {
   fresh->setDocumentMargin(document->documentMargin());
   fresh->rootFrame()->setFrameFormat(document->rootFrame()->frameFormat());
   fresh->setPageSize(document->pageSize());
+  InstallPageEngine(fresh.get());
   fresh->documentLayout()->documentSize();
   return fresh;
 }
@@ -34,8 +34,8 @@ QString Differs(const QString& what, const T& ours, const T& theirs) {
 }
 
 QString FrameDifference(QTextFrame* ours, QTextFrame* theirs) {
-  auto* ourLayout = static_cast<QTextDocumentLayout*>(ours->document()->documentLayout());
-  auto* theirLayout = static_cast<QTextDocumentLayout*>(theirs->document()->documentLayout());
+  QAbstractTextDocumentLayout* ourLayout = ours->document()->documentLayout();
+  QAbstractTextDocumentLayout* theirLayout = theirs->document()->documentLayout();
   const QList<QTextFrame*> ourFrames = ours->childFrames();
   const QList<QTextFrame*> theirFrames = theirs->childFrames();
   if (ourFrames.size() != theirFrames.size()) return Differs("frames", ourFrames.size(), theirFrames.size());
@@ -49,8 +49,8 @@ QString FrameDifference(QTextFrame* ours, QTextFrame* theirs) {
     if ((ourTable != nullptr) != (theirTable != nullptr)) return frame + QStringLiteral(" a table on one side only");
     for (int r = 0; ourTable && r < ourTable->rows(); ++r) {
       for (int c = 0; c < ourTable->columns(); ++c) {
-        const QRectF ourCell = ourLayout->tableCellBoundingRect(ourTable, ourTable->cellAt(r, c));
-        const QRectF theirCell = theirLayout->tableCellBoundingRect(theirTable, theirTable->cellAt(r, c));
+        const QRectF ourCell = EngineCellRect(ours->document(), ourTable, ourTable->cellAt(r, c));
+        const QRectF theirCell = EngineCellRect(theirs->document(), theirTable, theirTable->cellAt(r, c));
         if (ourCell != theirCell) return Differs(frame + QStringLiteral(" cell %1,%2").arg(r).arg(c), ourCell, theirCell);
       }
     }
@@ -113,7 +113,6 @@ QString TypeRandomKey(QTextDocument* document, std::mt19937& random) {
   }
   const QString& key = keys[random() % std::size(keys)];
   const int at = cursor.position();
-  PrepareForTyping(document, at);
   if (key.isEmpty()) {
     if (cursor.atBlockStart()) return QStringLiteral("nothing deleted at %1").arg(at);
     cursor.deletePreviousChar();

@@ -1,9 +1,8 @@
-// Types random keys into documents and compares the editor's layout with a fresh layout of the
-// same document after every key. The documents: for each seed, a report-like document whose
-// tables have every kind of column, and a generated one (everything the editor's commands make).
-// A difference that shows with the in-place shortcut on and not (or later) with it off is the
-// shortcut's fault: those are listed, and counted in the exit status. Qt's own differences (its
-// incremental layout against a fresh one) are only counted.
+// Types random keys into documents and compares the editor's layout (the page engine, as it
+// followed the keys) with a fresh layout of the same document by the page engine after every key.
+// The documents: for each seed, a report-like document whose tables have every kind of column, and
+// a generated one (everything the editor's commands make). Every difference is listed and counted
+// in the exit status.
 //   layout_soak [first seed (1)] [seeds (20)] [keys per document (150)]
 #include <QApplication>
 #include <QTextStream>
@@ -12,7 +11,6 @@
 #include "DocumentGenerator.h"
 #include "LayoutCheck.h"
 #include "PagedEditor.h"
-#include "PagedLayout.h"
 #include "ReportSample.h"
 
 namespace {
@@ -23,7 +21,7 @@ struct Run {
 };
 
 // Builds document `kind` (0: report, 1: generated) of `seed` and types `keys` keys into it.
-Run TypeInto(int kind, unsigned seed, int keys, bool inPlace) {
+Run TypeInto(int kind, unsigned seed, int keys) {
   PagedEditor editor;
   if (kind == 0) {
     editor.BeginWriting();
@@ -35,7 +33,6 @@ Run TypeInto(int kind, unsigned seed, int keys, bool inPlace) {
     editor.Format();
   }
   QTextDocument* document = editor.Document();
-  SetLayoutInPlace(document, inPlace);
   if (const QString difference = DifferenceFromFreshLayout(document); !difference.isEmpty())
     return {0, QStringLiteral("before any key (a picture or object a copy does not lay out alike): ") + difference};
   std::mt19937 random(seed);
@@ -56,27 +53,22 @@ int main(int argc, char** argv) {
   const int seeds = args.size() > 2 ? args[2].toInt() : 20;
   const int keys = args.size() > 3 ? args[3].toInt() : 150;
   QTextStream out(stdout);
-  int ours = 0, qts = 0, skipped = 0;
+  int differences = 0, skipped = 0;
   for (int seed = first; seed < first + seeds; ++seed) {
     for (int kind = 0; kind < 2; ++kind) {
-      const Run shortcut = TypeInto(kind, unsigned(seed), keys, true);
-      if (shortcut.key < 0) continue;
-      if (shortcut.key == 0) {
+      const Run run = TypeInto(kind, unsigned(seed), keys);
+      if (run.key < 0) continue;
+      if (run.key == 0) {
         ++skipped;
         continue;
       }
-      const Run qt = TypeInto(kind, unsigned(seed), shortcut.key, false);
+      ++differences;
       const QString document = kind == 0 ? QStringLiteral("report") : QStringLiteral("generated");
-      if (qt.key < 0 || qt.key > shortcut.key) {
-        ++ours;
-        out << "SHORTCUT seed " << seed << ' ' << document << " key " << shortcut.key << ": " << shortcut.what << '\n';
-      } else {
-        ++qts;
-      }
+      out << "DIFFERS seed " << seed << ' ' << document << " key " << run.key << ": " << run.what << '\n';
       out.flush();
     }
   }
-  out << seeds * 2 << " documents, " << keys << " keys each: " << ours << " differences of the shortcut, " << qts
-      << " of Qt's own layout, " << skipped << " documents left out\n";
-  return ours;
+  out << seeds * 2 << " documents, " << keys << " keys each: " << differences << " differences, " << skipped
+      << " documents left out\n";
+  return differences;
 }

@@ -1,8 +1,6 @@
-// The editor's document layout: whatever path an edit takes (lines broken again in place or Qt's
-// own pass), the pages afterwards are exactly those of a fresh layout of the same document.
+// The editor's document layout (the page engine): after every kind of edit the pages are exactly
+// those of a fresh layout of the same document.
 #include <gtest/gtest.h>
-
-#include <QtGui/private/qtextdocumentlayout_p.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -18,7 +16,7 @@
 #include "DocumentGenerator.h"
 #include "LayoutCheck.h"
 #include "PagedEditor.h"
-#include "PagedLayout.h"
+#include "PageEngine.h"
 #include "ReportSample.h"
 #include "TablePagination.h"
 
@@ -80,7 +78,6 @@ QTextCursor NarrowFixedColumns(QTextDocument* document, int offset) {
 struct EditCase {
   const char* name;
   std::function<void(QTextDocument*)> edit;
-  bool inPlace;  // the edit is expected to leave everything after the paragraph alone
 };
 
 // Runs every case on a fresh report of 16 sections (8 tables) and compares the pages with a
@@ -94,10 +91,7 @@ void ExpectEveryCase(const EditCase (&cases)[N]) {
     WriteSampleReport(editor.Doc(), 16);
     editor.Format();
     ASSERT_GE(editor.PageCount(), 4);
-    const PagedLayoutCounts before = LayoutCounts(editor.Document());
     c.edit(editor.Document());
-    const PagedLayoutCounts after = LayoutCounts(editor.Document());
-    EXPECT_EQ(after.inPlace > before.inPlace, c.inPlace);
     ExpectSameLayoutAsFresh(editor.Document());
   }
 }
@@ -107,25 +101,23 @@ void ExpectEveryCase(const EditCase (&cases)[N]) {
 TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
   const EditCase cases[] = {
       {"a letter typed in prose above tables",
-       [](QTextDocument* d) { ProseCursor(d, 0).insertText(QStringLiteral("ж")); }, true},
+       [](QTextDocument* d) { ProseCursor(d, 0).insertText(QStringLiteral("ж")); }},
       {"a letter typed on a later page",
-       [](QTextDocument* d) { ProseCursor(d, 9).insertText(QStringLiteral("ж")); }, true},
+       [](QTextDocument* d) { ProseCursor(d, 9).insertText(QStringLiteral("ж")); }},
       {"a letter deleted",
-       [](QTextDocument* d) { ProseCursor(d, 1).deletePreviousChar(); }, true},
+       [](QTextDocument* d) { ProseCursor(d, 1).deletePreviousChar(); }},
       {"typing undone",
        [](QTextDocument* d) {
          ProseCursor(d, 2).insertText(QStringLiteral("ё"));
          d->undo();
-       },
-       true},
+       }},
       {"the first letter typed into a new paragraph",
        [](QTextDocument* d) {
          QTextCursor c = ProseCursor(d, 0);
          c.movePosition(QTextCursor::EndOfBlock);
          c.insertBlock();
          c.insertText(QStringLiteral("ж"));
-       },
-       true},
+       }},
       {"the first letter typed into a new paragraph right before a table",
        [](QTextDocument* d) {
          const QTextBlock before = NthTable(d, 1)->firstCursorPosition().block().previous();
@@ -133,8 +125,7 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
          c.setPosition(before.position() + before.length() - 1);
          c.insertBlock();
          c.insertText(QStringLiteral("ж"));
-       },
-       false},
+       }},
       {"a paragraph emptied letter by letter",
        [](QTextDocument* d) {
          QTextCursor c = ProseCursor(d, 1);
@@ -142,14 +133,12 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
          c.insertBlock();
          TypeAt(c, QStringLiteral("жжж"));
          for (int i = 0; i < 3; ++i) c.deletePreviousChar();
-       },
-       true},
+       }},
       {"a letter typed in place, then a new paragraph pages further on",
        [](QTextDocument* d) {
          ProseCursor(d, 0).insertText(QStringLiteral("ж"));
          ProseCursor(d, 12).insertBlock();
-       },
-       true},
+       }},
       {"a letter deleted from a line wider than the page",
        [](QTextDocument* d) {
          QTextCursor c = ProseCursor(d, 0);
@@ -158,26 +147,23 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
          c.mergeBlockFormat(whole);
          c.insertText(QString(40, QChar(u'ш')));
          c.deletePreviousChar();
-       },
-       false},
+       }},
       {"a long word that adds a line",
-       [](QTextDocument* d) { ProseCursor(d, 0).insertText(QString(90, QChar(u'ш'))); }, false},
+       [](QTextDocument* d) { ProseCursor(d, 0).insertText(QString(90, QChar(u'ш'))); }},
       {"a large letter that makes its line taller",
        [](QTextDocument* d) {
          QTextCharFormat big;
          big.setFontPointSize(28);
          ProseCursor(d, 0).insertText(QStringLiteral("Я"), big);
-       },
-       false},
+       }},
       {"a new paragraph",
-       [](QTextDocument* d) { ProseCursor(d, 0).insertBlock(); }, false},
+       [](QTextDocument* d) { ProseCursor(d, 0).insertBlock(); }},
       {"a selection across paragraphs deleted",
        [](QTextDocument* d) {
          QTextCursor c = ProseCursor(d, 0);
          c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
          c.removeSelectedText();
-       },
-       false},
+       }},
       {"a letter turning a right-to-left paragraph left-to-right",
        [](QTextDocument* d) {
          QTextCursor c = ProseCursor(d, 0);
@@ -186,99 +172,85 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
          c.insertText(QString(QChar(0x200F)) + QStringLiteral("7528"));
          c.movePosition(QTextCursor::StartOfBlock);
          c.insertText(QStringLiteral("Л"));
-       },
-       false},
+       }},
       {"a paragraph turned centred",
        [](QTextDocument* d) {
          QTextBlockFormat centred;
          centred.setAlignment(Qt::AlignHCenter);
          ProseCursor(d, 0).mergeBlockFormat(centred);
-       },
-       false},
+       }},
   };
   ExpectEveryCase(cases);
 }
 
-// In a cell the first key always goes to Qt's layout (the paragraph's widths before the change
-// are not known yet); the cases type at least twice.
+// Edits in table cells: a cell's paragraphs decide its column's widths.
 TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
   const EditCase cases[] = {
       {"letters typed in a report table cell",
-       [](QTextDocument* d) { TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж")); }, true},
+       [](QTextDocument* d) { TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж")); }},
       {"the first key in a cell, the layout readied for the caret there",
        [](QTextDocument* d) {
          QTextCursor c = CellCursor(d, 3, 1, 1, 7);
-         PrepareForTyping(d, c.position());
          ExpectSameLayoutAsFresh(d);
          c.insertText(QStringLiteral("ж"));
-       },
-       true},
+       }},
       {"letters deleted in a report table cell",
        [](QTextDocument* d) {
          QTextCursor c = CellCursor(d, 2, 1, 1, 7);
          c.insertText(QStringLiteral("ж"));
          c.deletePreviousChar();
          c.deletePreviousChar();
-       },
-       true},
+       }},
       {"typing in a cell undone",
        [](QTextDocument* d) {
          TypeAt(CellCursor(d, 1, 3, 1, 7), QStringLiteral("жжж"));
          d->undo();
-       },
-       true},
+       }},
       {"the widest paragraph of a variable column shortened",
        [](QTextDocument* d) {
          QTextCursor c(d);
          c.setPosition(NthTable(d, 0)->cellAt(2, 1).lastPosition());
          c.deletePreviousChar();
          c.deletePreviousChar();
-       },
-       false},
+       }},
       {"the widest paragraph of a variable column lengthened",
        [](QTextDocument* d) {
          QTextCursor c(d);
          c.setPosition(NthTable(d, 0)->cellAt(2, 1).lastPosition());
          TypeAt(c, QStringLiteral("жж"));
-       },
-       false},
+       }},
       {"a wrapping paragraph of a variable column short of its natural width lengthened",
        [](QTextDocument* d) {
          CellCursor(d, 0, 1, 1, 0).insertText(LongCellText());
          TypeAt(CellCursor(d, 0, 1, 1, 12), QStringLiteral("жж"));
-       },
-       true},
+       }},
       {"the same paragraph shortened",
        [](QTextDocument* d) {
          CellCursor(d, 0, 1, 1, 0).insertText(LongCellText());
          QTextCursor c = CellCursor(d, 0, 1, 1, 12);
          c.deletePreviousChar();
          c.deletePreviousChar();
-       },
-       true},
+       }},
       {"the same paragraph cut back to its column's width",
        [](QTextDocument* d) {
          CellCursor(d, 0, 1, 1, 0).insertText(LongCellText());
          QTextCursor c = CellCursor(d, 0, 1, 1, 0);
          c.setPosition(c.position() + LongCellText().size(), QTextCursor::KeepAnchor);
          c.removeSelectedText();
-       },
-       false},
+       }},
       {"fixed column widths",
        [](QTextDocument* d) {
          const QTextLength fixed(QTextLength::FixedLength, 140);
          SetWidths(NthTable(d, 0), QTextLength(), {fixed, fixed, fixed});
          TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж"));
-       },
-       true},
+       }},
       {"percentage column widths",
        [](QTextDocument* d) {
          SetWidths(NthTable(d, 0), QTextLength(QTextLength::PercentageLength, 100),
                    {QTextLength(QTextLength::PercentageLength, 30), QTextLength(QTextLength::PercentageLength, 30),
                     QTextLength(QTextLength::PercentageLength, 40)});
          TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж"));
-       },
-       true},
+       }},
       {"the widest paragraph of a percentage column lengthened",
        [](QTextDocument* d) {
          SetWidths(NthTable(d, 0), QTextLength(QTextLength::PercentageLength, 100),
@@ -287,8 +259,7 @@ TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
          QTextCursor c(d);
          c.setPosition(NthTable(d, 0)->cellAt(2, 1).lastPosition());
          TypeAt(c, QStringLiteral("жж"));
-       },
-       true},
+       }},
       {"a word wider than its percentage column shortened",
        [](QTextDocument* d) {
          const QTextLength tenth(QTextLength::PercentageLength, 10);
@@ -298,8 +269,7 @@ TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
          c.setPosition(c.position() - 2);
          c.deletePreviousChar();
          c.deletePreviousChar();
-       },
-       false},
+       }},
       {"a word broken in a narrow fixed column shortened",
        [](QTextDocument* d) {
          QTextCursor c = NarrowFixedColumns(d, 0);
@@ -307,8 +277,7 @@ TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
          c.setPosition(c.position() - 2);
          c.deletePreviousChar();
          c.deletePreviousChar();
-       },
-       true},
+       }},
       {"an unbreakable line wider than its fixed column shortened",
        [](QTextDocument* d) {
          QTextCursor c = NarrowFixedColumns(d, 7);
@@ -317,14 +286,12 @@ TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
          c.mergeBlockFormat(whole);
          c.deletePreviousChar();
          c.deletePreviousChar();
-       },
-       false},
+       }},
       {"a cell spanning two columns above",
        [](QTextDocument* d) {
          NthTable(d, 0)->mergeCells(0, 0, 1, 2);
          TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж"));
-       },
-       false},
+       }},
       {"a nested table and its outer table",
        [](QTextDocument* d) {
          QTextCursor c = CellCursor(d, 0, 1, 1, 0);
@@ -332,8 +299,7 @@ TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
          c.insertText(QStringLiteral("Вложенная"));
          TypeAt(nested->cellAt(0, 0).lastCursorPosition(), QStringLiteral("жж"));
          TypeAt(CellCursor(d, 0, 1, 0, 7), QStringLiteral("жж"));
-       },
-       false},
+       }},
       {"a cell of a row broken across pages",
        [](QTextDocument* d) {
          QTextCursor c(d);
@@ -351,8 +317,7 @@ TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
          ASSERT_GT(int(d->documentLayout()->blockBoundingRect(block).top() / page), firstPage);
          c.setPosition(block.position() + 7);
          TypeAt(c, QStringLiteral("жж"));
-       },
-       true},
+       }},
   };
   ExpectEveryCase(cases);
 }
@@ -383,9 +348,7 @@ TEST(PagedLayoutTest, KeptWholeRowsStayExact) {
     SCOPED_TRACE(r);
     QTextCursor c(editor.Document());
     c.setPosition(qtable->cellAt(r, 0).firstPosition() + 2);
-    const PagedLayoutCounts before = LayoutCounts(editor.Document());
     TypeAt(c, QStringLiteral("жжж"));
-    EXPECT_GT(LayoutCounts(editor.Document()).inPlace, before.inPlace);
     ExpectSameLayoutAsFresh(editor.Document());
   }
 }
@@ -403,13 +366,12 @@ TEST(PagedLayoutTest, ManyKeysInARowStayExact) {
     else
       cursor.insertText(k % 5 == 4 ? QStringLiteral(" ") : QStringLiteral("к"));
   }
-  EXPECT_GT(LayoutCounts(editor.Document()).inPlace, 100);
   ExpectSameLayoutAsFresh(editor.Document());
 }
 
 // A change of the whole document (the first layout, the page setup, the default font) is laid
-// out in one pass; the pages are those Qt's own layout makes in its timed steps.
-TEST(PagedLayoutTest, WholeDocumentChangesLayOutAsQtDoes) {
+// out afresh.
+TEST(PagedLayoutTest, WholeDocumentChangesLayOutAfresh) {
   PagedEditor editor;
   editor.BeginWriting();
   WriteSampleReport(editor.Doc(), 16);
@@ -453,7 +415,6 @@ TEST(PagedLayoutTest, ManyKeysInACellStayExact) {
       else
         cursor.insertText(k % 5 == 4 ? QStringLiteral(" ") : QStringLiteral("к"));
     }
-    EXPECT_GT(LayoutCounts(editor.Document()).inPlace, longParagraph ? 60 : 5);
     ExpectSameLayoutAsFresh(editor.Document());
   }
 }
@@ -462,8 +423,7 @@ TEST(PagedLayoutTest, RandomEditsStayExact) {
   // Keys at random places of a report whose tables have columns that follow their text, given
   // percentages, fixed widths or a long paragraph to wrap: letters, a long word, spaces, tabs,
   // a bold letter, a right-to-left letter, line and paragraph breaks, deletions, in prose and in
-  // cells. After every key, laid out in place or by Qt, the pages are compared with a fresh
-  // layout: a shortcut that leaves Qt's own state behind shows at Qt's next pass.
+  // cells. After every key the pages are compared with a fresh layout.
   PagedEditor editor;
   editor.BeginWriting();
   WriteSampleReport(editor.Doc(), 10);
@@ -471,16 +431,12 @@ TEST(PagedLayoutTest, RandomEditsStayExact) {
   QTextDocument* document = editor.Document();
   GiveTablesEveryKindOfColumn(document);
   std::mt19937 random(7);
-  int inPlace = 0;
   for (int k = 0; k < 120; ++k) {
-    const int before = LayoutCounts(document).inPlace;
     const QString key = TypeRandomKey(document, random);
-    inPlace += LayoutCounts(document).inPlace - before;
     SCOPED_TRACE(QStringLiteral("key %1: %2").arg(k).arg(key).toStdString());
     ExpectSameLayoutAsFresh(document);
     if (::testing::Test::HasFailure()) return;
   }
-  EXPECT_GT(inPlace, 30);
 }
 
 TEST(PagedLayoutTest, ADocumentOfManyFontsLaysOut) {

@@ -17,11 +17,10 @@ bool IsInlineObjectFrame(const QTextFrame* frame) { return frame->firstPosition(
 
 // An empty paragraph right before a table is tucked into the table's top border, unless it shows
 // something of its own (a rule, a background).
-bool EmptyBeforeTable(const QTextBlock& block, const QTextBlockFormat& format, const QTextFrame::iterator& next) {
-  return !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame()) && block.isValid() && block.length() == 1 &&
+bool EmptyBeforeTable(const QTextBlock& block, const QTextBlockFormat& format, const QTextFrame* next) {
+  return qobject_cast<const QTextTable*>(next) && block.isValid() && block.length() == 1 &&
          !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) &&
-         !format.hasProperty(QTextFormat::BackgroundBrush) &&
-         next.currentFrame()->firstPosition() == block.position() + 1;
+         !format.hasProperty(QTextFormat::BackgroundBrush) && next->firstPosition() == block.position() + 1;
 }
 
 bool EmptyAfterTable(const QTextBlock& block, const QTextFrame* previous) {
@@ -69,23 +68,55 @@ Qt::Alignment VisualAlignment(Qt::LayoutDirection direction, Qt::Alignment align
   return alignment;
 }
 
-FrameBox* BoxOf(QTextFrame* frame) {
-  if (auto* table = qobject_cast<QTextTable*>(frame)) return TableBoxOf(table);
-  auto* box = dynamic_cast<FrameBox*>(frame->layoutData());
-  if (!box) {
-    box = new FrameBox;
-    frame->setLayoutData(box);
+namespace {
+// The engine of every document laid out by one.
+QHash<const QTextDocument*, PageEngine*>& Engines() {
+  static QHash<const QTextDocument*, PageEngine*> engines;
+  return engines;
+}
+}  // namespace
+
+PageEngine::PageEngine(QTextDocument* document) : QAbstractTextDocumentLayout(document) {
+  Engines().insert(document, this);
+  RegisterPictures();
+}
+
+PageEngine::~PageEngine() {
+  for (auto it = Engines().begin(); it != Engines().end();) {
+    if (it.value() == this)
+      it = Engines().erase(it);
+    else
+      ++it;
   }
-  return box;
+}
+
+FrameBox* PageEngine::Box(QTextFrame* frame) {
+  std::unique_ptr<FrameBox>& box = boxes_[frame];
+  const bool table = qobject_cast<QTextTable*>(frame) != nullptr;
+  if (!box || (table && !dynamic_cast<TableBox*>(box.get()))) {
+    if (table)
+      box = std::make_unique<TableBox>();
+    else
+      box = std::make_unique<FrameBox>();
+  }
+  return box.get();
+}
+
+FrameBox* BoxOf(QTextFrame* frame) {
+  static FrameBox none;
+  PageEngine* engine = Engines().value(frame->document());
+  if (!engine) {
+    none = FrameBox();
+    return &none;
+  }
+  return engine->Box(frame);
 }
 
 TableBox* TableBoxOf(QTextTable* table) {
-  auto* box = dynamic_cast<TableBox*>(table->layoutData());
-  if (!box) {
-    box = new TableBox;
-    table->setLayoutData(box);
-  }
-  return box;
+  static TableBox none;
+  if (auto* box = dynamic_cast<TableBox*>(BoxOf(table))) return box;
+  none = TableBox();
+  return &none;
 }
 
 double PageEngine::Scale() const {
@@ -120,7 +151,7 @@ void PageEngine::LayoutFrame(QTextFrame* frame, Fx parentY) {
   LayoutFrame(frame, width, height, parentY);
 }
 
-void PageEngine::LayoutFrame(QTextFrame* frame, Fx width, Fx height, Fx parentY) {
+Fx PageEngine::FrameHead(QTextFrame* frame, Fx width, Fx height) {
   FrameBox* box = BoxOf(frame);
   const QTextFrameFormat format = frame->frameFormat();
   const double scale = Scale();
@@ -147,10 +178,15 @@ void PageEngine::LayoutFrame(QTextFrame* frame, Fx width, Fx height, Fx parentY)
     box->effectiveBottom = box->bottomMargin + box->border + box->padding;
   }
   const Fx contentsWidth = width - (box->border + box->padding) * 2 - box->leftMargin - box->rightMargin;
-  box->contentsHeight = height != FxInt(-1)
-                            ? height - (box->border + box->padding) * 2 - box->topMargin - box->bottomMargin
-                            : height;
+  box->contentsHeight =
+      height != FxInt(-1) ? height - (box->border + box->padding) * 2 - box->topMargin - box->bottomMargin : height;
   box->laidOut = true;
+  return contentsWidth;
+}
+
+void PageEngine::LayoutFrame(QTextFrame* frame, Fx width, Fx height, Fx parentY) {
+  FrameBox* box = BoxOf(frame);
+  const Fx contentsWidth = FrameHead(frame, width, height);
   if (IsInlineObjectFrame(frame)) return;
   box->contentsWidth = contentsWidth;
   if (auto* table = qobject_cast<QTextTable*>(frame)) {
@@ -186,120 +222,124 @@ void PageEngine::LayoutFrame(QTextFrame* frame, Fx width, Fx height, Fx parentY)
   box->width = actualWidth + marginWidth;
 }
 
+void PageEngine::PlaceFrame(QTextFrame* child, Flow* flow, Fx width) {
+  FrameBox* box = BoxOf(child);
+  const QTextFrameFormat format = child->frameFormat();
+  // Floating frames are laid out where they stand, in the flow.
+  if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) flow->NewPage();
+  const Fx left = flow->left;
+  const Fx right = flow->right;
+  auto* table = qobject_cast<QTextTable*>(child);
+  const Qt::Alignment align = table ? (table->format().alignment() & Qt::AlignHorizontal_Mask) : Qt::AlignLeft;
+  box->x = left;
+  box->y = flow->y;
+  const auto layOut = [&] {
+    if (width != Fx{})
+      LayoutFrame(child, width, FxInt(-1), flow->frameY);
+    else
+      LayoutFrame(child, flow->frameY);
+  };
+  layOut();
+  // The whole frame goes to the next page when its first line or row would start below the
+  // page's foot.
+  Fx first = box->y;
+  if (table) {
+    first += TableBoxOf(table)->rowY.empty() ? Fx{} : TableBoxOf(table)->rowY[0];
+  } else {
+    const QTextFrame::iterator inside = child->begin();
+    if (!inside.atEnd()) {
+      if (inside.currentFrame()) {
+        first += BoxOf(inside.currentFrame())->y;
+      } else {
+        const QTextLayout* layout = inside.currentBlock().layout();
+        first += Fx::Real(layout->position().y() + (layout->lineCount() ? layout->lineAt(0).y() : 0.0));
+      }
+    }
+  }
+  if (first + flow->frameY > flow->pageBottom) {
+    flow->NewPage();
+    box->y = flow->y;
+    layOut();
+  }
+  if (right - left > box->width) {
+    if (align & Qt::AlignRight)
+      box->x += flow->right - box->width;
+    else if (align & Qt::AlignHCenter)
+      box->x += (flow->right - box->width) / 2;
+  }
+  flow->y += box->height;
+  flow->pageBottom = flow->pageHeight * (flow->CurrentPage() + 1) - flow->pageBottomMargin;
+  if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) flow->NewPage();
+  flow->minimumWidth = Max(flow->minimumWidth, box->minimumWidth);
+  flow->maximumWidth = Min(flow->maximumWidth, box->maximumWidth);
+}
+
+Fx PageEngine::PlaceBlock(const QTextBlock& block, Flow* flow, const Neighbours& around) {
+  const QTextBlockFormat format = block.blockFormat();
+  if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) flow->NewPage();
+  const Fx startY = flow->y;
+  const Fx startBottom = flow->pageBottom;
+  const Fx outerMaximum = flow->maximumWidth;
+  flow->maximumWidth = Fx{};
+  const QTextBlockFormat previousFormat =
+      around.lastBlock.isValid() ? around.lastBlock.blockFormat() : QTextBlockFormat();
+  const QTextBlockFormat* previous = around.lastBlock.isValid() ? &previousFormat : nullptr;
+  LayoutBlock(block, format, flow, previous);
+
+  if (EmptyBeforeTable(block, format, around.nextFrame)) {
+    const double lastBottom = around.lastBlock.isValid() ? previousFormat.bottomMargin() : 0.0;
+    flow->y = startY + Fx::Real(std::max(lastBottom, format.topMargin()));
+    flow->pageBottom = startBottom;
+  } else {
+    QTextFrame* lastFrame = around.lastFrame;
+    if (EmptyAfterTable(block, lastFrame)) {
+      const FrameBox* tableBox = BoxOf(lastFrame);
+      QTextLayout* layout = block.layout();
+      layout->setPosition(QPointF((tableBox->x + tableBox->width).Real(),
+                                  (tableBox->y + tableBox->height).Real() - layout->boundingRect().height()));
+      flow->y = startY;
+      flow->pageBottom = startBottom;
+    }
+    if (LineSeparatorAfterTable(block, lastFrame)) {
+      const FrameBox* tableBox = BoxOf(lastFrame);
+      QTextLayout* layout = block.layout();
+      const Fx height = layout->lineCount() > 0 ? Fx::Real(layout->lineAt(0).height()) : Fx{};
+      if (flow->pageBottom == startBottom) {
+        flow->y -= height;
+        layout->setPosition(layout->position() - QPointF(0, height.Real()));
+      } else {
+        flow->y = startY - height;
+        flow->pageBottom = startBottom;
+        LayoutBlock(block, format, flow, previous);
+      }
+      if (layout->lineCount() > 0) {
+        const QPointF linePosition((tableBox->x + tableBox->width).Real(),
+                                   (tableBox->y + tableBox->height - height).Real());
+        layout->lineAt(0).setPosition(linePosition - layout->position());
+      }
+    }
+    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) flow->NewPage();
+  }
+  const Fx widest = flow->maximumWidth;
+  flow->maximumWidth = outerMaximum;
+  return widest;
+}
+
 void PageEngine::LayoutFlow(QTextFrame::iterator it, Flow* flow, Fx width) {
-  QTextFrame::iterator previous;
-  QTextBlockFormat previousFormat;
+  Neighbours around;
   Fx widestBlock;
   while (!it.atEnd()) {
     if (QTextFrame* child = it.currentFrame()) {
-      FrameBox* box = BoxOf(child);
-      const QTextFrameFormat format = child->frameFormat();
-      // Floating frames are laid out where they stand, in the flow.
-      if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) flow->NewPage();
-      const Fx left = flow->left;
-      const Fx right = flow->right;
-      auto* table = qobject_cast<QTextTable*>(child);
-      const Qt::Alignment align = table ? (table->format().alignment() & Qt::AlignHorizontal_Mask) : Qt::AlignLeft;
-      box->x = left;
-      box->y = flow->y;
-      const auto layOut = [&] {
-        if (width != Fx{})
-          LayoutFrame(child, width, FxInt(-1), flow->frameY);
-        else
-          LayoutFrame(child, flow->frameY);
-      };
-      layOut();
-      {
-        // The whole frame goes to the next page when its first line or row would start below the
-        // page's foot.
-        Fx first = box->y;
-        if (table) {
-          first += TableBoxOf(table)->rowY.empty() ? Fx{} : TableBoxOf(table)->rowY[0];
-        } else {
-          const QTextFrame::iterator inside = child->begin();
-          if (!inside.atEnd()) {
-            if (inside.currentFrame()) {
-              first += BoxOf(inside.currentFrame())->y;
-            } else {
-              const QTextLayout* layout = inside.currentBlock().layout();
-              first += Fx::Real(layout->position().y() + (layout->lineCount() ? layout->lineAt(0).y() : 0.0));
-            }
-          }
-        }
-        if (first + flow->frameY > flow->pageBottom) {
-          flow->NewPage();
-          box->y = flow->y;
-          layOut();
-        }
-      }
-      if (right - left > box->width) {
-        if (align & Qt::AlignRight)
-          box->x += flow->right - box->width;
-        else if (align & Qt::AlignHCenter)
-          box->x += (flow->right - box->width) / 2;
-      }
-      flow->y += box->height;
-      flow->pageBottom = flow->pageHeight * (flow->CurrentPage() + 1) - flow->pageBottomMargin;
-      if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) flow->NewPage();
-      flow->minimumWidth = Max(flow->minimumWidth, box->minimumWidth);
-      flow->maximumWidth = Min(flow->maximumWidth, box->maximumWidth);
-      previous = it;
+      PlaceFrame(child, flow, width);
+      around = {QTextBlock(), child, nullptr};
       ++it;
       continue;
     }
-
-    QTextFrame::iterator last;
-    if (!previous.atEnd() && previous != it) last = previous;
-    previous = it;
     const QTextBlock block = it.currentBlock();
     ++it;
-    const QTextBlockFormat format = block.blockFormat();
-    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) flow->NewPage();
-    const Fx startY = flow->y;
-    const Fx startBottom = flow->pageBottom;
-    const Fx outerMaximum = flow->maximumWidth;
-    flow->maximumWidth = Fx{};
-    const bool afterBlock = last.currentBlock().isValid();
-    LayoutBlock(block, format, flow, afterBlock ? &previousFormat : nullptr);
-
-    if (EmptyBeforeTable(block, format, it)) {
-      const QTextBlock lastBlock = last.currentBlock();
-      const double lastBottom = lastBlock.isValid() ? lastBlock.blockFormat().bottomMargin() : 0.0;
-      flow->y = startY + Fx::Real(std::max(lastBottom, format.topMargin()));
-      flow->pageBottom = startBottom;
-    } else {
-      QTextFrame* lastFrame = last.currentFrame();
-      if (EmptyAfterTable(block, lastFrame)) {
-        const FrameBox* tableBox = BoxOf(lastFrame);
-        QTextLayout* layout = block.layout();
-        layout->setPosition(QPointF((tableBox->x + tableBox->width).Real(),
-                                    (tableBox->y + tableBox->height).Real() - layout->boundingRect().height()));
-        flow->y = startY;
-        flow->pageBottom = startBottom;
-      }
-      if (LineSeparatorAfterTable(block, lastFrame)) {
-        const FrameBox* tableBox = BoxOf(lastFrame);
-        QTextLayout* layout = block.layout();
-        const Fx height = layout->lineCount() > 0 ? Fx::Real(layout->lineAt(0).height()) : Fx{};
-        if (flow->pageBottom == startBottom) {
-          flow->y -= height;
-          layout->setPosition(layout->position() - QPointF(0, height.Real()));
-        } else {
-          flow->y = startY - height;
-          flow->pageBottom = startBottom;
-          LayoutBlock(block, format, flow, afterBlock ? &previousFormat : nullptr);
-        }
-        if (layout->lineCount() > 0) {
-          const QPointF linePosition((tableBox->x + tableBox->width).Real(),
-                                     (tableBox->y + tableBox->height - height).Real());
-          layout->lineAt(0).setPosition(linePosition - layout->position());
-        }
-      }
-      if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) flow->NewPage();
-    }
-    widestBlock = Max(widestBlock, flow->maximumWidth);
-    flow->maximumWidth = outerMaximum;
-    previousFormat = format;
+    around.nextFrame = it.atEnd() ? nullptr : it.currentFrame();
+    widestBlock = Max(widestBlock, PlaceBlock(block, flow, around));
+    around = {block, nullptr, nullptr};
   }
   if (flow->maximumWidth == kUnlimited && widestBlock > Fx{})
     flow->maximumWidth = widestBlock;
@@ -403,6 +443,167 @@ void PageEngine::LayoutBlock(const QTextBlock& block, const QTextBlockFormat& fo
   flow->minimumWidth = Max(flow->minimumWidth, Fx::Real(layout->minimumWidth()) + margins);
   const Fx widest = Fx::Real(layout->maximumWidth()) + margins;
   if (widest > Fx{}) flow->maximumWidth = flow->maximumWidth == kUnlimited ? widest : Max(flow->maximumWidth, widest);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The root frame
+
+bool PageEngine::PrepareRoot() {
+  QTextFrame* root = document()->rootFrame();
+  FrameBox* box = BoxOf(root);
+  box->x = box->y = Fx{};
+  const QTextFrameFormat format = root->frameFormat();
+  const double room = std::max(0.0, document()->pageSize().width());
+  Fx width = Fx::Real(format.width().value(room));
+  if (format.width().type() == QTextLength::FixedLength) width = ScaleFx(width);
+  const Fx height =
+      format.height().type() != QTextLength::PercentageLength ? Fx::Real(format.height().value(-1)) : FxInt(-1);
+  const Fx contentsWidth = FrameHead(root, width, height);
+  box->contentsWidth = contentsWidth;
+  const RootSetup setup{box->topMargin, box->bottomMargin, box->leftMargin, box->rightMargin,
+                        box->border,    box->padding,      contentsWidth,   Fx::Real(document()->pageSize().height())};
+  const bool same = rootValid_ && setup == rootSetup_ && box->contentsHeight == FxInt(-1);
+  rootSetup_ = setup;
+  return same;
+}
+
+Flow PageEngine::RootFlow() const {
+  QTextFrame* root = document()->rootFrame();
+  const FrameBox* box = BoxOf(root);
+  Flow flow;
+  flow.frame = root;
+  flow.left = box->leftMargin + box->border + box->padding;
+  flow.right = flow.left + box->contentsWidth;
+  flow.y = box->topMargin + box->border + box->padding;
+  flow.pageHeight = Fx::Real(document()->pageSize().height());
+  if (flow.pageHeight < Fx{}) flow.pageHeight = kUnlimited;
+  flow.pageTopMargin = box->effectiveTop;
+  flow.pageBottomMargin = box->effectiveBottom;
+  flow.pageBottom = flow.pageHeight - flow.pageBottomMargin;
+  return flow;
+}
+
+std::vector<RootItem> PageEngine::RootItems() const {
+  std::vector<RootItem> items;
+  for (QTextFrame::iterator it = document()->rootFrame()->begin(); !it.atEnd(); ++it) {
+    RootItem item;
+    if (QTextFrame* frame = it.currentFrame()) {
+      item.frame = frame;
+      item.start = frame->firstPosition() - 1;
+      item.end = frame->lastPosition() + 1;
+    } else {
+      item.block = it.currentBlock();
+      item.start = item.block.position();
+      item.end = item.start + item.block.length() - 1;
+    }
+    items.push_back(item);
+  }
+  return items;
+}
+
+// Lays out the root items from `first` on. With `old` (the items of the layout before a change,
+// `shift` places off after the change), it stops at the first item from `stopFrom` on that begins
+// where it began before: everything from there on is laid out as it was.
+void PageEngine::RunRoot(Flow* flow, size_t first, const std::vector<RootItem>* old, size_t stopFrom, ptrdiff_t shift) {
+  for (size_t i = first; i < items_.size(); ++i) {
+    if (old && i >= stopFrom) {
+      const ptrdiff_t j = ptrdiff_t(i) - shift;
+      if (j >= 0 && size_t(j) < old->size() && (*old)[size_t(j)].inY == flow->y &&
+          (*old)[size_t(j)].inBottom == flow->pageBottom) {
+        for (size_t k = i; k < items_.size(); ++k) {
+          const RootItem& before = (*old)[size_t(ptrdiff_t(k) - shift)];
+          RootItem& item = items_[k];
+          item.inY = before.inY;
+          item.inBottom = before.inBottom;
+          item.contentsWidth = before.contentsWidth;
+          item.minimumWidth = before.minimumWidth;
+          item.maximumWidth = before.maximumWidth;
+          item.width = before.width;
+        }
+        flow->y = rootEndY_;
+        flow->pageBottom = rootEndBottom_;
+        return;
+      }
+    }
+    RootItem& item = items_[i];
+    item.inY = flow->y;
+    item.inBottom = flow->pageBottom;
+    flow->contentsWidth = Fx{};
+    flow->minimumWidth = Fx{};
+    flow->maximumWidth = kUnlimited;
+    ++itemsLaidOut_;
+    if (item.frame) {
+      PlaceFrame(item.frame, flow, Fx{});
+      item.maximumWidth = flow->maximumWidth;
+      item.width = BoxOf(item.frame)->width;
+    } else {
+      Neighbours around;
+      if (i > 0) {
+        around.lastBlock = items_[i - 1].block;
+        around.lastFrame = items_[i - 1].frame;
+      }
+      if (i + 1 < items_.size()) around.nextFrame = items_[i + 1].frame;
+      item.maximumWidth = PlaceBlock(item.block, flow, around);
+    }
+    item.contentsWidth = flow->contentsWidth;
+    item.minimumWidth = flow->minimumWidth;
+  }
+  rootEndY_ = flow->y;
+  rootEndBottom_ = flow->pageBottom;
+}
+
+void PageEngine::FinishRoot(const Flow& flow) {
+  FrameBox* box = BoxOf(document()->rootFrame());
+  Fx contentsWidth, minimumWidth, frameMaximum = kUnlimited, widestBlock, widestChild;
+  for (const RootItem& item : items_) {
+    contentsWidth = Max(contentsWidth, item.contentsWidth);
+    minimumWidth = Max(minimumWidth, item.minimumWidth);
+    if (item.frame) {
+      frameMaximum = Min(frameMaximum, item.maximumWidth);
+      widestChild = Max(widestChild, item.width);
+    } else {
+      widestBlock = Max(widestBlock, item.maximumWidth);
+    }
+  }
+  const Fx maximumWidth =
+      frameMaximum == kUnlimited && widestBlock > Fx{} ? widestBlock : Max(frameMaximum, widestBlock);
+  const Fx set = box->contentsWidth;
+  const Fx marginWidth = (box->border + box->padding) * 2 + box->leftMargin + box->rightMargin;
+  const Fx actualWidth = Max(set, Max(widestChild, contentsWidth));
+  box->contentsWidth = set <= Fx{} ? set : actualWidth;
+  box->minimumWidth = minimumWidth;
+  box->maximumWidth = maximumWidth;
+  box->height = box->contentsHeight == FxInt(-1)
+                    ? flow.y + box->border + box->padding + box->bottomMargin
+                    : box->contentsHeight + (box->border + box->padding) * 2 + box->topMargin + box->bottomMargin;
+  box->width = actualWidth + marginWidth;
+  rootValid_ = true;
+}
+
+// Lays the document out again after a change of [from, from + charsAdded): the items the change
+// touched, the one before them and the ones after them until an item begins where it began
+// before. False when the whole document must be laid out again.
+bool PageEngine::LayoutChange(int from, int charsAdded) {
+  if (!rootValid_ || !PrepareRoot()) return false;
+  std::vector<RootItem> old = std::move(items_);
+  items_ = RootItems();
+  if (items_.empty() || old.empty()) return false;
+  const int to = from + charsAdded;
+  size_t touched = 0;
+  while (touched + 1 < items_.size() && items_[touched].end < from) ++touched;
+  size_t last = touched;
+  while (last + 1 < items_.size() && items_[last + 1].start <= to) ++last;
+  const ptrdiff_t shift = ptrdiff_t(items_.size()) - ptrdiff_t(old.size());
+  const size_t first = touched > 0 ? touched - 1 : 0;
+  if (first >= old.size()) return false;
+  Flow flow = RootFlow();
+  if (first > 0) {
+    flow.y = old[first].inY;
+    flow.pageBottom = old[first].inBottom;
+  }
+  RunRoot(&flow, first, &old, last + 2, shift);
+  FinishRoot(flow);
+  return true;
 }
 
 }  // namespace engine

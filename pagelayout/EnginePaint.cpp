@@ -55,10 +55,11 @@ void DrawEdge(QPainter* painter, QRectF rect, Edge edge, QTextFrameFormat::Borde
     case QTextFrameFormat::BorderStyle_Dashed:
     case QTextFrameFormat::BorderStyle_DotDash:
     case QTextFrameFormat::BorderStyle_DotDotDash: {
-      QPen pen(brush, thickness, style == QTextFrameFormat::BorderStyle_Dotted   ? Qt::DotLine
-                                 : style == QTextFrameFormat::BorderStyle_Dashed ? Qt::DashLine
-                                 : style == QTextFrameFormat::BorderStyle_DotDash ? Qt::DashDotLine
-                                                                                   : Qt::DashDotDotLine);
+      QPen pen(brush, thickness,
+               style == QTextFrameFormat::BorderStyle_Dotted    ? Qt::DotLine
+               : style == QTextFrameFormat::BorderStyle_Dashed  ? Qt::DashLine
+               : style == QTextFrameFormat::BorderStyle_DotDash ? Qt::DashDotLine
+                                                                : Qt::DashDotDotLine);
       pen.setCapStyle(Qt::FlatCap);
       painter->save();
       painter->setPen(pen);
@@ -147,13 +148,15 @@ void DrawBoxBorder(QPainter* painter, const QTextDocument* document, const QRect
     if (!part.isValid()) continue;
     DrawEdge(painter, QRectF(QPointF(part.left(), part.top()), QPointF(part.left() + border, part.bottom() + border)),
              Edge::Left, style, brush);
-    DrawEdge(painter, QRectF(QPointF(part.left() + border, part.top()), QPointF(part.right() + border, part.top() + border)),
+    DrawEdge(painter,
+             QRectF(QPointF(part.left() + border, part.top()), QPointF(part.right() + border, part.top() + border)),
              Edge::Top, style, brush);
     DrawEdge(painter, QRectF(QPointF(part.right(), part.top() + border), QPointF(part.right() + border, part.bottom())),
              Edge::Right, style, brush);
-    DrawEdge(painter,
-             QRectF(QPointF(part.left() + border, part.bottom()), QPointF(part.right() + border, part.bottom() + border)),
-             Edge::Bottom, style, brush);
+    DrawEdge(
+        painter,
+        QRectF(QPointF(part.left() + border, part.bottom()), QPointF(part.right() + border, part.bottom() + border)),
+        Edge::Bottom, style, brush);
   }
   painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
@@ -176,7 +179,8 @@ QTextTableCell NeighbourCell(QTextTable* table, const QTextTableCell& cell, Edge
 bool SharesAxis(const QTextTableCell& cell, Edge edge, const QTextTableCell& other, Edge otherEdge) {
   switch (edge) {
     case Edge::Top: return cell.row() == other.row() + (otherEdge == Edge::Bottom ? other.rowSpan() : 0);
-    case Edge::Bottom: return cell.row() + cell.rowSpan() == other.row() + (otherEdge == Edge::Top ? 0 : other.rowSpan());
+    case Edge::Bottom:
+      return cell.row() + cell.rowSpan() == other.row() + (otherEdge == Edge::Top ? 0 : other.rowSpan());
     case Edge::Left: return cell.column() == other.column() + (otherEdge == Edge::Right ? other.columnSpan() : 0);
     case Edge::Right:
       return cell.column() + cell.columnSpan() == other.column() + (otherEdge == Edge::Left ? 0 : other.columnSpan());
@@ -202,10 +206,22 @@ class TableEdges {
       brush = table_->format().borderBrush();
     } else {
       switch (data.edge) {
-        case Edge::Top: brush = format.topBorderBrush(); style = format.topBorderStyle(); break;
-        case Edge::Bottom: brush = format.bottomBorderBrush(); style = format.bottomBorderStyle(); break;
-        case Edge::Left: brush = format.leftBorderBrush(); style = format.leftBorderStyle(); break;
-        case Edge::Right: brush = format.rightBorderBrush(); style = format.rightBorderStyle(); break;
+        case Edge::Top:
+          brush = format.topBorderBrush();
+          style = format.topBorderStyle();
+          break;
+        case Edge::Bottom:
+          brush = format.bottomBorderBrush();
+          style = format.bottomBorderStyle();
+          break;
+        case Edge::Left:
+          brush = format.leftBorderBrush();
+          style = format.leftBorderStyle();
+          break;
+        case Edge::Right:
+          brush = format.rightBorderBrush();
+          style = format.rightBorderStyle();
+          break;
       }
     }
     if (style == QTextFrameFormat::BorderStyle_None) return;
@@ -230,9 +246,10 @@ class TableEdges {
         const double x = edge == Edge::Left ? 0 : -across;
         const QPointF top = edge == Edge::Left ? rect.topLeft() : rect.topRight();
         const QPointF bottom = edge == Edge::Left ? rect.bottomLeft() : rect.bottomRight();
-        p1 = top + QPointF(x, adjustTop ? std::floor(Anchor(cellOrHeader, data, headerRow != -1 ? Edge::Bottom : Edge::Top,
-                                                          false, ignoreAbove))
-                                        : 0);
+        p1 = top + QPointF(x, adjustTop
+                                  ? std::floor(Anchor(cellOrHeader, data, headerRow != -1 ? Edge::Bottom : Edge::Top,
+                                                      false, ignoreAbove))
+                                  : 0);
         p2 = bottom + QPointF(x, adjustBottom ? -std::ceil(Anchor(cell, data, Edge::Bottom, true, false)) : 0);
         break;
       }
@@ -283,7 +300,8 @@ class TableEdges {
     if (data < other) {
       *competing = other;
     } else if (other.width == data.width) {
-      if ((SameAxis(data.edge, competingEdge) && couldContinue) || (!VerticalEdge(data.edge) && VerticalEdge(competingEdge)))
+      if ((SameAxis(data.edge, competingEdge) && couldContinue) ||
+          (!VerticalEdge(data.edge) && VerticalEdge(competingEdge)))
         *competing = other;
     }
     if (widestOrthogonal && other.width > widestOrthogonal->width) *widestOrthogonal = other;
@@ -351,8 +369,10 @@ class EngineDraw {
       const double border = box->border.Real();
       const double w = rect.width() - 2 * border - box->leftMargin.Real() - box->rightMargin.Real();
       const double h = rect.height() - 2 * border - box->topMargin.Real() - box->bottomMargin.Real();
-      DrawBoxBorder(painter_, document_, QRectF(rect.left() + box->leftMargin.Real(), rect.top() + box->topMargin.Real(), w + border, h + border),
-                    box->effectiveTop.Real(), box->effectiveBottom.Real(), border, format.borderBrush(), format.borderStyle());
+      DrawBoxBorder(
+          painter_, document_,
+          QRectF(rect.left() + box->leftMargin.Real(), rect.top() + box->topMargin.Real(), w + border, h + border),
+          box->effectiveTop.Real(), box->effectiveBottom.Real(), border, format.borderBrush(), format.borderStyle());
       painter_->restore();
     }
   }
@@ -532,7 +552,8 @@ class EngineDraw {
     double pageHeight = document_->pageSize().height();
     Fx pageFx = pageHeight > 0 ? Fx::Real(pageHeight) : kUnlimited;
     Fx absoluteY = box->y;
-    for (QTextFrame* parent = table->parentFrame(); parent; parent = parent->parentFrame()) absoluteY += BoxOf(parent)->y;
+    for (QTextFrame* parent = table->parentFrame(); parent; parent = parent->parentFrame())
+      absoluteY += BoxOf(parent)->y;
     const int startPage = (absoluteY / pageFx).Truncate();
     const int endPage = ((absoluteY + box->height) / pageFx).Truncate();
     const QRectF frameRect(at, QSizeF(box->width.Real(), box->height.Real()));
@@ -581,8 +602,9 @@ class EngineDraw {
     if (context.clip.isValid()) {
       QRectF reach = rect;
       if (box->collapse) {
-        reach.adjust(-AxisEdge(table, box, cell, Edge::Left).width / 2, -AxisEdge(table, box, cell, Edge::Top).width / 2,
-                     AxisEdge(table, box, cell, Edge::Right).width / 2, AxisEdge(table, box, cell, Edge::Bottom).width / 2);
+        reach.adjust(
+            -AxisEdge(table, box, cell, Edge::Left).width / 2, -AxisEdge(table, box, cell, Edge::Top).width / 2,
+            AxisEdge(table, box, cell, Edge::Right).width / 2, AxisEdge(table, box, cell, Edge::Bottom).width / 2);
       } else {
         const double border = box->border.Real();
         reach.adjust(-border, -border, border, border);
@@ -619,7 +641,8 @@ class EngineDraw {
         case QTextFrameFormat::BorderStyle_Ridge: style = QTextFrameFormat::BorderStyle_Groove; break;
         default: break;
       }
-      DrawBoxBorder(painter_, document_, borderRect, topMargin, bottomMargin, border, table->format().borderBrush(), style);
+      DrawBoxBorder(painter_, document_, borderRect, topMargin, bottomMargin, border, table->format().borderBrush(),
+                    style);
       painter_->restore();
     }
     const QBrush background = cell.format().background();
@@ -634,7 +657,8 @@ class EngineDraw {
         for (int page = top; page <= bottom; ++page) {
           QRectF part = rect.toRect();
           part.setTop(std::max(part.top(), std::max(page * pageHeight + topMargin, context.clip.top())));
-          part.setBottom(std::min(part.bottom(), std::min((page + 1) * pageHeight - bottomMargin, context.clip.bottom())));
+          part.setBottom(
+              std::min(part.bottom(), std::min((page + 1) * pageHeight - bottomMargin, context.clip.bottom())));
           if (part.bottom() <= part.top()) continue;
           FillBackground(painter_, part, background, rect.topLeft());
         }
@@ -642,10 +666,10 @@ class EngineDraw {
       if (background.style() > Qt::SolidPattern) painter_->setBrushOrigin(rect.topLeft());
     }
     CellBorders(table, box, cell, rect);
-    const QPointF origin(rect.left() + CellPaddingLeft(table, box, cell).Real(),
-                         rect.top() + (CellPaddingTop(table, box, cell) +
-                                       box->verticalOffsets[size_t(r) * box->columns + cell.column()])
-                                          .Real());
+    const QPointF origin(
+        rect.left() + CellPaddingLeft(table, box, cell).Real(),
+        rect.top() +
+            (CellPaddingTop(table, box, cell) + box->verticalOffsets[size_t(r) * box->columns + cell.column()]).Real());
     QTextBlock repaint;
     FlowItems(origin, cell.begin(), &repaint);
     if (repaint.isValid()) {
@@ -740,8 +764,9 @@ struct HitTester {
     }
     if (auto* table = qobject_cast<QTextTable*>(frame)) return InTable(table, relative, position);
     QTextFrame::iterator it = frame->begin();
-    *position = it.atEnd() ? frame->firstPosition()
-                           : it.currentFrame() ? it.currentFrame()->firstPosition() : it.currentBlock().position();
+    *position = it.atEnd()          ? frame->firstPosition()
+                : it.currentFrame() ? it.currentFrame()->firstPosition()
+                                    : it.currentBlock().position();
     return InFlow(it, Hit::Before, relative, position);
   }
 
@@ -770,9 +795,15 @@ struct HitTester {
     if (box->rows <= 0 || box->columns <= 0) return Hit::Before;
     const Fx y = Fx::Real(point.y()), x = Fx::Real(point.x());
     auto row = std::lower_bound(box->rowY.begin(), box->rowY.end(), y);
-    if (row == box->rowY.end()) --row; else if (row != box->rowY.begin()) --row;
+    if (row == box->rowY.end())
+      --row;
+    else if (row != box->rowY.begin())
+      --row;
     auto column = std::lower_bound(box->columnX.begin(), box->columnX.end(), x);
-    if (column == box->columnX.end()) --column; else if (column != box->columnX.begin()) --column;
+    if (column == box->columnX.end())
+      --column;
+    else if (column != box->columnX.begin())
+      --column;
     const QTextTableCell cell = table->cellAt(int(row - box->rowY.begin()), int(column - box->columnX.begin()));
     if (!cell.isValid()) return Hit::Before;
     *position = cell.firstPosition();
@@ -804,8 +835,8 @@ struct HitTester {
         offset = std::max(offset, line.textStart() + line.textLength());
       } else {
         if (lineRect.left() <= inside.x() && lineRect.right() >= inside.x()) hit = Hit::Exact;
-        offset = line.xToCursor(inside.x(), accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
-                                                                      : QTextLine::CursorBetweenCharacters);
+        offset = line.xToCursor(
+            inside.x(), accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
         break;
       }
     }
@@ -823,7 +854,8 @@ int PageEngine::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) cons
   const Hit hit = tester.InFrame(root, point, &position);
   if (accuracy == Qt::ExactHit && hit < Hit::Exact) return -1;
   int last = root->lastPosition();
-  if (tester.layout && !tester.layout->preeditAreaText().isEmpty()) last += int(tester.layout->preeditAreaText().length());
+  if (tester.layout && !tester.layout->preeditAreaText().isEmpty())
+    last += int(tester.layout->preeditAreaText().length());
   return std::clamp(position, 0, std::max(0, last));
 }
 

@@ -167,8 +167,7 @@ Flow PageEngine::LayoutCell(QTextTable* table, const QTextTableCell& cell, Fx wi
                        Padding(box, cell.format(), QTextFormat::TableCellTopPadding);
   const int headerRows = table->format().headerRowCount();
   if (box->collapse && headerRows > 0) {
-    const double headerEdge =
-        AxisEdge(table, box, table->cellAt(headerRows - 1, cell.column()), Edge::Bottom).width;
+    const double headerEdge = AxisEdge(table, box, table->cellAt(headerRows - 1, cell.column()), Edge::Bottom).width;
     flow.pageTopMargin += Fx::Real(headerEdge * box->scale / 2);
   }
   flow.pageBottomMargin =
@@ -229,8 +228,7 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
 
   Fx contentsWidth;
   for (;;) {
-    Fx remaining = box->contentsWidth - box->cellBorder * (columns * 2) - cellSpacing * (columns - 1) -
-                   cellSpacing * 2;
+    Fx remaining = box->contentsWidth - box->cellBorder * (columns * 2) - cellSpacing * (columns - 1) - cellSpacing * 2;
     if (box->collapse) remaining -= box->outerLeft + box->outerRight;
     const Fx initialTotal = remaining;
     box->widths.assign(columns, Fx{});
@@ -255,7 +253,8 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
         }
         Fx widest = box->maxWidths[i];
         if (flow.maximumWidth != kUnlimited)
-          widest = widest == kUnlimited ? flow.maximumWidth + widthPadding : Max(widest, flow.maximumWidth + widthPadding);
+          widest =
+              widest == kUnlimited ? flow.maximumWidth + widthPadding : Max(widest, flow.maximumWidth + widthPadding);
         if (widest == kUnlimited) continue;
         widest = widest.Ceil();
         toShare = widest;
@@ -483,9 +482,9 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
   const Fx effectiveBottom = box->bottomMargin + box->outerBottom + box->padding;
   const Fx effectiveLeft = box->leftMargin + box->outerLeft + box->padding;
   const Fx effectiveRight = box->rightMargin + box->outerRight + box->padding;
-  box->height = box->contentsHeight == FxInt(-1)
-                    ? box->rowY.back() + box->heights.back() + box->padding + box->border + cellSpacing + effectiveBottom
-                    : effectiveTop + box->contentsHeight + effectiveBottom;
+  box->height = box->contentsHeight == FxInt(-1) ? box->rowY.back() + box->heights.back() + box->padding + box->border +
+                                                       cellSpacing + effectiveBottom
+                                                 : effectiveTop + box->contentsHeight + effectiveBottom;
   box->width = effectiveLeft + box->contentsWidth + effectiveRight;
 }
 

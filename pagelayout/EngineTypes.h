@@ -4,10 +4,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QHash>
+#include <QTextBlock>
 #include <QTextFrame>
 #include <QTextOption>
 #include <climits>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "FontHolder.h"
@@ -35,8 +38,14 @@ struct Fx {
   Fx operator+(Fx o) const { return Fx{v + o.v}; }
   Fx operator-(Fx o) const { return Fx{v - o.v}; }
   Fx operator-() const { return Fx{-v}; }
-  Fx& operator+=(Fx o) { v += o.v; return *this; }
-  Fx& operator-=(Fx o) { v -= o.v; return *this; }
+  Fx& operator+=(Fx o) {
+    v += o.v;
+    return *this;
+  }
+  Fx& operator-=(Fx o) {
+    v -= o.v;
+    return *this;
+  }
   Fx operator*(int i) const { return Fx{v * i}; }
   Fx operator/(int i) const { return Fx{v / i}; }
   // Products and quotients of two lengths round to the nearest 1/64.
@@ -67,7 +76,8 @@ inline Fx Min(Fx a, Fx b) { return a < b ? a : b; }
 inline constexpr Fx kUnlimited{INT_MAX / 256};
 
 // What the engine keeps of a frame (the root frame, a frame inside the text, a table).
-struct FrameBox : public QTextFrameLayoutData {
+struct FrameBox {
+  virtual ~FrameBox() = default;
   // Top-left corner relative to the origin of the flow the frame sits in.
   Fx x, y;
   Fx width, height;
@@ -126,6 +136,24 @@ struct Flow {
   }
 };
 
+// The items beside a paragraph in its flow that change how it is placed.
+struct Neighbours {
+  QTextBlock lastBlock;             // the paragraph right before it, if that is one
+  QTextFrame* lastFrame = nullptr;  // the frame right before it, if that is one
+  QTextFrame* nextFrame = nullptr;  // the frame right after it, if that is one
+};
+
+// What the engine keeps of each paragraph and frame of the root frame's flow, so that a change
+// lays out again only from the changed item on, and only until the pages fall back into step.
+struct RootItem {
+  QTextBlock block;             // a paragraph, or
+  QTextFrame* frame = nullptr;  // a frame
+  int start = 0, end = 0;       // the positions it spans, its frame's markers included
+  Fx inY, inBottom;             // the flow as the item began: where, and the foot of its page
+  // What it gave the frame's widths.
+  Fx contentsWidth, minimumWidth, maximumWidth, width;
+};
+
 // Edge classes of the collapsed border model, in rising priority.
 enum class EdgeClass { Invalid, None, Grid, TableBorder, Explicit };
 enum class Edge { Top, Right, Bottom, Left };
@@ -145,6 +173,9 @@ class PageEngine : public QAbstractTextDocumentLayout {
 
  public:
   explicit PageEngine(QTextDocument* document);
+  ~PageEngine() override;
+  // What the engine keeps of `frame` (made when missing).
+  FrameBox* Box(QTextFrame* frame);
 
   void draw(QPainter* painter, const PaintContext& context) override;
   int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
@@ -157,6 +188,8 @@ class PageEngine : public QAbstractTextDocumentLayout {
   void SetCursorWidth(int width) { cursorWidth_ = width; }
   QRectF CellRect(QTextTable* table, const QTextTableCell& cell) const;
   int FullLayouts() const { return fullLayouts_; }
+  int ItemsLaidOut() const { return itemsLaidOut_; }
+  void SetIncremental(bool on) { incremental_ = on; }
 
   // Device-scaled lengths: Qt scales margins, indents, paddings and spacings by the paint
   // device's resolution against 96 dpi.
@@ -174,10 +207,21 @@ class PageEngine : public QAbstractTextDocumentLayout {
   friend class EngineDraw;
 
   void LayoutDocument();
+  void RegisterPictures();
+  // The root frame (EngineFlow.cpp): all of it, or again from a change on.
+  bool PrepareRoot();
+  std::vector<RootItem> RootItems() const;
+  void RunRoot(Flow* flow, size_t first, const std::vector<RootItem>* old, size_t stopFrom, ptrdiff_t shift);
+  void FinishRoot(const Flow& flow);
+  bool LayoutChange(int from, int charsAdded);
+  Flow RootFlow() const;
   // Frames (EngineFlow.cpp).
+  Fx FrameHead(QTextFrame* frame, Fx width, Fx height);  // margins and widths; the contents' width
   void LayoutFrame(QTextFrame* frame, Fx parentY);
   void LayoutFrame(QTextFrame* frame, Fx width, Fx height, Fx parentY);
   void LayoutFlow(QTextFrame::iterator it, Flow* flow, Fx width = Fx{});
+  void PlaceFrame(QTextFrame* child, Flow* flow, Fx width);
+  Fx PlaceBlock(const QTextBlock& block, Flow* flow, const Neighbours& around);  // returns its widest line
   void LayoutBlock(const QTextBlock& block, const QTextBlockFormat& format, Flow* flow,
                    const QTextBlockFormat* previousFormat);
   Fx BlockIndent(const QTextBlockFormat& format) const;
@@ -191,9 +235,22 @@ class PageEngine : public QAbstractTextDocumentLayout {
   QTextOption::WrapMode wrapOverride_ = QTextOption::WrapMode(-1);  // set while a table tries again
   int cursorWidth_ = 1;
   int fullLayouts_ = 0;
+  int itemsLaidOut_ = 0;  // root items laid out, for tests and benchmarks
+  std::vector<RootItem> items_;
+  bool rootValid_ = false;
+  bool incremental_ = false;     // lay out again only from a change on (not yet the default)
+  Fx rootEndY_, rootEndBottom_;  // the root flow after its last item
+  // The root frame's set-up the items were laid out for.
+  struct RootSetup {
+    Fx top, bottom, left, right, border, padding, contentsWidth, pageHeight;
+    auto operator<=>(const RootSetup&) const = default;
+  } rootSetup_;
   int lastPageCount_ = -1;
   QSizeF lastSize_;
   FontHolder fonts_;
+  // Per frame, kept here rather than on the frames: Qt's own layout, should it take over the
+  // document, reads whatever a frame holds as its own data.
+  std::unordered_map<const QTextFrame*, std::unique_ptr<FrameBox>> boxes_;
 };
 
 FrameBox* BoxOf(QTextFrame* frame);

@@ -51,7 +51,8 @@ class PictureHandler : public QObject, public QTextObjectInterface {
     return QSizeF(size);
   }
 
-  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int, const QTextFormat& format) override {
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
+                  const QTextFormat& format) override {
     const QPixmap picture = Picture(document, format.toImageFormat());
     painter->drawPixmap(rect, picture, picture.rect());
   }
@@ -76,19 +77,21 @@ class PictureHandler : public QObject, public QTextObjectInterface {
 
 }  // namespace
 
-PageEngine::PageEngine(QTextDocument* document) : QAbstractTextDocumentLayout(document) {
-  registerHandler(QTextFormat::ImageObject, new PictureHandler(this));
-}
+void PageEngine::RegisterPictures() { registerHandler(QTextFormat::ImageObject, new PictureHandler(this)); }
 
-void PageEngine::documentChanged(int from, int, int charsAdded) {
+void PageEngine::documentChanged(int from, int charsRemoved, int charsAdded) {
   QTextDocument* doc = document();
   QTextBlock block = doc->findBlock(from);
   QTextBlock end = doc->findBlock(std::max(0, from + charsAdded - 1));
   if (end.isValid()) end = end.next();
   for (; block.isValid() && block != end; block = block.next()) block.clearLayout();
-  if (doc->pageSize().isNull()) return;
+  if (doc->pageSize().isNull()) {
+    rootValid_ = false;
+    return;
+  }
   fonts_.Hold(doc, paintDevice());
-  LayoutDocument();
+  const bool whole = from == 0 && charsRemoved == 0 && charsAdded == doc->characterCount();
+  if (whole || !incremental_ || !LayoutChange(from, charsAdded)) LayoutDocument();
   emit update(QRectF(0, 0, 1e9, 1e9));
   const QSizeF size = documentSize();
   if (size != lastSize_) {
@@ -103,11 +106,13 @@ void PageEngine::documentChanged(int from, int, int charsAdded) {
 }
 
 void PageEngine::LayoutDocument() {
-  QTextFrame* root = document()->rootFrame();
-  FrameBox* box = BoxOf(root);
-  box->x = box->y = Fx{};
+  boxes_.clear();  // frames that are gone leave nothing behind
   wrapOverride_ = QTextOption::WrapMode(-1);
-  LayoutFrame(root, Fx{});
+  PrepareRoot();
+  items_ = RootItems();
+  Flow flow = RootFlow();
+  RunRoot(&flow, 0, nullptr, 0, 0);
+  FinishRoot(flow);
   ++fullLayouts_;
 }
 

@@ -196,12 +196,11 @@ TEST(EngineOracleTest, GeneratedDocumentsLayOutAsQtLaysThemOut) {
     document.setProperty("sample", sample.name);
     const QStringList differences = Differences(document);
     if (!Allowance(document).isEmpty()) {
-      std::cout << sample.name.toStdString() << ": " << Allowance(document).toStdString() << ", "
-                << differences.size() << " differences\n";
+      std::cout << sample.name.toStdString() << ": " << Allowance(document).toStdString() << ", " << differences.size()
+                << " differences\n";
       continue;
     }
-    EXPECT_TRUE(differences.isEmpty()) << sample.name.toStdString() << ":\n"
-                                       << differences.join(u'\n').toStdString();
+    EXPECT_TRUE(differences.isEmpty()) << sample.name.toStdString() << ":\n" << differences.join(u'\n').toStdString();
   }
 }
 

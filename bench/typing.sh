@@ -12,7 +12,7 @@ build/bench/bench_editor --benchmark_filter='BM_Type100Pages|BM_TypeInCell100Pag
     /^"BM_Type/ {
       split($1, parts, "/"); kind = parts[1] ~ /InCell/ ? "cell" : parts[1] ~ /Paragraphs/ ? "para" : "prose";
       key = kind == "para" ? kind SUBSEP parts[2] : kind SUBSEP parts[2] SUBSEP parts[3];
-      wall[key] = $3; cpu[key] = $4; inplace[key] = $11; pages[key] = $12; count[key] = $13;
+      wall[key] = $3; cpu[key] = $4; whole[key] = $11; pages[key] = $12; count[key] = $13;
     }
     END {
       t = "para" SUBSEP 1; p = "para" SUBSEP 0;
@@ -28,11 +28,11 @@ build/bench/bench_editor --benchmark_filter='BM_Type100Pages|BM_TypeInCell100Pag
       for (w = 0; w <= 50; w += 50) {
         place = w == 0 ? "at the start" : "on page 50";
         r = "cell" SUBSEP 0 SUBSEP w; c = "cell" SUBSEP 1 SUBSEP w; p = "prose" SUBSEP 0 SUBSEP w;
-        printf "== typing in a table cell %s (%d tables on %d pages): %.2f ms a key (%.2f ms CPU, %.0f %% in place) in a report table, %.2f ms (%.2f ms CPU, %.0f %% in place) with percentage columns; plain prose %.2f ms (%.2f ms CPU): ratios %.1f and %.1f (CPU %.1f and %.1f)\n",
-               place, count[r], pages[r], wall[r], cpu[r], inplace[r], wall[c], cpu[c], inplace[c],
+        printf "== typing in a table cell %s (%d tables on %d pages): %.2f ms a key (%.2f ms CPU, %.0f %% laid out whole) in a report table, %.2f ms (%.2f ms CPU, %.0f %% laid out whole) with percentage columns; plain prose %.2f ms (%.2f ms CPU): ratios %.1f and %.1f (CPU %.1f and %.1f)\n",
+               place, count[r], pages[r], wall[r], cpu[r], whole[r], wall[c], cpu[c], whole[c],
                wall[p], cpu[p], wall[r] / wall[p], wall[c] / wall[p], cpu[r] / cpu[p], cpu[c] / cpu[p];
         x = "cell" SUBSEP 2 SUBSEP w;
-        printf "== typing a long wrapped paragraph in a report-table cell %s: %.2f ms a key (%.2f ms CPU, %.0f %% in place); plain prose %.2f ms (%.2f ms CPU): ratio %.1f (CPU %.1f)\n",
-               place, wall[x], cpu[x], inplace[x], wall[p], cpu[p], wall[x] / wall[p], cpu[x] / cpu[p];
+        printf "== typing a long wrapped paragraph in a report-table cell %s: %.2f ms a key (%.2f ms CPU, %.0f %% laid out whole); plain prose %.2f ms (%.2f ms CPU): ratio %.1f (CPU %.1f)\n",
+               place, wall[x], cpu[x], whole[x], wall[p], cpu[p], wall[x] / wall[p], cpu[x] / cpu[p];
       }
     }'

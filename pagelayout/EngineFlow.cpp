@@ -501,6 +501,20 @@ std::vector<RootItem> PageEngine::RootItems() const {
   return items;
 }
 
+namespace {
+// An item laid out as before a change: where it began and what it gave the frame's widths.
+void KeepLaidOut(RootItem* item, const RootItem& before) {
+  item->inY = before.inY;
+  item->inBottom = before.inBottom;
+  item->outY = before.outY;
+  item->outBottom = before.outBottom;
+  item->contentsWidth = before.contentsWidth;
+  item->minimumWidth = before.minimumWidth;
+  item->maximumWidth = before.maximumWidth;
+  item->width = before.width;
+}
+}  // namespace
+
 // Lays out the root items from `first` on. With `old` (the items of the layout before a change,
 // `shift` places off after the change), it stops at the first item from `stopFrom` on that begins
 // where it began before: everything from there on is laid out as it was.
@@ -510,20 +524,15 @@ void PageEngine::RunRoot(Flow* flow, size_t first, const std::vector<RootItem>* 
       const ptrdiff_t j = ptrdiff_t(i) - shift;
       if (j >= 0 && size_t(j) < old->size() && (*old)[size_t(j)].inY == flow->y &&
           (*old)[size_t(j)].inBottom == flow->pageBottom) {
-        for (size_t k = i; k < items_.size(); ++k) {
-          const RootItem& before = (*old)[size_t(ptrdiff_t(k) - shift)];
-          RootItem& item = items_[k];
-          item.inY = before.inY;
-          item.inBottom = before.inBottom;
-          item.contentsWidth = before.contentsWidth;
-          item.minimumWidth = before.minimumWidth;
-          item.maximumWidth = before.maximumWidth;
-          item.width = before.width;
-        }
+        for (size_t k = i; k < items_.size(); ++k) KeepLaidOut(&items_[k], (*old)[size_t(ptrdiff_t(k) - shift)]);
         flow->y = rootEndY_;
         flow->pageBottom = rootEndBottom_;
         return;
       }
+    }
+    if (old && i >= stopFrom) {
+      const ptrdiff_t j = ptrdiff_t(i) - shift;
+      if (j >= 0 && size_t(j) < old->size() && MoveItem(i, (*old)[size_t(j)], flow)) continue;
     }
     RootItem& item = items_[i];
     item.inY = flow->y;
@@ -547,9 +556,51 @@ void PageEngine::RunRoot(Flow* flow, size_t first, const std::vector<RootItem>* 
     }
     item.contentsWidth = flow->contentsWidth;
     item.minimumWidth = flow->minimumWidth;
+    item.outY = flow->y;
+    item.outBottom = flow->pageBottom;
   }
   rootEndY_ = flow->y;
   rootEndBottom_ = flow->pageBottom;
+}
+
+// Moves an item that did not change to where the flow now is, without laying it out again, when
+// no page break falls inside it before or after the move: a paragraph of plain line heights
+// between paragraphs, or a table, that lies wholly between one page's margins both times.
+bool PageEngine::MoveItem(size_t i, const RootItem& before, Flow* flow) {
+  RootItem& item = items_[i];
+  const Fx delta = flow->y - before.inY;
+  if (before.outBottom != before.inBottom || flow->pageBottom != before.inBottom) return false;
+  const Fx pageTop = flow->pageBottom + flow->pageBottomMargin - flow->pageHeight + flow->pageTopMargin;
+  if (flow->pageHeight == kUnlimited || flow->y < pageTop || before.inY < pageTop) return false;
+  if (item.frame) {
+    auto* table = qobject_cast<QTextTable*>(item.frame);
+    FrameBox* box = BoxOf(item.frame);
+    if (!table || !box->laidOut || item.frame->frameFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto)
+      return false;
+    const Fx reach = box->height + box->effectiveBottom - flow->pageBottomMargin;
+    if (before.inY + reach > flow->pageBottom || flow->y + reach > flow->pageBottom) return false;
+    box->y += delta;
+  } else {
+    const QTextBlock& block = item.block;
+    if (!block.isVisible() || (i > 0 && items_[i - 1].frame) || (i + 1 < items_.size() && items_[i + 1].frame))
+      return false;
+    const QTextBlockFormat format = block.blockFormat();
+    const int type = format.lineHeightType();
+    if (format.pageBreakPolicy() != QTextFormat::PageBreak_Auto ||
+        (type != QTextBlockFormat::SingleHeight && type != QTextBlockFormat::ProportionalHeight))
+      return false;
+    QTextLayout* layout = block.layout();
+    if (layout->lineCount() == 0) return false;
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    const double bottom = layout->position().y() + last.y() + last.height();
+    if (Fx::Real(bottom) > flow->pageBottom || Fx::Real(bottom) + delta > flow->pageBottom) return false;
+    layout->setPosition(layout->position() + QPointF(0, delta.Real()));
+  }
+  KeepLaidOut(&item, before);
+  item.inY = flow->y;
+  item.outY = before.outY + delta;
+  flow->y = item.outY;
+  return true;
 }
 
 void PageEngine::FinishRoot(const Flow& flow) {
@@ -596,6 +647,7 @@ bool PageEngine::LayoutChange(int from, int charsAdded) {
   const ptrdiff_t shift = ptrdiff_t(items_.size()) - ptrdiff_t(old.size());
   const size_t first = touched > 0 ? touched - 1 : 0;
   if (first >= old.size()) return false;
+  for (size_t k = 0; k < first; ++k) KeepLaidOut(&items_[k], old[k]);
   Flow flow = RootFlow();
   if (first > 0) {
     flow.y = old[first].inY;

@@ -149,7 +149,8 @@ struct RootItem {
   QTextBlock block;             // a paragraph, or
   QTextFrame* frame = nullptr;  // a frame
   int start = 0, end = 0;       // the positions it spans, its frame's markers included
-  Fx inY, inBottom;             // the flow as the item began: where, and the foot of its page
+  Fx inY, inBottom;
+  Fx outY, outBottom;  // the flow after it             // the flow as the item began: where, and the foot of its page
   // What it gave the frame's widths.
   Fx contentsWidth, minimumWidth, maximumWidth, width;
 };
@@ -213,6 +214,7 @@ class PageEngine : public QAbstractTextDocumentLayout {
   std::vector<RootItem> RootItems() const;
   void RunRoot(Flow* flow, size_t first, const std::vector<RootItem>* old, size_t stopFrom, ptrdiff_t shift);
   void FinishRoot(const Flow& flow);
+  bool MoveItem(size_t i, const RootItem& before, Flow* flow);
   bool LayoutChange(int from, int charsAdded);
   Flow RootFlow() const;
   // Frames (EngineFlow.cpp).
@@ -238,7 +240,7 @@ class PageEngine : public QAbstractTextDocumentLayout {
   int itemsLaidOut_ = 0;  // root items laid out, for tests and benchmarks
   std::vector<RootItem> items_;
   bool rootValid_ = false;
-  bool incremental_ = false;     // lay out again only from a change on (not yet the default)
+  bool incremental_ = true;  // lay out again only from a change on
   Fx rootEndY_, rootEndBottom_;  // the root flow after its last item
   // The root frame's set-up the items were laid out for.
   struct RootSetup {

@@ -223,9 +223,18 @@ QRectF EngineCellRect(const QTextDocument* document, QTextTable* table, const QT
   return engine ? engine->CellRect(table, cell) : QRectF();
 }
 
+void SetEngineIncremental(QTextDocument* document, bool on) {
+  if (auto* engine = dynamic_cast<engine::PageEngine*>(document->documentLayout())) engine->SetIncremental(on);
+}
+
 int EngineFullLayouts(const QTextDocument* document) {
   const auto* engine = dynamic_cast<const engine::PageEngine*>(document->documentLayout());
   return engine ? engine->FullLayouts() : 0;
+}
+
+int EngineItemsLaidOut(const QTextDocument* document) {
+  const auto* engine = dynamic_cast<const engine::PageEngine*>(document->documentLayout());
+  return engine ? engine->ItemsLaidOut() : 0;
 }
 
 #include "PageEngine.moc"

@@ -23,6 +23,14 @@ bool UsesPageEngine(const QTextDocument* document);
 // not laid out.
 QRectF EngineCellRect(const QTextDocument* document, QTextTable* table, const QTextTableCell& cell);
 
+// Lays `document` out again after a change only from the change on (on) or all of it (off), when
+// it has the page engine.
+void SetEngineIncremental(QTextDocument* document, bool on);
+
 // How many times the page engine of `document` laid the document out from the start; for tests
 // and benchmarks. 0 for any other layout.
 int EngineFullLayouts(const QTextDocument* document);
+
+// How many paragraphs and frames of the root frame the page engine of `document` laid out so far;
+// for tests and benchmarks. 0 for any other layout.
+int EngineItemsLaidOut(const QTextDocument* document);

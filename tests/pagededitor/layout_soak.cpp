@@ -10,6 +10,7 @@
 
 #include "DocumentGenerator.h"
 #include "LayoutCheck.h"
+#include "PageEngine.h"
 #include "PagedEditor.h"
 #include "ReportSample.h"
 
@@ -33,6 +34,7 @@ Run TypeInto(int kind, unsigned seed, int keys) {
     editor.Format();
   }
   QTextDocument* document = editor.Document();
+  SetEngineIncremental(document, true);
   if (const QString difference = DifferenceFromFreshLayout(document); !difference.isEmpty())
     return {0, QStringLiteral("before any key (a picture or object a copy does not lay out alike): ") + difference};
   std::mt19937 random(seed);
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
       if (run.key < 0) continue;
       if (run.key == 0) {
         ++skipped;
+        out << "LEFT OUT seed " << seed << (kind == 0 ? " report: " : " generated: ") << run.what << '\n';
         continue;
       }
       ++differences;

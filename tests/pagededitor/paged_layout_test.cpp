@@ -322,6 +322,43 @@ TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
   ExpectEveryCase(cases);
 }
 
+// A letter that leaves its paragraph as tall as it was lays out again the paragraph or table it is
+// typed in and the items beside it, not the document; a new paragraph lays out what follows until
+// the pages fall back into step.
+TEST(PagedLayoutTest, AKeyLaysOutOnlyTheItemsAroundIt) {
+  PagedEditor editor;
+  editor.BeginWriting();
+  WriteSampleReport(editor.Doc(), 16);
+  editor.Format();
+  QTextDocument* document = editor.Document();
+  const int full = EngineFullLayouts(document);
+  const struct {
+    const char* name;
+    std::function<QTextCursor()> caret;
+  } places[] = {
+      {"prose above the tables", [&] { return ProseCursor(document, 0); }},
+      {"a cell of the fourth table", [&] { return CellCursor(document, 3, 1, 1, 2); }},
+      {"prose at the end", [&] { return ProseCursor(document, 15); }},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    for (const QString& key : {QStringLiteral("ж"), QStringLiteral("\n")}) {
+      SCOPED_TRACE(key.toStdString());
+      const int before = EngineItemsLaidOut(document);
+      QTextCursor caret = place.caret();
+      if (key == QStringLiteral("\n"))
+        caret.insertBlock();
+      else
+        caret.insertText(key);
+      if (key != QStringLiteral("\n")) {
+        EXPECT_LE(EngineItemsLaidOut(document) - before, 4);
+      }
+      ExpectSameLayoutAsFresh(document);
+    }
+  }
+  EXPECT_EQ(EngineFullLayouts(document), full);
+}
+
 TEST(PagedLayoutTest, KeptWholeRowsStayExact) {
   // A table whose rows are moved whole to the next page: typing in the row lengthened to the
   // page foot and in the row moved on.

@@ -240,7 +240,7 @@ class PageEngine : public QAbstractTextDocumentLayout {
   int itemsLaidOut_ = 0;  // root items laid out, for tests and benchmarks
   std::vector<RootItem> items_;
   bool rootValid_ = false;
-  bool incremental_ = true;  // lay out again only from a change on
+  bool incremental_ = true;      // lay out again only from a change on
   Fx rootEndY_, rootEndBottom_;  // the root flow after its last item
   // The root frame's set-up the items were laid out for.
   struct RootSetup {

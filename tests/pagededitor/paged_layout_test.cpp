@@ -15,8 +15,8 @@
 
 #include "DocumentGenerator.h"
 #include "LayoutCheck.h"
-#include "PagedEditor.h"
 #include "PageEngine.h"
+#include "PagedEditor.h"
 #include "ReportSample.h"
 #include "TablePagination.h"
 
@@ -102,10 +102,8 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
   const EditCase cases[] = {
       {"a letter typed in prose above tables",
        [](QTextDocument* d) { ProseCursor(d, 0).insertText(QStringLiteral("ж")); }},
-      {"a letter typed on a later page",
-       [](QTextDocument* d) { ProseCursor(d, 9).insertText(QStringLiteral("ж")); }},
-      {"a letter deleted",
-       [](QTextDocument* d) { ProseCursor(d, 1).deletePreviousChar(); }},
+      {"a letter typed on a later page", [](QTextDocument* d) { ProseCursor(d, 9).insertText(QStringLiteral("ж")); }},
+      {"a letter deleted", [](QTextDocument* d) { ProseCursor(d, 1).deletePreviousChar(); }},
       {"typing undone",
        [](QTextDocument* d) {
          ProseCursor(d, 2).insertText(QStringLiteral("ё"));
@@ -156,8 +154,7 @@ TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {
          big.setFontPointSize(28);
          ProseCursor(d, 0).insertText(QStringLiteral("Я"), big);
        }},
-      {"a new paragraph",
-       [](QTextDocument* d) { ProseCursor(d, 0).insertBlock(); }},
+      {"a new paragraph", [](QTextDocument* d) { ProseCursor(d, 0).insertBlock(); }},
       {"a selection across paragraphs deleted",
        [](QTextDocument* d) {
          QTextCursor c = ProseCursor(d, 0);

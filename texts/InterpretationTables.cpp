@@ -258,8 +258,9 @@ std::vector<std::pair<QStringList, ContentShapeRules>> MakeShapeRules() {
   essences.manySentences = 7;
   essences.manyShare = 1.0 / 6;
   essences.maxSameCount = 0.3;
-  essences.turns = {NotButTurn(), WordTurn(QStringLiteral("об обществе"), QStringLiteral("обществ"), 0.5),
-                    BornFormula()};
+  essences.turns = {
+      NotButTurn(), WordTurn(QStringLiteral("об обществе"), QStringLiteral("обществ"), 0.5), BornFormula(),
+      Formula(QStringLiteral("«Люди… / Дети…» в начале предложения"), QStringLiteral("(^|[.!?…]\\s+)(люди|дети)\\s"))};
   essences.maxSameOpening = 0.25;
   essences.weakness = WeaknessSentence();
   essences.maxWeaknessAtEnd = 0.5;

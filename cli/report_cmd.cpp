@@ -10,7 +10,7 @@
 #include "commands.h"
 #include "documents.h"
 #include "gui_app.h"
-#include "ics.h"
+#include "SummerIcs.h"
 #include "moment_options.h"
 #include "output.h"
 

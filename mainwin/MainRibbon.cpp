@@ -70,6 +70,8 @@ void TForm1::BuildRibbon() {
                              QStringLiteral("ActionAbout")));
   ActionAbout->setShortcut(QKeySequence::HelpContents);
   Action20->setShortcut(QKeySequence::Print);
+  ActionIcs = later(action(QStringLiteral("Экспорт в календарь (.ics)…"), QStringLiteral("calendar"),
+                           QStringLiteral("ActionIcs")));
 
   for (int n = 0; n < kMaxSavedDates; ++n) {
     auto* item = new QAction(this);
@@ -100,12 +102,12 @@ void TForm1::BuildRibbon() {
 
   // The round application button: the commands of the program as a whole.
   auto* programMenu = new QMenu(this);
-  programMenu->addActions({ActionCopy, ActionEditor});
+  programMenu->addActions({ActionCopy, ActionEditor, ActionIcs});
   programMenu->addSeparator();
   programMenu->addAction(ActionAbout);
   Ribbon1->setApplicationMenu(programMenu);
   Ribbon1->setApplicationIcon(AppIcon(QStringLiteral("rovalesh")));
-  for (QAction* a : {ActionCopy, ActionEditor, ActionAbout}) Ribbon1->addAction(a);
+  for (QAction* a : {ActionCopy, ActionEditor, ActionIcs, ActionAbout}) Ribbon1->addAction(a);
   // Every command's shortcut and Alt+letter work whichever tab is shown; the shortcut is named
   // in the tool tip.
   Ribbon1->registerShortcuts();

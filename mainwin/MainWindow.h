@@ -133,6 +133,7 @@ public:
     QAction* ActionCopy = nullptr;    // "Копировать результат"
     QAction* ActionEditor = nullptr;  // "Текстовый редактор"
     QAction* ActionAbout = nullptr;   // "О программе"
+    QAction* ActionIcs = nullptr;     // "Экспорт в календарь (.ics)"
     std::vector<QAction*> DateItems;  // Action21 .. Action31
 
 protected:

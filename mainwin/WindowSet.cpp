@@ -1,18 +1,24 @@
 // Creation of the window set and the wiring of the main window's commands to the other windows.
 #include "WindowSet.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSettings>
 #include <QDialog>
 #include <QString>
 #include <memory>
 
 #include "DateReport.h"
+#include "DocumentFormats.h"
 #include "LifeActivityChart.h"
 #include "PagedEditor.h"
 #include "AboutWindow.h"
+#include "SummerIcs.h"
 #include "Redact.h"
 #include "PriestSquare.h"
 #include "RichView.h"
@@ -64,6 +70,17 @@ void CreateWindowSet(const QString& savedDatesPath) {
     SetSectionCaptionSink([info = w.Form4](const QString& heading) { info->setWindowTitle(heading); });
 
     TForm1* main = w.Form1;
+    // The biorhythms window's "Точный алгоритм" is remembered with the main window's state.
+    {
+        const QSettings settings(main->SettingsPath(), QSettings::IniFormat);
+        const QVariant exact = settings.value(QStringLiteral("biorhythms/exact"));
+        if (exact.isValid() && (exact.toString() == u"true" || exact.toString() == u"false"))
+            w.Form2->CheckBox1->setChecked(exact.toBool());
+        QObject::connect(w.Form2->CheckBox1, &QCheckBox::toggled, w.Form2, [main](bool checked) {
+            QSettings settings(main->SettingsPath(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("biorhythms/exact"), checked);
+        });
+    }
     main->ConnectCommand(main->Action1, [main] {
         Windows().Form2->SetDate(main->CalendarDate());
         Windows().Form2->ShowModal();
@@ -84,12 +101,23 @@ void CreateWindowSet(const QString& savedDatesPath) {
     report(main->Action19, RunLifeChartsReport);
     report(main->Action33, RunCoupleCompatibilityReport);
     main->ConnectCommand(main->ActionTitlo, [] { Windows().TitloFrm->Open(); });
+    main->ConnectCommand(main->ActionIcs, [main] { ExportSummerIcs(main, CurrentMoment); });
     main->ConnectCommand(main->ActionEditor, [] { Windows().Redact->ShowModal(); });
     main->ConnectCommand(main->ActionAbout, [main] {
         std::unique_ptr<QDialog> about(MakeAboutWindow(main));
         about->exec();
     });
     main->SetJumpHandler(ShowPanelSection);
+}
+
+void ExportSummerIcs(QWidget* parent, const TSlavDateTime& moment) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QStringLiteral("%1/Лето %2.ics").arg(folder).arg(moment.SlavYear);
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Экспорт в календарь"), suggested,
+                                                QStringLiteral("Календарь iCalendar (*.ics)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".ics");
+    SaveFileAtomically(path, WriteSummerIcs(moment, QDateTime::currentDateTimeUtc()));
 }
 
 int OpenDocumentsInEditor(const QStringList& paths) {

@@ -13,6 +13,8 @@ class TTitloFrm;
 class TRedact;
 class TSpravki_frm;
 class QString;
+class QWidget;
+struct TSlavDateTime;
 
 
 struct WindowSet {
@@ -36,6 +38,10 @@ void CreateWindowSet(const QString& savedDatesPath);
 // `rovalesh FILE...`: opens each file in a tab of the editor window (a file that cannot be read
 // is reported and skipped) and shows the editor when one was opened. Returns how many were.
 int OpenDocumentsInEditor(const QStringList& paths);
+
+// "Экспорт в календарь (.ics)": asks where, then writes the holidays and marked days of the
+// summer of `moment` as an iCalendar file.
+void ExportSummerIcs(QWidget* parent, const TSlavDateTime& moment);
 
 // Shows hyperlink `id` of the result panel in the information window.
 void ShowPanelSection(int id);

@@ -72,6 +72,15 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   // toggled, not clicked: a change of the box from code redraws as well.
   connect(CheckBox1, &QCheckBox::toggled, this, Guarded(this, [this] { CheckBox1Click(); }));
   connect(SRVButton1, &QPushButton::clicked, this, Guarded(this, [this] { SRVButton1Click(); }));
+  AddPictureCommands(Image1, [this] { return Picture(); });
+}
+
+ToolPicture TForm2::Picture() const {
+  return {BiorhythmPictureSize,
+          [birth = CurrentMoment, target = DateTimePicker1->date(), exact = CheckBox1->isChecked()](QPainter& p) {
+            DrawBiorhythms(p, BiorhythmPictureSize, birth, target, exact);
+          },
+          windowTitle()};
 }
 
 void TForm2::SetDate(QDate date) {

@@ -2,6 +2,8 @@
 // CurrentMoment, centred on a target date the user picks.
 #pragma once
 
+#include "PictureCommands.h"
+
 #include <QDate>
 #include <QDialog>
 
@@ -26,6 +28,8 @@ class TForm2 : public QDialog {
 
   // Shows the window modally; returns when the user closes it.
   int ShowModal() { return exec(); }
+  // The picture as the window shows it, for saving, printing and copying.
+  ToolPicture Picture() const;
 
   // Today's date into the picker.
   void FormCreate();

@@ -60,6 +60,13 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
   SRVButton1->setObjectName(QStringLiteral("SRVButton1"));
   SRVButton1->setGeometry(528, 311, 121, 25);
   connect(SRVButton1, &QPushButton::clicked, this, Guarded(this, [this] { SRVButton1Click(); }));
+  AddPictureCommands(Image1, [this] { return Picture(); });
+}
+
+ToolPicture TForm5::Picture() const {
+  return {LifeActivityPictureSize,
+          [birth = CurrentMoment](QPainter& p) { DrawLifeActivity(p, LifeActivityPictureSize, birth); },
+          windowTitle()};
 }
 
 void TForm5::FormShow() {

@@ -2,6 +2,8 @@
 // birth date in CurrentMoment, and the list of the fateful years.
 #pragma once
 
+#include "PictureCommands.h"
+
 #include <QDialog>
 
 class CanvasImage;
@@ -19,6 +21,8 @@ class TForm5 : public QDialog {
 
   // Shows the window modally; returns when the user closes it.
   int ShowModal() { return exec(); }
+  // The picture as the window shows it, for saving, printing and copying.
+  ToolPicture Picture() const;
 
   // Repaints the chart and refills the fateful years from CurrentMoment.
   void FormShow();

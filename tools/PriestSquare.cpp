@@ -145,6 +145,13 @@ TForm22::TForm22(QWidget* parent) : QDialog(parent) {
   SRVButton1->setObjectName(QStringLiteral("SRVButton1"));
   SRVButton1->setGeometry(302, 320, 75, 25);
   connect(SRVButton1, &QPushButton::clicked, this, Guarded(this, [this] { SRVButton1Click(); }));
+  AddPictureCommands(RichView1, [this] { return Picture(); });
+}
+
+ToolPicture TForm22::Picture() const {
+  // The whole square, as wide as the view shows it.
+  QTextDocument* document = RichView1->document();
+  return {document->size().toSize(), [document](QPainter& p) { document->drawContents(&p); }, windowTitle()};
 }
 
 void TForm22::FormShow() {

@@ -3,6 +3,8 @@
 // each followed by its key of triads and its nine channels.
 #pragma once
 
+#include "PictureCommands.h"
+
 #include <QDialog>
 
 #include "work.h"
@@ -22,6 +24,8 @@ class TForm22 : public QDialog {
 
   // Shows the window modally; returns when the user closes it.
   int ShowModal() { return exec(); }
+  // The picture as the window shows it, for saving, printing and copying.
+  ToolPicture Picture() const;
 
   // Rebuilds the view from CurrentMoment.
   void FormShow();

@@ -120,6 +120,9 @@ void DrawLifeActivity(QPainter& painter, QSize size, const TSlavDateTime& birth)
             line << QPoint(ActivityColumn(i, step, W), ActivityRow(levels[static_cast<std::size_t>(i - 1)], H));
         painter.drawPolyline(line);
     }
+    // The curves all set out from the lower left corner, across the birth year: written again on
+    // top, clear of the frame, it reads whole ("1985", not "985").
+    TextOut(painter, 2, H - 32, QString::number(birth.Year));
 }
 
 void DrawBiorhythms(QImage& image, const TSlavDateTime& birth, QDate target, bool exact) {

@@ -26,7 +26,10 @@ void ReportError(QWidget* parent, const QString& message) {
     reporter(parent, ApplicationTitle(), message);
     return;
   }
-  QMessageBox::warning(parent, ApplicationTitle(), message);
+  // A message for a window not shown yet (a file named on the command line that the editor could
+  // not open) goes over the window the user sees, not into the corner of the screen.
+  QWidget* owner = parent && parent->window()->isVisible() ? parent : QApplication::activeWindow();
+  QMessageBox::warning(owner, ApplicationTitle(), message);
 }
 
 QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }

@@ -29,7 +29,7 @@
 #include "MainWindow.h"
 #include "Biorhythms.h"
 #include "documents.h"
-#include "ics.h"
+#include "SummerIcs.h"
 #include "pictures.h"
 #include "TitloForm.h"
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <set>
 
+#include "Biorhythms.h"
+#include "WindowSet.h"
 #include "fixture.h"
 #include "RibbonBar.h"
 #include "RibbonButtons.h"
@@ -375,6 +377,24 @@ TEST_F(MainWindow, RemembersItsStateBetweenRuns) {
         EXPECT_EQ(h.size(), QSize(576, 499)) << damaged;
         form.reset();
     }
+}
+
+// "Точный алгоритм" of the biorhythms window is remembered too.
+TEST(WindowSetState, TheExactAlgorithmSettingIsRemembered) {
+    QTemporaryDir dir;
+    const QString dates = dir.filePath(QStringLiteral("data.dats"));
+    CreateWindowSet(dates);
+    ASSERT_TRUE(Windows().Form2->CheckBox1->isChecked());  // on at the first start
+    Windows().Form2->CheckBox1->setChecked(false);
+    delete Windows().Form1;
+    CreateWindowSet(dates);
+    EXPECT_FALSE(Windows().Form2->CheckBox1->isChecked());
+    Windows().Form2->CheckBox1->setChecked(true);
+    delete Windows().Form1;
+    CreateWindowSet(dates);
+    EXPECT_TRUE(Windows().Form2->CheckBox1->isChecked());
+    delete Windows().Form1;
+    Windows() = {};
 }
 
 // The window grows, and the result panel with it: at 680 pixels high all seventeen lines show.

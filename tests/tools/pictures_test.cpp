@@ -86,6 +86,14 @@ TEST(LifeActivityPicture, YearLabelsAreWrittenUnderTheGrids) {
     EXPECT_TRUE(hasInk(50, H - 32, 70, H - 22));   // 1997 after the second 12-year line
     EXPECT_TRUE(hasInk(66, H - 19, 86, H - 8));    // 2001 after the first 16-year line
     EXPECT_FALSE(hasInk(2, H - 19, 40, H - 8));    // the birth year is written only once
+    // The birth year reads whole: its first digit clear of the frame and on top of the curves that
+    // set out from that corner, so the label's box holds only black ink on white.
+    EXPECT_TRUE(hasInk(2, H - 31, 5, H - 22));
+    for (int y = H - 31; y <= H - 22; ++y)
+        for (int x = 2; x <= 20; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            EXPECT_TRUE(c.red() == c.green() && c.green() == c.blue()) << x << "," << y;
+        }
 }
 
 TEST(LifeActivityPicture, EveryUncoveredCurvePointHasItsColour) {

@@ -1,5 +1,5 @@
 // The iCalendar file of a summer's marked days.
-#include "ics.h"
+#include "SummerIcs.h"
 
 #include <libical/ical.h>
 

@@ -3,6 +3,8 @@
 // and padding, a paragraph is one <p>, and only web and mail addresses stay links.
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QImageWriter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -191,16 +193,18 @@ class HtmlWriter {
     // (LibreOffice does between the lines of a table cell, and a report takes twice the pages).
     css << QStringLiteral("margin-top: ") + Px(std::max(0.0, SpaceBefore(f)));
     css << QStringLiteral("margin-bottom: ") + Px(std::max(0.0, SpaceAfter(f)));
-    switch (f.lineHeightType()) {
-      case QTextBlockFormat::ProportionalHeight:
-        if (f.lineHeight() > 0 && f.lineHeight() != 100)
-          css << QStringLiteral("line-height: %1%").arg(QString::number(f.lineHeight(), 'g', 4));
-        break;
-      case QTextBlockFormat::FixedHeight:
-        if (f.lineHeight() > 0) css << QStringLiteral("line-height: ") + Px(f.lineHeight());
-        break;
-      default: break;  // a least height and extra room between lines have no CSS of their own
-    }
+    // A plain line is as high as its tallest font, and that is written out too: readers differ
+    // on it (LibreOffice makes a paragraph's lines 115 % high, and a long report takes a fifth
+    // more pages). They take a length as the least height of a line.
+    const bool proportional = f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() > 0;
+    if (proportional && f.lineHeight() != 100)
+      css << QStringLiteral("line-height: %1%").arg(QString::number(f.lineHeight(), 'g', 4));
+    else if (f.lineHeightType() == QTextBlockFormat::FixedHeight && f.lineHeight() > 0)
+      css << QStringLiteral("line-height: ") + Px(f.lineHeight());
+    else if (f.lineHeightType() == QTextBlockFormat::MinimumHeight && f.lineHeight() > 0)
+      css << QStringLiteral("line-height: ") + Pt(std::max(LineHeightPt(block), f.lineHeight() * 72 / dpi));
+    else if (f.lineHeightType() == QTextBlockFormat::SingleHeight || proportional)
+      css << QStringLiteral("line-height: ") + Pt(LineHeightPt(block));
     // A box lies outside the text: its margins are the text's, less the box's reach.
     const double left = f.leftMargin() + f.indent() * document_->indentWidth() - BorderReach(borders, kBorderLeft, dpi);
     const double right = f.rightMargin() - BorderReach(borders, kBorderRight, dpi);
@@ -223,6 +227,29 @@ class HtmlWriter {
     // some readers).
     *out += runs.isEmpty() ? QStringLiteral("&#160;") : runs;
     *out += QStringLiteral("</%1>\n").arg(tag);
+  }
+
+  // The height in points of a plain line of `block`: the ascent and descent of its tallest font.
+  double LineHeightPt(const QTextBlock& block) const {
+    // Metrics at 72 dots per inch are in points; a large size keeps them exact.
+    static const QImage pointDevice = [] {
+      QImage image(1, 1, QImage::Format_RGB32);
+      image.setDotsPerMeterX(2835);
+      image.setDotsPerMeterY(2835);
+      return image;
+    }();
+    const QFont base = document_->defaultFont();
+    double height = 0;
+    auto take = [&](const QTextCharFormat& format) {
+      QFont font = format.font().resolve(base);
+      const double size = font.pointSizeF() > 0 ? font.pointSizeF() : 12;
+      font.setPointSizeF(100);
+      height = std::max(height, QFontMetricsF(font, &pointDevice).height() / 100 * size);
+    };
+    take(block.charFormat());
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (!it.fragment().charFormat().isImageFormat()) take(it.fragment().charFormat());
+    return std::round(height * 100) / 100;
   }
 
   static QString CharCss(const QTextCharFormat& f) {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSpinBox>
 #include <QTextBlock>
@@ -138,6 +139,39 @@ struct Sample {
     }
   }
 
+  // The number of text items the layout hands to a paint engine: a PDF keeps each of them in its
+  // text, clipped away or not.
+  int TextItems() {
+    struct Counter : QPaintEngine {
+      Counter() : QPaintEngine(QPaintEngine::AllFeatures) {}
+      bool begin(QPaintDevice*) override { return true; }
+      bool end() override { return true; }
+      void updateState(const QPaintEngineState&) override {}
+      void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+      void drawTextItem(const QPointF&, const QTextItem&) override { ++items; }
+      Type type() const override { return QPaintEngine::User; }
+      int items = 0;
+    };
+    struct Device : QPaintDevice {
+      QPaintEngine* paintEngine() const override { return &counter; }
+      int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+          case PdmWidth: return 500;
+          case PdmHeight: return 700;
+          case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+          case PdmDepth: return 32;
+          default: return QPaintDevice::metric(metric);
+        }
+      }
+      mutable Counter counter;
+    } device;
+    QPainter painter(&device);
+    QAbstractTextDocumentLayout::PaintContext context;
+    document.documentLayout()->draw(&painter, context);
+    painter.end();
+    return device.counter.items;
+  }
+
   QImage Draw(int selectFrom = -1, int selectTo = -1) {
     QImage image(500, 400, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -174,6 +208,9 @@ TEST(ListMarkers, DrawnExactlyAsQtDrawsItsOwnButWithTheListsNumbers) {
       ASSERT_TRUE(last.textList());
       ASSERT_EQ(ListItemText(whole.document.findBlockByNumber(lastItem)), ListItemText(last));
       EXPECT_TRUE(split.Draw() == whole.Draw());
+      // Each marker is drawn once: nothing counted from 1 lies hidden under it (a PDF's text would
+      // read it, and copying or searching would find "1. 2. 3.").
+      EXPECT_EQ(split.TextItems(), whole.TextItems());
       // A selection over the items colours their markers too; one from the cell beside the list
       // selects both cells.
       const int from = whole.document.findBlockByNumber(inCell ? 1 : 2).position() - (inCell ? 0 : 1);

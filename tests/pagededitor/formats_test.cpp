@@ -617,7 +617,8 @@ TEST(ExportTest, LooksAndGapsReachOtherReadersAndPicturesStayLossless) {
   int paragraphs = 0;
   for (auto it = paragraph.globalMatch(html); it.hasNext(); ++paragraphs) {
     const QString tag = it.next().captured(0);
-    EXPECT_TRUE(tag.contains(QStringLiteral("margin-top: ")) && tag.contains(QStringLiteral("margin-bottom: ")))
+    EXPECT_TRUE(tag.contains(QStringLiteral("margin-top: ")) && tag.contains(QStringLiteral("margin-bottom: ")) &&
+                tag.contains(QStringLiteral("line-height: ")))
         << tag.toStdString();
   }
   EXPECT_GE(paragraphs, 3);

@@ -207,11 +207,13 @@ TEST_F(ToolWindowsTest, SquareColumnsKeepOneWidthWhenAColumnHasNoDigit) {
   form.show();
   const std::vector<RichTable> tables = form.RichView1->Doc().Tables();
   ASSERT_EQ(tables.size(), 2u);
-  for (int c = 0; c < 3; ++c) ASSERT_EQ(tables[0].CellText(0, c) + tables[0].CellText(1, c) + tables[0].CellText(2, c) == "", c == 2);
+  for (int c = 0; c < 3; ++c)
+    ASSERT_EQ(tables[0].CellText(0, c) + tables[0].CellText(1, c) + tables[0].CellText(2, c) == "", c == 2);
   QTextTable* table = tables[0].Table();
   QAbstractTextDocumentLayout* layout = table->document()->documentLayout();
   std::vector<double> lefts;
-  for (int c = 0; c < 3; ++c) lefts.push_back(layout->blockBoundingRect(table->cellAt(0, c).firstCursorPosition().block()).left());
+  for (int c = 0; c < 3; ++c)
+    lefts.push_back(layout->blockBoundingRect(table->cellAt(0, c).firstCursorPosition().block()).left());
   EXPECT_NEAR(lefts[1] - lefts[0], lefts[2] - lefts[1], 1.0);
   const double right = layout->frameBoundingRect(table).right();
   EXPECT_GT(right - lefts[2], 0.75 * (lefts[1] - lefts[0]));

@@ -15,9 +15,9 @@ class QWidget;
 using PicturePainter = std::function<void(QPainter& painter)>;
 
 struct ToolPicture {
-  QSize size;              // the picture's own size in pixels
-  PicturePainter paint;    // paints it on a white ground
-  QString title;           // names the SVG and the print job
+  QSize size;            // the picture's own size in pixels
+  PicturePainter paint;  // paints it on a white ground
+  QString title;         // names the SVG and the print job
 };
 
 // The picture as PNG bytes, or as an SVG document.

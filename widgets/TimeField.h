@@ -25,4 +25,4 @@ class TimeField : public QTimeEdit {
   bool PasteTime();
 
   bool advanced_ = false;  // the last key was a digit that filled its part and moved on
-}; 
+};

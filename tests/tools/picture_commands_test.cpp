@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 
 #include "Biorhythms.h"
+#include "DocumentFormats.h"
 #include "LifeActivityChart.h"
 #include "PictureCommands.h"
-#include "DocumentFormats.h"
 #include "PriestSquare.h"
 #include "RichView.h"
 #include "ToolPictures.h"

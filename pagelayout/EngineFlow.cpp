@@ -653,7 +653,10 @@ bool PageEngine::LayoutChange(int from, int charsAdded) {
     flow.y = old[first].inY;
     flow.pageBottom = old[first].inBottom;
   }
+  changeFrom_ = from;
+  changeTo_ = to;
   RunRoot(&flow, first, &old, last + 2, shift);
+  changeFrom_ = changeTo_ = -1;
   FinishRoot(flow);
   return true;
 }

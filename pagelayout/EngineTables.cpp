@@ -226,6 +226,68 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
   const Fx tableY = parentY + box->y;
   const QTextOption::WrapMode outerWrap = wrapOverride_;
 
+  // What the last layout of the table still gives: the unbounded extents of the cells a change
+  // did not touch and, when the table stands where it stood, the rows above the first cell laid
+  // out again.
+  const size_t places = size_t(rows) * columns;
+  bool sameShape = box->rowsValid && box->laidRows == rows && box->laidColumns == columns &&
+                   box->laidFormat == format && changeFrom_ >= 0 && table->childFrames().isEmpty() &&
+                   box->cells.size() == places;
+  std::vector<char> relay(places, 0);
+  // The cells a change touched, in the order of their positions; a changed span changes the grid.
+  if (sameShape && changeFrom_ <= table->lastPosition() && changeTo_ >= table->firstPosition()) {
+    const QTextTableCell first = table->cellAt(std::max(changeFrom_, table->firstPosition()));
+    const QTextTableCell last = table->cellAt(std::min(changeTo_, table->lastPosition()));
+    const size_t from = first.isValid() ? size_t(first.row()) * columns + first.column() : 0;
+    const size_t to = last.isValid() ? size_t(last.row()) * columns + last.column() : places - 1;
+    for (size_t place = from; place <= to && place < places; ++place) {
+      const TableBox::GridCell& g = box->cells[place];
+      if (size_t(g.row) * columns + g.column != place) continue;
+      const QTextTableCell cell = table->cellAt(g.row, g.column);
+      if (cell.rowSpan() != g.rowSpan || cell.columnSpan() != g.columnSpan) {
+        sameShape = false;
+        break;
+      }
+      relay[place] = 1;
+      box->extents[place] = {};
+      // Its borders are shared with its neighbours.
+      for (int r = std::max(0, g.row - 1); r <= std::min(rows - 1, g.row + g.rowSpan); ++r)
+        for (int c = std::max(0, g.column - 1); c <= std::min(columns - 1, g.column + g.columnSpan); ++c) {
+          const TableBox::GridCell& n = box->cells[size_t(r) * columns + c];
+          box->looks[size_t(n.row) * columns + n.column].valid = false;
+        }
+    }
+  }
+  if (!sameShape) {
+    box->extents.assign(places, {});
+    box->content.assign(places, Fx{});
+    box->cellWidths.assign(places, FxInt(-1));
+    box->cells.assign(places, {});
+    box->looks.assign(places, {});
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        box->cells[size_t(r) * columns + c] = {cell.row(), cell.column(), cell.rowSpan(), cell.columnSpan()};
+      }
+  }
+  bool rowSpans = false;
+  for (size_t place = 0; place < places; ++place)
+    if (box->cells[place].rowSpan > 1) rowSpans = true;
+  const auto look = [&](int row, int column) -> const TableBox::CellLook& {
+    const TableBox::GridCell& g = box->cells[size_t(row) * columns + column];
+    TableBox::CellLook& cellLook = box->looks[size_t(g.row) * columns + g.column];
+    if (!cellLook.valid) {
+      const QTextTableCell cell = table->cellAt(g.row, g.column);
+      cellLook = {true,
+                  CellPaddingTop(table, box, cell),
+                  CellPaddingBottom(table, box, cell),
+                  CellPaddingLeft(table, box, cell),
+                  CellPaddingRight(table, box, cell),
+                  int(cell.format().verticalAlignment())};
+    }
+    return cellLook;
+  };
+
   Fx contentsWidth;
   for (;;) {
     Fx remaining = box->contentsWidth - box->cellBorder * (columns * 2) - cellSpacing * (columns - 1) - cellSpacing * 2;
@@ -238,11 +300,24 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
     // Every cell laid out on unbounded lines gives its columns their narrowest and natural widths.
     for (int i = 0; i < columns; ++i) {
       for (int row = 0; row < rows; ++row) {
-        const QTextTableCell cell = table->cellAt(row, i);
-        const int span = cell.columnSpan();
-        if (span > 1 && i != cell.column()) continue;
-        const Fx widthPadding = CellPaddingLeft(table, box, cell) + CellPaddingRight(table, box, cell);
-        const Flow flow = LayoutCell(table, cell, kUnlimited, box, tableY, false);
+        const TableBox::GridCell& g = box->cells[size_t(row) * columns + i];
+        const int span = g.columnSpan;
+        if (span > 1 && i != g.column) continue;
+        const TableBox::CellLook& cellLook = look(row, i);
+        const Fx widthPadding = cellLook.left + cellLook.right;
+        const size_t place = size_t(g.row) * columns + g.column;
+        const int mode = wrapOverride_ == QTextOption::WrapAnywhere ? 1 : 0;
+        TableBox::CellExtent& extent = box->extents[place];
+        if (!extent.valid[mode]) {
+          const Flow unbounded = LayoutCell(table, table->cellAt(g.row, g.column), kUnlimited, box, tableY, false);
+          extent.minimum[mode] = unbounded.minimumWidth;
+          extent.maximum[mode] = unbounded.maximumWidth;
+          extent.valid[mode] = true;
+          relay[place] = 1;  // its lines are gone
+        }
+        struct {
+          Fx minimumWidth, maximumWidth;
+        } const flow{extent.minimum[mode], extent.maximum[mode]};
         Fx toShare = flow.minimumWidth + widthPadding;
         for (int n = 0; n < span; ++n) {
           const int column = i + n;
@@ -348,22 +423,84 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
   box->contentsWidth = contentsWidth;
   wrapOverride_ = outerWrap;
 
-  box->heights.assign(rows, Fx{});
-  box->rowY.assign(rows, Fx{});
-  box->rowY[0] = topMargin + cellSpacing + box->border;
-  bool rowSpans = false;
-  std::vector<Fx> cellHeights;
-  cellHeights.reserve(size_t(rows) * columns);
+  // Cells whose text is laid out at another width than before are laid out again.
+  int firstRow = rows, lastRow = -1;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const size_t place = size_t(r) * columns + c;
+      const TableBox::GridCell& g = box->cells[place];
+      if (g.row != r || g.column != c) continue;
+      const TableBox::CellLook& cellLook = look(r, c);
+      const Fx width = box->CellWidth(c, g.columnSpan) - cellLook.left - cellLook.right;
+      if (width != box->cellWidths[place]) relay[place] = 1;
+      if (relay[place]) {
+        firstRow = std::min(firstRow, r);
+        lastRow = std::max(lastRow, r + g.rowSpan - 1);
+      }
+    }
+  const int headerRows = std::min(format.headerRowCount(), rows - 1);
+  const bool keepRows =
+      sameShape && !rowSpans && tableY == box->laidAtY && firstRow > headerRows && box->rowY.size() == size_t(rows);
+  const std::vector<Fx> oldRowY = box->rowY, oldHeights = box->heights, oldStart = box->rowStart,
+                        oldRaw = box->rawHeights;
+  const int startRow = keepRows ? firstRow : 0;
+  // Rows whose cells need no new lines move with the table while they stand wholly between one
+  // page's margins, before and after: page breaks inside them would be the only change.
+  const bool moveRows = sameShape && !rowSpans && oldStart.size() == size_t(rows) && oldRaw.size() == size_t(rows) &&
+                        !(box->collapse && headerRows > 0);
+  const Fx oldTableY = box->laidAtY;
+  std::vector<char> rowRelaid(rows, 0);
+  for (size_t place = 0; place < places; ++place)
+    if (relay[place]) rowRelaid[place / columns] = 1;
+  if (!keepRows) {
+    box->heights.assign(rows, Fx{});
+    box->rowY.assign(rows, Fx{});
+    box->rowStart.assign(rows, Fx{});
+    box->rawHeights.assign(rows, Fx{});
+    box->rowY[0] = topMargin + cellSpacing + box->border;
+    box->headerHeight = Fx{};
+  } else {
+    for (int r = startRow; r < rows; ++r) box->heights[r] = Fx{};
+    if (startRow > 0) box->heights[startRow - 1] = oldRaw[startRow - 1];
+  }
   Fx pageHeight = Fx::Real(document()->pageSize().height());
   if (pageHeight <= Fx{}) pageHeight = kUnlimited;
   std::vector<Fx> toDistribute(columns);
-  box->headerHeight = Fx{};
-  const int headerRows = std::min(format.headerRowCount(), rows - 1);
   const Fx originalTop = box->effectiveTop;
-  bool droppedTable = false;
+  bool droppedTable = keepRows && box->dropped;
+  if (keepRows && headerRows > 0) box->effectiveTop += box->headerHeight;
 
-  for (int r = 0; r < rows; ++r) {
+  for (int r = startRow; r < rows; ++r) {
     if (r > 0) box->rowY[r] = box->rowY[r - 1] + box->heights[r - 1] + box->cellBorder * 2 + cellSpacing;
+    box->rowStart[r] = box->rowY[r];
+    if (moveRows && r > headerRows && !rowRelaid[r] && oldRowY[r] == oldStart[r]) {
+      const Fx raw = oldRaw[r];
+      const Fx border = Max(box->border, box->outerBottom);
+      const auto fits = [&](Fx absoluteStart) {
+        const int page = (absoluteStart / pageHeight).Truncate();
+        const Fx top = pageHeight * page + box->effectiveTop + cellSpacing + box->border;
+        const Fx bottom = pageHeight * (page + 1) - box->effectiveBottom - cellSpacing - border;
+        return absoluteStart > top && absoluteStart + raw <= bottom;
+      };
+      if (pageHeight != kUnlimited && fits(oldTableY + oldStart[r]) && fits(tableY + box->rowY[r])) {
+        box->heights[r] = raw;
+        box->rawHeights[r] = raw;
+        continue;
+      }
+    }
+    // Past the last cell laid out again, a row that begins as it began before, below a row that
+    // ends as before, is laid out as before, and so is every row after it.
+    if (keepRows && r > lastRow && r > startRow && box->rowY[r] == oldStart[r] &&
+        box->heights[r - 1] == oldRaw[r - 1] && box->rowY[r - 1] == oldRowY[r - 1]) {
+      for (int k = r; k < rows; ++k) {
+        box->rowY[k] = oldRowY[k];
+        box->heights[k] = oldHeights[k];
+        box->rowStart[k] = oldStart[k];
+        box->rawHeights[k] = oldRaw[k];
+      }
+      box->heights[r - 1] = oldHeights[r - 1];
+      break;
+    }
     const int tableStartPage = (tableY / pageHeight).Truncate();
     const int currentPage = ((box->rowY[r] + tableY) / pageHeight).Truncate();
     const Fx pageBottom = pageHeight * (currentPage + 1) - box->effectiveBottom - tableY - cellSpacing - box->border;
@@ -374,7 +511,6 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
     else if (box->rowY[r] < pageTop)
       box->rowY[r] = pageTop;
     bool dropRow = true;
-    const size_t cellsBefore = cellHeights.size();
     Fx dropDistance;
     bool restart = false;
     for (;;) {
@@ -383,7 +519,6 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
       // table there.
       if (r <= headerRows && rowStartPage > tableStartPage && !droppedTable) {
         box->rowY[0] = nextPageTop;
-        cellHeights.clear();
         box->effectiveTop = originalTop;
         droppedTable = true;
         restart = true;
@@ -391,22 +526,23 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
       }
       int rowCells = 0;
       for (int c = 0; c < columns; ++c) {
-        const QTextTableCell cell = table->cellAt(r, c);
-        const int rowSpan = cell.rowSpan();
-        const int columnSpan = cell.columnSpan();
-        if (columnSpan > 1 && cell.column() != c) continue;
+        const TableBox::GridCell& g = box->cells[size_t(r) * columns + c];
+        const int rowSpan = g.rowSpan;
+        const int columnSpan = g.columnSpan;
+        if (columnSpan > 1 && g.column != c) continue;
         if (rowSpan > 1) {
-          rowSpans = true;
-          if (cell.row() != r) {
+          if (g.row != r) {
             // The last row a cell spans gets what the cell still needs.
-            if (cell.row() + rowSpan - 1 == r)
+            if (g.row + rowSpan - 1 == r)
               box->heights[r] = Max(box->heights[r], toDistribute[c] - dropDistance).Round();
             continue;
           }
         }
-        const Fx topPadding = CellPaddingTop(table, box, cell);
-        const Fx bottomPadding = CellPaddingBottom(table, box, cell);
-        const Fx widthPadding = CellPaddingLeft(table, box, cell) + CellPaddingRight(table, box, cell);
+        const QTextTableCell cell = table->cellAt(r, c);
+        const TableBox::CellLook& cellLook = look(r, c);
+        const Fx topPadding = cellLook.top;
+        const Fx bottomPadding = cellLook.bottom;
+        const Fx widthPadding = cellLook.left + cellLook.right;
         ++rowCells;
         const Fx width = box->CellWidth(c, columnSpan) - widthPadding;
         const Flow flow = LayoutCell(table, cell, width, box, tableY, true);
@@ -415,7 +551,8 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
           toDistribute[c] = height + dropDistance;
         else
           box->heights[r] = Max(box->heights[r], height);
-        cellHeights.push_back(flow.y);
+        box->content[size_t(r) * columns + c] = flow.y;
+        box->cellWidths[size_t(r) * columns + c] = width;
         const Fx firstLine = box->rowY[r] + topPadding + FirstLineY(cell.begin());
         if (firstLine < pageBottom) dropRow = false;
       }
@@ -426,7 +563,6 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
         box->rowY[r] = nextPageTop;
         box->heights[r] = Fx{};
         dropRow = false;
-        cellHeights.resize(cellsBefore);
         if (r > headerRows) box->heights[r - 1] = pageBottom - box->rowY[r - 1];
         continue;
       }
@@ -440,6 +576,7 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
       const Fx taken = box->heights[r] + box->cellBorder + cellSpacing + box->cellBorder;
       for (int c = 0; c < columns; ++c) toDistribute[c] = Max(toDistribute[c] - taken - dropDistance, Fx{});
     }
+    box->rawHeights[r] = box->heights[r];
     if (r == headerRows - 1) {
       box->headerHeight = box->rowY[r] + box->heights[r] - box->rowY[0] + box->cellSpacing + box->cellBorder * 2;
       box->headerHeight -= box->headerHeight * (box->headerHeight / pageHeight).Truncate();
@@ -447,26 +584,30 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
     }
   }
   box->effectiveTop = originalTop;
+  box->dropped = droppedTable;
+  box->laidAtY = tableY;
+  box->laidRows = rows;
+  box->laidColumns = columns;
+  box->laidFormat = format;
+  box->rowsValid = true;
 
   box->verticalOffsets.assign(size_t(rows) * columns, Fx{});
-  size_t cellIndex = 0;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      const QTextTableCell cell = table->cellAt(r, c);
-      if (cell.row() != r || cell.column() != c) continue;
-      const int rowSpan = cell.rowSpan();
+      const TableBox::GridCell& g = box->cells[size_t(r) * columns + c];
+      if (g.row != r || g.column != c) continue;
+      const int rowSpan = g.rowSpan;
+      const TableBox::CellLook& cellLook = look(r, c);
       const Fx available = box->rowY[r + rowSpan - 1] + box->heights[r + rowSpan - 1] - box->rowY[r];
-      const Fx cellHeight = (cellIndex < cellHeights.size() ? cellHeights[cellIndex] : Fx{}) +
-                            CellPaddingTop(table, box, cell) + CellPaddingBottom(table, box, cell);
-      ++cellIndex;
+      const Fx cellHeight = box->content[size_t(r) * columns + c] + cellLook.top + cellLook.bottom;
       Fx offset;
-      switch (cell.format().verticalAlignment()) {
+      switch (cellLook.align) {
         case QTextCharFormat::AlignMiddle: offset = (available - cellHeight) / 2; break;
         case QTextCharFormat::AlignBottom: offset = available - cellHeight; break;
         default: break;
       }
       for (int rd = 0; rd < rowSpan; ++rd)
-        for (int cd = 0; cd < cell.columnSpan(); ++cd) box->verticalOffsets[size_t(r + rd) * columns + c + cd] = offset;
+        for (int cd = 0; cd < g.columnSpan; ++cd) box->verticalOffsets[size_t(r + rd) * columns + c + cd] = offset;
     }
   }
 

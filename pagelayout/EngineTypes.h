@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextOption>
+#include <QTextTable>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -106,6 +107,35 @@ struct TableBox : public FrameBox {
   bool grid = false;  // collapsed with a table border: a 1 px grid between cells
   int columns = 0;
   int rows = 0;
+
+  // Kept from the last layout, so that a change lays out again only the cells it touched and the
+  // rows from the first of them until the rows fall back into step.
+  struct CellExtent {
+    bool valid[2] = {false, false};  // laid out on unbounded lines as the document wraps, and anywhere
+    Fx minimum[2], maximum[2];
+  };
+  std::vector<CellExtent> extents;  // per grid place, of the cell that starts there
+  // The cell over each grid place, and the paddings (borders included) and vertical alignment of
+  // the cell that starts there: reading them from the cells' formats costs more than the rest.
+  struct GridCell {
+    int row = -1, column = -1, rowSpan = 1, columnSpan = 1;
+  };
+  struct CellLook {
+    bool valid = false;
+    Fx top, bottom, left, right;
+    int align = 0;
+  };
+  std::vector<GridCell> cells;
+  std::vector<CellLook> looks;
+  std::vector<Fx> content;     // per grid place: the height of the cell's text
+  std::vector<Fx> cellWidths;  // per grid place: the width the cell's text was laid out at
+  std::vector<Fx> rowStart;    // per row: where it began before a page break moved it
+  std::vector<Fx> rawHeights;  // per row: its height before the row below changed it
+  Fx laidAtY;                  // the table's absolute top then
+  bool dropped = false;        // the whole table went to the next page
+  bool rowsValid = false;
+  int laidRows = 0, laidColumns = 0;
+  QTextTableFormat laidFormat;
 
   Fx CellWidth(int column, int span) const {
     return columnX[column + span - 1] + widths[column + span - 1] - columnX[column];
@@ -250,6 +280,7 @@ class PageEngine : public QAbstractTextDocumentLayout {
   int lastPageCount_ = -1;
   QSizeF lastSize_;
   FontHolder fonts_;
+  int changeFrom_ = -1, changeTo_ = -1;  // the change being laid out; -1: none (a whole layout)
   // Per frame, kept here rather than on the frames: Qt's own layout, should it take over the
   // document, reads whatever a frame holds as its own data.
   std::unordered_map<const QTextFrame*, std::unique_ptr<FrameBox>> boxes_;

@@ -11,8 +11,8 @@
 #include "ParagraphBorders.h"
 #include "TablePagination.h"
 
-void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeometry& geometry,
-                       int page, const QColor& paperColor, bool pageNumbers) {
+void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeometry& geometry, int page,
+                       const QColor& paperColor, bool pageNumbers) {
   painter->save();
   painter->fillRect(QRectF(QPointF(0, 0), geometry.paper), paperColor);
   DrawPaperPicture(painter, document, QRectF(QPointF(0, 0), geometry.paper), geometry.dpi);

@@ -29,8 +29,7 @@ void CollectMarkedTables(QTextFrame* frame, std::vector<QTextTable*>* out) {
 
 double TopPadding(const QTextTable* table, const QTextTableCell& cell) {
   const QTextTableCellFormat format = cell.format().toTableCellFormat();
-  return format.hasProperty(QTextFormat::TableCellTopPadding) ? format.topPadding()
-                                                               : table->format().cellPadding();
+  return format.hasProperty(QTextFormat::TableCellTopPadding) ? format.topPadding() : table->format().cellPadding();
 }
 
 // Sets the page fill of one cell, keeping the padding it has of its own.
@@ -118,8 +117,7 @@ void KeepRowsOf(QTextTable* table, const PageGeometry& geometry, QAbstractTextDo
 }  // namespace
 
 double PageFillOf(const QTextFormat& cellFormat) {
-  return cellFormat.hasProperty(RichProperty::PageFill) ? cellFormat.doubleProperty(RichProperty::PageFill)
-                                                        : 0;
+  return cellFormat.hasProperty(RichProperty::PageFill) ? cellFormat.doubleProperty(RichProperty::PageFill) : 0;
 }
 
 void KeepTableRowsWhole(QTextDocument* document, const PageGeometry& geometry) {
@@ -129,8 +127,7 @@ void KeepTableRowsWhole(QTextDocument* document, const PageGeometry& geometry) {
   const bool modified = document->isModified();
   // With nothing to undo the adjustments need no undo steps of their own.
   const bool undo = document->isUndoRedoEnabled();
-  if (undo && !document->isUndoAvailable() && !document->isRedoAvailable())
-    document->setUndoRedoEnabled(false);
+  if (undo && !document->isUndoAvailable() && !document->isRedoAvailable()) document->setUndoRedoEnabled(false);
   for (QTextTable* table : tables) ClearPageFills(table);
   if (!geometry.endless && geometry.Stride() > 0) {
     QAbstractTextDocumentLayout* layout = document->documentLayout();

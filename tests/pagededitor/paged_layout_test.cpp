@@ -284,6 +284,21 @@ TEST(PagedLayoutTest, EveryEditInACellLeavesTheLayoutOfAFreshLayout) {
          c.deletePreviousChar();
          c.deletePreviousChar();
        }},
+      {"the table's grid changed between keys: cells merged, split, a row in and out",
+       [](QTextDocument* d) {
+         TypeAt(CellCursor(d, 0, 1, 1, 7), QStringLiteral("жж"));
+         NthTable(d, 0)->mergeCells(1, 0, 2, 2);
+         TypeAt(CellCursor(d, 0, 1, 0, 3), QStringLiteral("жж"));
+         ExpectSameLayoutAsFresh(d);
+         NthTable(d, 0)->splitCell(1, 0, 1, 1);
+         TypeAt(CellCursor(d, 0, 2, 1, 0), QStringLiteral("жж"));
+         ExpectSameLayoutAsFresh(d);
+         NthTable(d, 0)->insertRows(2, 1);
+         TypeAt(CellCursor(d, 0, 2, 2, 0), QStringLiteral("жж"));
+         ExpectSameLayoutAsFresh(d);
+         NthTable(d, 0)->removeRows(1, 1);
+         TypeAt(CellCursor(d, 0, 1, 2, 0), QStringLiteral("жж"));
+       }},
       {"a cell spanning two columns above",
        [](QTextDocument* d) {
          NthTable(d, 0)->mergeCells(0, 0, 1, 2);

@@ -263,7 +263,7 @@ std::vector<std::pair<QStringList, ContentShapeRules>> MakeShapeRules() {
       Formula(QStringLiteral("«Люди… / Дети…» в начале предложения"), QStringLiteral("(^|[.!?…]\\s+)(люди|дети)\\s"))};
   essences.maxSameOpening = 0.25;
   essences.weakness = WeaknessSentence();
-  essences.maxWeaknessAtEnd = 0.5;
+  essences.maxWeaknessAtEnd = 0.25;
 
   ContentShapeRules parts;
   parts.tableName = QStringLiteral("части часа (parts.txt)");

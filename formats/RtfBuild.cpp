@@ -248,12 +248,14 @@ class Builder {
       widths.push_back(QTextLength(QTextLength::PercentageLength,
                                    100.0 * (grid[c] - grid[c - 1]) / total));
     f.setColumnWidthConstraints(widths);
-    // A table that would reach past the paper's edge is one sized relative to the text (LibreOffice
-    // writes its edges on a scale of 65535 for the whole width): it takes the width there is.
+    // A table that would reach past the paper's edge is one sized relative to the text: it takes
+    // the width there is. Twice as wide as the paper, its edges are on LibreOffice's scale of
+    // 65534 for the whole width, and it takes its share of it.
     if (widthTwips > 0 && std::abs(total - widthTwips) * 50 <= widthTwips)
       f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     else if (paperWidthTwips_ > 0 && grid.back() > paperWidthTwips_)
-      f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+      f.setWidth(QTextLength(QTextLength::PercentageLength,
+                             grid.back() >= 2 * paperWidthTwips_ ? std::clamp(total / 655.34, 10.0, 100.0) : 100));
     else
       f.setWidth(QTextLength(QTextLength::FixedLength, Px(total)));
     int headers = 0;

@@ -1266,6 +1266,7 @@ class Parser {
         if (state_.dest == Dest::Body) shapeRead_ = false;
         return true;
       case Word::ShapeInstance:
+        if (state_.shapeOwner) return true;  // a second \shpinst in the same group adds no shape
         if (int(shapes_.size()) >= kMaxTableNesting * 4) {
           state_.dest = Dest::Skip;
           return true;

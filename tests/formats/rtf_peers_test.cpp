@@ -179,6 +179,12 @@ TEST(RtfPeersTest, ShapePicturesAreReadAtTheirAnchorInTheirSize) {
   EXPECT_NEAR(pictures[0].height(), Px(720, &document), 0.5);
   EXPECT_EQ(document.begin().text().indexOf(QChar::ObjectReplacementCharacter), 7) << "at the anchor";
   for (size_t i = 1; i < 3; ++i) EXPECT_NEAR(pictures[i].width(), Px(60, &document), 0.5);
+
+  // A shape that names \\shpinst twice is one shape: the shapes after it still show.
+  const QByteArray twice = "{\\shp{\\*\\shpinst\\shpinst{\\sp{\\sn pib}{\\sv " + pict + "}}}}";
+  SafeTextDocument again;
+  ReadRtf("{\\rtf1\\ansi " + twice + shape + "\\par}", &again, nullptr);
+  EXPECT_EQ(Pictures(&again).size(), 2u);
 }
 
 TEST(RtfPeersTest, RelativeTablesFitTheTextAndThePaperIsLetterByDefault) {
@@ -193,6 +199,15 @@ TEST(RtfPeersTest, RelativeTablesFitTheTextAndThePaperIsLetterByDefault) {
   EXPECT_EQ(format.width().type(), QTextLength::PercentageLength);
   EXPECT_DOUBLE_EQ(format.width().rawValue(), 100);
   EXPECT_EQ(format.columnWidthConstraints().size(), 3);
+  // Half of LibreOffice's scale is half the text; a little past the paper is the whole text.
+  for (const auto& [edges, percent] : {std::pair{QByteArray("\\cellx16383\\cellx32767"), 50.0},
+                                       std::pair{QByteArray("\\cellx7000\\cellx14000"), 100.0}}) {
+    SafeTextDocument half;
+    ReadRtf("{\\rtf1\\ansi \\trowd" + edges + "\\pard\\intbl a\\cell b\\cell\\row\\pard\\par}", &half, nullptr);
+    ASSERT_EQ(Tables(&half).size(), 1u);
+    EXPECT_EQ(Tables(&half).front()->format().width().type(), QTextLength::PercentageLength);
+    EXPECT_NEAR(Tables(&half).front()->format().width().rawValue(), percent, 0.1) << edges.toStdString();
+  }
 
   EXPECT_EQ(properties.page.pageSize.id(), QPageSize::Letter);
   EXPECT_EQ(properties.page.orientation, QPageLayout::Portrait);

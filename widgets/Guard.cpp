@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -29,6 +30,13 @@ void ReportError(QWidget* parent, const QString& message) {
   // A message for a window not shown yet (a file named on the command line that the editor could
   // not open) goes over the window the user sees, not into the corner of the screen.
   QWidget* owner = parent && parent->window()->isVisible() ? parent : QApplication::activeWindow();
+  if (!owner) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto shown = std::find_if(windows.begin(), windows.end(), [](const QWidget* w) {
+      return w->isVisible() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip);
+    });
+    if (shown != windows.end()) owner = *shown;
+  }
   QMessageBox::warning(owner, ApplicationTitle(), message);
 }
 

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QWidget>
+#include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <stdexcept>
 
@@ -82,8 +83,7 @@ TEST_F(GuardTest, GuardedSlotsTakeOrDropTheSignalsArguments) {
   QTimer timer;  // any object with a signal: objectNameChanged(QString)
   QString seen;
   int plain = 0;
-  QObject::connect(&timer, &QObject::objectNameChanged,
-                   Guarded(nullptr, [&](const QString& name) { seen = name; }));
+  QObject::connect(&timer, &QObject::objectNameChanged, Guarded(nullptr, [&](const QString& name) { seen = name; }));
   QObject::connect(&timer, &QObject::objectNameChanged, Guarded(nullptr, [&] { ++plain; }));
   QObject::connect(&timer, &QObject::objectNameChanged,
                    Guarded(nullptr, [] { throw std::runtime_error("в обработчике"); }));
@@ -102,6 +102,27 @@ TEST_F(GuardTest, SetErrorReporterHandsBackThePreviousOne) {
   ReportError(nullptr, "b");
   EXPECT_EQ(other, 1);
   EXPECT_EQ(report.message, "b");
+}
+
+// The message box itself: over the window it is for when that window is shown, else over the
+// window the user sees (a file named on the command line fails before the editor is shown).
+TEST(GuardMessageBox, OpensOverAShownWindow) {
+  const ErrorReporter previous = SetErrorReporter({});
+  QWidget shown, hidden;
+  shown.show();
+  QApplication::setActiveWindow(&shown);
+  for (QWidget* parent : {&shown, &hidden}) {
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&owner] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        owner = box->parentWidget();
+        box->close();
+      }
+    });
+    ReportError(parent, "файл не найден");
+    EXPECT_EQ(owner, &shown) << (parent == &shown ? "shown" : "hidden");
+  }
+  SetErrorReporter(previous);
 }
 
 }  // namespace

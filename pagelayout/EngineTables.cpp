@@ -55,7 +55,25 @@ QTextTableCell Neighbour(QTextTable* table, const QTextTableCell& cell, Edge edg
   return table->cellAt(row, column);
 }
 
+EdgeData CellEdgeOf(QTextTable* table, const TableBox* box, const QTextTableCell& cell, Edge edge);
+
+// A cell's own edge, kept per cell while the table keeps its grid: reading it from the cell's
+// format is what drawing and laying out a table of many cells costs most.
 EdgeData CellEdge(QTextTable* table, const TableBox* box, const QTextTableCell& cell, Edge edge) {
+  if (!cell.isValid()) return EdgeData();
+  const size_t places = size_t(table->rows()) * table->columns();
+  if (box->looks.size() != places || box->cells.size() != places) return CellEdgeOf(table, box, cell, edge);
+  const int row = cell.row(), column = cell.column();
+  TableBox::CellLook& look = box->looks[size_t(row) * table->columns() + column];
+  if (!look.edgesValid) {
+    for (const Edge e : {Edge::Top, Edge::Right, Edge::Bottom, Edge::Left})
+      look.edges[int(e)] = CellEdgeOf(table, box, cell, e);
+    look.edgesValid = true;
+  }
+  return look.edges[int(edge)];
+}
+
+EdgeData CellEdgeOf(QTextTable* table, const TableBox* box, const QTextTableCell& cell, Edge edge) {
   EdgeData data;
   if (!cell.isValid()) return data;
   data.edge = edge;
@@ -201,28 +219,7 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
   box->cellSpacing = Fx::Real(box->scale * (box->collapse ? 0.0 : format.cellSpacing())).Round();
   const Fx cellSpacing = box->cellSpacing;
   box->grid = box->collapse && format.border() >= 1;
-  box->outerTop = box->outerBottom = box->outerLeft = box->outerRight = box->border;
-  if (box->collapse) {
-    EdgeData widest[4];
-    const auto widen = [&](int row, int column, Edge edge) {
-      const EdgeData edgeData = CellEdge(table, box, table->cellAt(row, column), edge);
-      if (edgeData.width > widest[int(edge)].width) widest[int(edge)] = edgeData;
-    };
-    for (int r = 0; r < rows; ++r) {
-      for (int c = 0; r == 0 && c < columns; ++c) widen(r, c, Edge::Top);
-      for (int c = 0; r == rows - 1 && c < columns; ++c) widen(r, c, Edge::Bottom);
-      widen(r, 0, Edge::Left);
-      widen(r, columns - 1, Edge::Right);
-    }
-    box->outerTop = Fx::Real(box->scale * widest[int(Edge::Top)].width / 2).Round();
-    box->outerBottom = Fx::Real(box->scale * widest[int(Edge::Bottom)].width / 2).Round();
-    box->outerLeft = Fx::Real(box->scale * widest[int(Edge::Left)].width / 2).Round();
-    box->outerRight = Fx::Real(box->scale * widest[int(Edge::Right)].width / 2).Round();
-  }
   box->cellPadding = Fx::Real(box->scale * format.cellPadding());
-  const Fx leftMargin = box->leftMargin + box->padding + box->outerLeft;
-  const Fx rightMargin = box->rightMargin + box->padding + box->outerRight;
-  const Fx topMargin = box->topMargin + box->padding + box->outerTop;
   const Fx tableY = parentY + box->y;
   const QTextOption::WrapMode outerWrap = wrapOverride_;
 
@@ -254,7 +251,9 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
       for (int r = std::max(0, g.row - 1); r <= std::min(rows - 1, g.row + g.rowSpan); ++r)
         for (int c = std::max(0, g.column - 1); c <= std::min(columns - 1, g.column + g.columnSpan); ++c) {
           const TableBox::GridCell& n = box->cells[size_t(r) * columns + c];
-          box->looks[size_t(n.row) * columns + n.column].valid = false;
+          TableBox::CellLook& neighbour = box->looks[size_t(n.row) * columns + n.column];
+          neighbour.valid = false;
+          neighbour.edgesValid = false;
         }
     }
   }
@@ -278,16 +277,37 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
     TableBox::CellLook& cellLook = box->looks[size_t(g.row) * columns + g.column];
     if (!cellLook.valid) {
       const QTextTableCell cell = table->cellAt(g.row, g.column);
-      cellLook = {true,
-                  CellPaddingTop(table, box, cell),
-                  CellPaddingBottom(table, box, cell),
-                  CellPaddingLeft(table, box, cell),
-                  CellPaddingRight(table, box, cell),
-                  int(cell.format().verticalAlignment())};
+      cellLook.top = CellPaddingTop(table, box, cell);
+      cellLook.bottom = CellPaddingBottom(table, box, cell);
+      cellLook.left = CellPaddingLeft(table, box, cell);
+      cellLook.right = CellPaddingRight(table, box, cell);
+      cellLook.align = int(cell.format().verticalAlignment());
+      cellLook.valid = true;
     }
     return cellLook;
   };
 
+  box->outerTop = box->outerBottom = box->outerLeft = box->outerRight = box->border;
+  if (box->collapse) {
+    EdgeData widest[4];
+    const auto widen = [&](int row, int column, Edge edge) {
+      const EdgeData edgeData = CellEdge(table, box, table->cellAt(row, column), edge);
+      if (edgeData.width > widest[int(edge)].width) widest[int(edge)] = edgeData;
+    };
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; r == 0 && c < columns; ++c) widen(r, c, Edge::Top);
+      for (int c = 0; r == rows - 1 && c < columns; ++c) widen(r, c, Edge::Bottom);
+      widen(r, 0, Edge::Left);
+      widen(r, columns - 1, Edge::Right);
+    }
+    box->outerTop = Fx::Real(box->scale * widest[int(Edge::Top)].width / 2).Round();
+    box->outerBottom = Fx::Real(box->scale * widest[int(Edge::Bottom)].width / 2).Round();
+    box->outerLeft = Fx::Real(box->scale * widest[int(Edge::Left)].width / 2).Round();
+    box->outerRight = Fx::Real(box->scale * widest[int(Edge::Right)].width / 2).Round();
+  }
+  const Fx leftMargin = box->leftMargin + box->padding + box->outerLeft;
+  const Fx rightMargin = box->rightMargin + box->padding + box->outerRight;
+  const Fx topMargin = box->topMargin + box->padding + box->outerTop;
   Fx contentsWidth;
   for (;;) {
     Fx remaining = box->contentsWidth - box->cellBorder * (columns * 2) - cellSpacing * (columns - 1) - cellSpacing * 2;

@@ -76,6 +76,18 @@ inline Fx Min(Fx a, Fx b) { return a < b ? a : b; }
 // "No limit": the width of an unbounded line, the height of a page that never ends.
 inline constexpr Fx kUnlimited{INT_MAX / 256};
 
+// Edge classes of the collapsed border model, in rising priority.
+enum class EdgeClass { Invalid, None, Grid, TableBorder, Explicit };
+enum class Edge { Top, Right, Bottom, Left };
+
+struct EdgeData {
+  double width = 0;
+  EdgeClass kind = EdgeClass::Invalid;
+  Edge edge = Edge::Top;
+  int row = -1, column = -1;  // the cell the edge belongs to
+};
+bool operator<(const EdgeData& a, const EdgeData& b);
+
 // What the engine keeps of a frame (the root frame, a frame inside the text, a table).
 struct FrameBox {
   virtual ~FrameBox() = default;
@@ -124,9 +136,11 @@ struct TableBox : public FrameBox {
     bool valid = false;
     Fx top, bottom, left, right;
     int align = 0;
+    bool edgesValid = false;  // its own four edges (the border models combine them with the neighbours')
+    EdgeData edges[4];
   };
   std::vector<GridCell> cells;
-  std::vector<CellLook> looks;
+  mutable std::vector<CellLook> looks;
   std::vector<Fx> content;     // per grid place: the height of the cell's text
   std::vector<Fx> cellWidths;  // per grid place: the width the cell's text was laid out at
   std::vector<Fx> rowStart;    // per row: where it began before a page break moved it
@@ -184,18 +198,6 @@ struct RootItem {
   // What it gave the frame's widths.
   Fx contentsWidth, minimumWidth, maximumWidth, width;
 };
-
-// Edge classes of the collapsed border model, in rising priority.
-enum class EdgeClass { Invalid, None, Grid, TableBorder, Explicit };
-enum class Edge { Top, Right, Bottom, Left };
-
-struct EdgeData {
-  double width = 0;
-  EdgeClass kind = EdgeClass::Invalid;
-  Edge edge = Edge::Top;
-  int row = -1, column = -1;  // the cell the edge belongs to
-};
-bool operator<(const EdgeData& a, const EdgeData& b);
 
 // The layout itself.
 class PageEngine : public QAbstractTextDocumentLayout {

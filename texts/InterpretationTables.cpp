@@ -298,7 +298,7 @@ std::vector<std::pair<QStringList, ContentShapeRules>> MakeShapeRules() {
   quarters.turns = {BornFormula(), MattersFormula()};
   quarters.maxSameOpening = 0.25;
   quarters.weakness = WeaknessSentence();
-  quarters.maxWeaknessAtEnd = 0.5;
+  quarters.maxWeaknessAtEnd = 0.25;
 
   ContentShapeRules halls;
   halls.tableName = QStringLiteral("залы (halls.txt)");
@@ -310,7 +310,7 @@ std::vector<std::pair<QStringList, ContentShapeRules>> MakeShapeRules() {
   bases.turns = {TrialFormula(), MattersFormula()};
   bases.maxSameOpening = 0.25;
   bases.weakness = WeaknessSentence();
-  bases.maxWeaknessAtEnd = 0.5;
+  bases.maxWeaknessAtEnd = 0.25;
 
   ContentShapeRules chertogi;
   chertogi.tableName = QStringLiteral("чертоги (chertogi.txt)");

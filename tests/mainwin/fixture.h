@@ -16,11 +16,7 @@
 #include "Guard.h"
 #include "RichView.h"
 #include "MainWindow.h"
-
-// Readable failure messages for the Qt values the tests compare.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::ISODate).toStdString(); }
-inline void PrintTo(const QTime& t, std::ostream* os) { *os << t.toString(Qt::ISODate).toStdString(); }
+#include "QtPrinters.h"
 
 class MainWindowTest : public testing::Test {
 protected:

@@ -7,11 +7,11 @@
 #include <ostream>
 #include <vector>
 
+#include "QtPrinters.h"
 #include "RichDocument.h"
 
-// Russian texts in test messages and in gtest's printouts.
+// Russian texts in test messages.
 inline std::ostream& operator<<(std::ostream& os, const QString& text) { return os << text.toStdString(); }
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // A QTextDocument with the report style sheet, written through RichDocument.
 struct PlainReport {

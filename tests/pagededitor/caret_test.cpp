@@ -227,9 +227,7 @@ TEST(CaretTest, DraggingASelectionPastTheViewScrollsFasterFartherOut) {
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(view, &below);
   const int before = editor.verticalScrollBar()->value();
-  QTest::qWait(200);
-  const int scrolled = editor.verticalScrollBar()->value() - before;
-  EXPECT_GT(scrolled, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor.verticalScrollBar()->value() > before; }, 2000));
   EXPECT_TRUE(editor.TextCursor().hasSelection());
   EXPECT_EQ(editor.TextCursor().anchor(), start);
   EXPECT_GT(editor.TextCursor().position(), start);

@@ -25,22 +25,23 @@ constexpr std::array<ReportKindInfo, 10> kKinds{{
     {ReportKind::Square, "square", "жреческий квадрат момента"},
 }};
 
-void WriteReportBody(RichDocument& d, ReportKind kind, const MomentInput& input) {
+void WriteReportBody(RichDocument& d, ReportKind kind, const MomentInput& input, const TSlavDateTime& moment) {
     switch (kind) {
         case ReportKind::Date: {
             const QDate date(input.date.year, input.date.month, input.date.day);
-            WriteDateReport(DateReportDateText(date), QTime(input.time.hour, input.time.minute, input.time.second), d);
+            WriteDateReport(DateReportDateText(date), QTime(input.time.hour, input.time.minute, input.time.second),
+                            moment, d);
             return;
         }
         case ReportKind::Krugolet: WriteKrugoletTable(d, KrugoletVariant::Years); return;
         case ReportKind::KrugoletSlav: WriteKrugoletTable(d, KrugoletVariant::YearsAndSummers); return;
-        case ReportKind::Calendar: WriteKolyadaDarCalendar(d, CurrentMoment); return;
+        case ReportKind::Calendar: WriteKolyadaDarCalendar(d, moment); return;
         case ReportKind::Essences: WriteSummerEssences(d); return;
         case ReportKind::DigitsOfLife: WriteLifeDigitsReference(d); return;
         case ReportKind::PriestSquareRef: WritePriestSquareReference(d); return;
         case ReportKind::ActivityRef: WriteLifeChartsReference(d); return;
         case ReportKind::Compatibility: WriteCoupleCompatibility(d); return;
-        case ReportKind::Square: WriteKvadrat(d, CurrentMoment); return;
+        case ReportKind::Square: WriteKvadrat(d, moment); return;
     }
     throw std::invalid_argument("неизвестный вид документа");
 }
@@ -55,6 +56,7 @@ std::optional<ReportKind> ReportKindOf(std::string_view name) {
 }
 
 void WriteReportInto(PagedEditor& editor, ReportKind kind, const MomentInput& input) {
+    const TSlavDateTime moment = MomentOf(input);
     editor.Clear();
     editor.Styles() = StyleSheet::Standard();
     // The priest's square keeps the looks of its own window.
@@ -63,7 +65,7 @@ void WriteReportInto(PagedEditor& editor, ReportKind kind, const MomentInput& in
     if (kind == ReportKind::Krugolet || kind == ReportKind::KrugoletSlav)
         editor.SetPageSetup(KrugoletPage(editor.Page()));
     editor.BeginWriting();
-    WriteReportBody(editor.Doc(), kind, input);
+    WriteReportBody(editor.Doc(), kind, input, moment);
     editor.Format();
 }
 

@@ -32,8 +32,8 @@ struct ReportKindInfo {
 std::span<const ReportKindInfo> ReportKinds();
 std::optional<ReportKind> ReportKindOf(std::string_view name);
 
-// Clears `editor`, writes report `kind` of the published CurrentMoment into it and lays it out,
-// as the report commands do with the editor's report document. `input` gives the entered date and
+// Clears `editor`, writes report `kind` of the moment of `input` into it and lays it out, as the
+// report commands do with the editor's report document. `input` also gives the entered date and
 // time of the date report's header.
 void WriteReportInto(PagedEditor& editor, ReportKind kind, const MomentInput& input);
 

@@ -131,15 +131,14 @@ TSlavDateTime ReferenceDayOf(const MomentInput& in) {
   return ReferenceDay(d.year, d.month, d.day, t.hour, t.minute, t.second);
 }
 
-ComputedMoment ComputeInput(const MomentInput& in) {
-  ComputedMoment r;
-  r.moment = ComputeMoment(in.date.year, in.date.month, in.date.day, in.time.hour, in.time.minute, in.time.second,
-                           in.winter, in.name);
-  r.today = ReferenceDayOf(in);
-  return r;
+TSlavDateTime MomentOf(const MomentInput& in) {
+  return ComputeMoment(in.date.year, in.date.month, in.date.day, in.time.hour, in.time.minute, in.time.second,
+                       in.winter, in.name);
 }
 
-void PublishMoment(const ComputedMoment& computed) {
-  CurrentMoment = computed.moment;
-  TodayMoment = computed.today;
+ComputedMoment ComputeInput(const MomentInput& in) {
+  ComputedMoment r;
+  r.moment = MomentOf(in);
+  r.today = ReferenceDayOf(in);
+  return r;
 }

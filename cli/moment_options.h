@@ -49,6 +49,8 @@ std::string ParseBatchLine(std::string_view line, MomentInput& input);
 // Takes the value after option args[i] (advancing i); nullopt at the end of the arguments.
 std::optional<std::string_view> OptionValue(std::span<const std::string_view> args, std::size_t& i);
 
+// The moment of the input.
+TSlavDateTime MomentOf(const MomentInput& input);
 // The moment of the input and the reference day: today at the time of day of "now" (summer time, no
 // name), as the main window takes it.
 struct ComputedMoment {
@@ -58,5 +60,3 @@ struct ComputedMoment {
 ComputedMoment ComputeInput(const MomentInput& input);
 // The reference day alone.
 TSlavDateTime ReferenceDayOf(const MomentInput& input);
-// Publishes the computed moment as the main window does: CurrentMoment and TodayMoment.
-void PublishMoment(const ComputedMoment& computed);

@@ -113,8 +113,7 @@ int RunPictureCommand(std::span<const std::string_view> args, std::FILE*, std::F
   if (const auto status = StartDocumentCommand(kCommand, help, error, printUsage, out, err)) return *status;
   QByteArray bytes;
   try {
-    PublishMoment(ComputeInput(o.moment));
-    PictureRequest request{*o.kind, {}, o.number.value_or(1)};
+    PictureRequest request{*o.kind, {}, o.number.value_or(1), MomentOf(o.moment)};
     const CliDate target = o.target.value_or(TodayOf(o.moment));
     request.target = QDate(target.year, target.month, target.day);
     bytes = o.format == "svg" ? RenderSvg(request, QFileInfo(QString::fromStdString(o.file)).completeBaseName())

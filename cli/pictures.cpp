@@ -19,11 +19,11 @@ constexpr int kSquareViewWidth = 369;
 // The square's document laid out in a view of the window's width.
 struct SquareDocument {
     RichView view;
-    SquareDocument() {
+    explicit SquareDocument(const TSlavDateTime& moment) {
         view.resize(kSquareViewWidth, 305);
         SetKvadratStyles(view.Styles());
         view.Clear();
-        WriteKvadrat(view.Doc(), CurrentMoment);
+        WriteKvadrat(view.Doc(), moment);
         view.Format();
         view.document()->setTextWidth(view.viewport()->width());
     }
@@ -47,17 +47,17 @@ QSize PictureSize(const PictureRequest& request) {
         case PictureKind::Life: return LifeActivityPictureSize;
         case PictureKind::Bio: return BiorhythmPictureSize;
         case PictureKind::Titlo: return TitloCanvas().Image().size();
-        case PictureKind::Square: return SquareDocument().Size();
+        case PictureKind::Square: return SquareDocument(request.moment).Size();
     }
     throw std::invalid_argument("неизвестный рисунок");
 }
 
 void PaintPicture(QPainter& painter, const PictureRequest& request) {
     switch (request.kind) {
-        case PictureKind::Life: DrawLifeActivity(painter, LifeActivityPictureSize, CurrentMoment); return;
+        case PictureKind::Life: DrawLifeActivity(painter, LifeActivityPictureSize, request.moment); return;
         case PictureKind::Bio:
             // The window draws with "Точный алгоритм" switched on until the user turns it off.
-            DrawBiorhythms(painter, BiorhythmPictureSize, CurrentMoment, request.target, true);
+            DrawBiorhythms(painter, BiorhythmPictureSize, request.moment, request.target, true);
             return;
         case PictureKind::Titlo: {
             const TitloNumeral numeral = CollectTitlo(request.number);
@@ -67,7 +67,7 @@ void PaintPicture(QPainter& painter, const PictureRequest& request) {
             return;
         }
         case PictureKind::Square: {
-            SquareDocument square;
+            SquareDocument square(request.moment);
             painter.fillRect(QRect(QPoint(0, 0), square.Size()), Qt::white);
             square.view.document()->drawContents(&painter);
             return;

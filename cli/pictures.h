@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#include "work.h"
+
 class QPainter;
 
 enum class PictureKind { Life, Bio, Titlo, Square };
@@ -20,9 +22,10 @@ struct PictureRequest {
     PictureKind kind = PictureKind::Life;
     QDate target;             // bio: the day the curves are centred on
     std::int64_t number = 1;  // titlo: 1..TitloMaxNumber
+    TSlavDateTime moment{};   // life, bio, square: the moment drawn
 };
 
-// The picture of CurrentMoment (and the request's own values) in pixels at scale 1.
+// The picture of the request in pixels at scale 1.
 QSize PictureSize(const PictureRequest& request);
 // Draws it on `painter` in those pixel coordinates over a white ground.
 void PaintPicture(QPainter& painter, const PictureRequest& request);

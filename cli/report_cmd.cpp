@@ -86,9 +86,9 @@ std::string Complete(ReportOptions& o) {
   return {};
 }
 
-// The document of the published moment in the chosen format.
+// The document of the moment of o.moment in the chosen format.
 QByteArray MakeDocument(PagedEditor& editor, const ReportOptions& o, const QString& title) {
-  if (*o.format == OutputFormat::Ics) return WriteSummerIcs(CurrentMoment, QDateTime::currentDateTimeUtc());
+  if (*o.format == OutputFormat::Ics) return WriteSummerIcs(MomentOf(o.moment), QDateTime::currentDateTimeUtc());
   WriteReportInto(editor, *o.kind, o.moment);
   QByteArray bytes = EncodeFromEditor(&editor, EditorFormatOf(*o.format), title);
   // The editor writes text files with Windows line ends; here the text is for this system's tools.
@@ -107,7 +107,6 @@ QString TitleOf(const std::string& target, ReportKind kind) {
 int RunOne(const ReportOptions& o, std::FILE* out, std::FILE* err) {
   QByteArray bytes;
   try {
-    PublishMoment(ComputeInput(o.moment));
     PagedEditor editor;
     bytes = MakeDocument(editor, o, TitleOf(o.target, *o.kind));
   } catch (const std::exception& e) {
@@ -142,7 +141,6 @@ int RunBatch(const ReportOptions& options, std::FILE* in, std::FILE* err) {
     std::string error = ParseBatchLine(line, o.moment);
     if (error.empty()) {
       try {
-        PublishMoment(ComputeInput(o.moment));
         error = WriteOutput(o.target, MakeDocument(editor, o, TitleOf(o.target, *o.kind)), nullptr);
       } catch (const std::exception& e) {
         error = e.what();

@@ -37,11 +37,6 @@ struct TSlavDateTime {
 };
 static_assert(sizeof(TSlavDateTime) == 19 * sizeof(std::int32_t));
 
-// The moment last computed by the main window, and the reference day of the day structure.
-// Reports and tools read them; only the main window publishes a new CurrentMoment.
-inline TSlavDateTime CurrentMoment{};
-inline TSlavDateTime TodayMoment{};
-
 // ---- failures -------------------------------------------------------------------------------
 
 // A broken invariant of the calendar; its message is always "Assertion failure".

@@ -25,15 +25,14 @@ QString Through1251(const QString& line) {
 void WriteDateReport(const TForm1& form, RichDocument& document) {
     WriteDateReport(form.ComboBox1->currentText() + u' ' + form.ComboBox2->currentText() + u' ' +
                         form.ComboBox3->currentText(),
-                    form.PickerTime(), document);
+                    form.PickerTime(), form.Moment(), document);
 }
 
 QString DateReportDateText(QDate date) {
     return QStringLiteral("%1 %2 %3").arg(date.day()).arg(FromUtf8(GregMonthNames[date.month()])).arg(date.year());
 }
 
-void WriteDateReport(const QString& dateText, QTime time, RichDocument& document) {
-    const TSlavDateTime& m = CurrentMoment;
+void WriteDateReport(const QString& dateText, QTime time, const TSlavDateTime& m, RichDocument& document) {
     const QString lines[] = {
         QStringLiteral("Дата события: ") + dateText + QStringLiteral(" года "),
         QStringLiteral("Время события: ") + time.toString(kLongTimeFormat),
@@ -46,14 +45,14 @@ void WriteDateReport(const QString& dateText, QTime time, RichDocument& document
     };
     for (const QString& line : lines) document.AddNL(Through1251(line), TextStyleNo::Heading, ParaStyleNo::Normal);
     // The hour's name joins the last header line; then the sections in their fixed order.
-    WriteHourName(document);
-    WriteBirthTime(document);
-    WriteSummerEssence(document);
-    WriteWeekdayPatron(document);
-    WriteEmotionalBasis(document);
-    WriteSpiritualBasis(document);
-    WriteChertogProperties(document);
-    WriteHallProperties(document);
+    WriteHourName(document, m);
+    WriteBirthTime(document, m);
+    WriteSummerEssence(document, m);
+    WriteWeekdayPatron(document, m);
+    WriteEmotionalBasis(document, m);
+    WriteSpiritualBasis(document, m);
+    WriteChertogProperties(document, m);
+    WriteHallProperties(document, m);
 }
 
 void Action20Execute(const TForm1& form, TRedact& editor) {

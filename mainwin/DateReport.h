@@ -6,16 +6,18 @@
 #include <QString>
 #include <QTime>
 
+#include "work.h"
+
 class RichDocument;
 class TForm1;
 class TRedact;
 
-// Appends the report of CurrentMoment to `document`, taking the date and time as the main window
-// shows them. Appends only: the caller clears and formats.
+// Appends the report of the main window's moment to `document`, taking the date and time as the
+// window shows them. Appends only: the caller clears and formats.
 void WriteDateReport(const TForm1& form, RichDocument& document);
 // The same report without a window: `dateText` is the entered date as the main window's three
-// date lists show it ("25 Сентябрь 2021"), `time` the entered time.
-void WriteDateReport(const QString& dateText, QTime time, RichDocument& document);
+// date lists show it ("25 Сентябрь 2021"), `time` the entered time, `moment` the computed moment.
+void WriteDateReport(const QString& dateText, QTime time, const TSlavDateTime& moment, RichDocument& document);
 // "25 Сентябрь 2021": the date as the three date lists show it.
 QString DateReportDateText(QDate date);
 

@@ -282,7 +282,7 @@ void TForm1::StartUp() {
     ShowPickerDateInLists();
     ComboBox2Change();
 
-    TodayMoment = ReferenceDay(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+    today_ = ReferenceDay(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
                                now.time().minute(), now.time().second());
     ShowTodayInStatus(pickerDate_);
     DateTimePicker1Change();
@@ -292,7 +292,7 @@ void TForm1::StartUp() {
 void TForm1::ShowTodayInStatus(const QDate& date) {
     StatusPanels[0]->setText(QStringLiteral("Сегодня: ") + date.toString(kShortDateFormat));
     // The summer of the day taken as today.
-    StatusPanels[2]->setText(QStringLiteral("Лето %1 от СМЗХ").arg(TodayMoment.SlavYear));
+    StatusPanels[2]->setText(QStringLiteral("Лето %1 от СМЗХ").arg(today_.SlavYear));
 }
 
 // ---- the recalculation ------------------------------------------------------------------------
@@ -330,15 +330,15 @@ void TForm1::WritePanel(const TSlavDateTime& m, std::int32_t chertog, long doubl
         ~FormatOnExit() { view->Format(); }
     } formatOnExit{RichView1};
     for (int i = 1; i <= PanelLineCount; ++i) {
-        // The moment is published once the time lines are written, so the reports show it even when
-        // a later line fails; the lines themselves, the day structure among them, read `m`.
-        if (i == 3) CurrentMoment = m;
-        const PanelLine line = ResultPanelLine(i, m, chertog, hall, TodayMoment);
+        // The moment is taken once the time lines are written, so the reports show it even when a
+        // later line fails; the lines themselves, the day structure among them, read `m`.
+        if (i == 3) moment_ = m;
+        const PanelLine line = ResultPanelLine(i, m, chertog, hall, today_);
         RichView1->Add(FromUtf8(line.label), TextStyleNo::Heading);
         RichView1->Add(FromUtf8(line.value), line.valueStyle);
         RichView1->AddNL(QString(), TextStyleNo::Keywords, ParaStyleNo::Normal);
     }
-    CurrentMoment = m;
+    moment_ = m;
 }
 
 void TForm1::DateEditAccept() {
@@ -468,7 +468,7 @@ void TForm1::MonthCalendar1Click(const QDate& date) {
         return;
     }
     const QTime now = ProgramNow().time();
-    TodayMoment = ReferenceDay(date.year(), date.month(), date.day(), now.hour(), now.minute(), now.second());
+    today_ = ReferenceDay(date.year(), date.month(), date.day(), now.hour(), now.minute(), now.second());
     ShowTodayInStatus(date);
     DateTimePicker1Change();
     MonthCalendar1->hide();

@@ -48,7 +48,7 @@ public:
     void ComboBox2Change();        // month change
     void MonthCalendar1Click(const QDate& date);  // a new reference day
     // Rewrites the result panel line by line; a line that fails stops the writing there, and
-    // CurrentMoment is published once the first two lines are written.
+    // `m` becomes the window's moment once the first two lines are written.
     void WritePanel(const TSlavDateTime& m, std::int32_t chertog, long double hall);
 
     // The typed date ("15.03.1985", also "15.3.1985"): taken when it is a real date in the range
@@ -63,6 +63,13 @@ public:
     void ShowNow();
     // The result panel's lines on the clipboard, as text and as HTML.
     void CopyResult();
+
+    // The entered moment as last shown in the result panel: the moment every report and tool
+    // window is opened for.
+    const TSlavDateTime& Moment() const { return moment_; }
+    // The moment of the reference day (the day chosen in the month calendar, today at start-up)
+    // that the day structure is counted from.
+    const TSlavDateTime& Today() const { return today_; }
 
     // ---- saved dates ----
     void FillResentList();
@@ -161,6 +168,8 @@ private:
     void LayOut();
 
     QDate pickerDate_;
+    TSlavDateTime moment_{};
+    TSlavDateTime today_{};
     QStringList savedDates_;
     SavedDatesFile datesFile_;
     bool datesDirty_ = false;

@@ -35,16 +35,16 @@ WindowSet& Windows() {
     return set;
 }
 
-void ShowPanelSection(int id) {
+void ShowPanelSection(int id, const TSlavDateTime& moment) {
     // Each link of the result panel opens one interpretation section of the shown moment.
-    using Writer = void (*)(RichDocument&);
+    using Writer = void (*)(RichDocument&, const TSlavDateTime&);
     static constexpr Writer kWriters[] = {WriteBirthTime,      WriteSummerEssence,     WriteWeekdayPatron,
                                           WriteEmotionalBasis, WriteSpiritualBasis,    WriteChertogProperties,
                                           WriteHallProperties};
     CoreAssert(id >= 0 && id < static_cast<int>(std::size(kWriters)));
     TForm4* info = Windows().Form4;
     info->RichView1->Clear();
-    kWriters[id](info->RichView1->Doc());
+    kWriters[id](info->RichView1->Doc(), moment);
     info->RichView1->Format();
     info->exec();
 }
@@ -56,7 +56,7 @@ void CreateWindowSet(const QString& savedDatesPath) {
     w.Form22 = new TForm22(w.Form1);
     w.Form4 = new TForm4(w.Form1);
     w.Form5 = new TForm5(w.Form1);
-    w.Spravki = new TSpravki_frm([] { return Windows().Redact; }, w.Form1);
+    w.Spravki = new TSpravki_frm([] { return Windows().Redact; }, [main = w.Form1] { return main->Moment(); }, w.Form1);
     w.TitloFrm = new TTitloFrm(w.Form1);
     w.Redact = new TRedact(w.Form1);
     // The editor's "Круголёт" command appends the table to the report document, on landscape
@@ -83,31 +83,31 @@ void CreateWindowSet(const QString& savedDatesPath) {
     }
     main->ConnectCommand(main->Action1, [main] {
         Windows().Form2->SetDate(main->CalendarDate());
-        Windows().Form2->ShowModal();
+        Windows().Form2->ShowModal(main->Moment());
     });
-    main->ConnectCommand(main->Action10, [] { Windows().Form2->ShowModal(); });
-    main->ConnectCommand(main->Action2, [] { Windows().Form5->ShowModal(); });
-    main->ConnectCommand(main->Action3, [] { Windows().Form22->ShowModal(); });
+    main->ConnectCommand(main->Action10, [main] { Windows().Form2->ShowModal(main->Moment()); });
+    main->ConnectCommand(main->Action2, [main] { Windows().Form5->ShowModal(main->Moment()); });
+    main->ConnectCommand(main->Action3, [main] { Windows().Form22->ShowModal(main->Moment()); });
     main->ConnectCommand(main->Action20, [main] { Action20Execute(*main, *Windows().Redact); });
     const auto report = [main](QAction* action, void (*run)(TRedact&)) {
         main->ConnectCommand(action, [run] { run(*Windows().Redact); });
     };
     main->ConnectCommand(main->Action14, [] { RunKrugoletReport(*Windows().Redact, false); });
     main->ConnectCommand(main->Action15, [] { RunKrugoletReport(*Windows().Redact, true); });
-    report(main->Action13, RunKolyadaDarReport);
+    main->ConnectCommand(main->Action13, [main] { RunKolyadaDarReport(*Windows().Redact, main->Moment()); });
     report(main->Action16, RunSummerEssencesReport);
     report(main->Action17, RunLifeDigitsReport);
     report(main->Action18, RunPriestSquareReport);
     report(main->Action19, RunLifeChartsReport);
     report(main->Action33, RunCoupleCompatibilityReport);
     main->ConnectCommand(main->ActionTitlo, [] { Windows().TitloFrm->Open(); });
-    main->ConnectCommand(main->ActionIcs, [main] { ExportSummerIcs(main, CurrentMoment); });
+    main->ConnectCommand(main->ActionIcs, [main] { ExportSummerIcs(main, main->Moment()); });
     main->ConnectCommand(main->ActionEditor, [] { Windows().Redact->ShowModal(); });
     main->ConnectCommand(main->ActionAbout, [main] {
         std::unique_ptr<QDialog> about(MakeAboutWindow(main));
         about->exec();
     });
-    main->SetJumpHandler(ShowPanelSection);
+    main->SetJumpHandler([main](int id) { ShowPanelSection(id, main->Moment()); });
 }
 
 void ExportSummerIcs(QWidget* parent, const TSlavDateTime& moment) {

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include "work.h"
+
 class TForm1;
 class TForm2;
 class TForm22;
@@ -43,5 +45,5 @@ int OpenDocumentsInEditor(const QStringList& paths);
 // summer of `moment` as an iCalendar file.
 void ExportSummerIcs(QWidget* parent, const TSlavDateTime& moment);
 
-// Shows hyperlink `id` of the result panel in the information window.
-void ShowPanelSection(int id);
+// Shows hyperlink `id` of the result panel, the section of `moment`, in the information window.
+void ShowPanelSection(int id, const TSlavDateTime& moment);

@@ -1,4 +1,4 @@
-// The reference documents of unit `Spravki`, written through the document layer.
+// The reference documents, written through the document layer.
 #include "ReferenceDocuments.h"
 
 #include <QTextCursor>
@@ -203,15 +203,7 @@ void WriteKolyadaDarCalendar(RichDocument& document, const TSlavDateTime& moment
 // ---- Essences of the summers ----------------------------------------------------------------
 
 void WriteSummerEssences(RichDocument& document) {
-  // Puts Krugolet back however the loop ends.
-  struct RestoreKrugolet {
-    std::int32_t saved = CurrentMoment.Krugolet;
-    ~RestoreKrugolet() { CurrentMoment.Krugolet = saved; }
-  } restore;
-  for (std::int32_t k = 1; k <= 144; ++k) {
-    CurrentMoment.Krugolet = k;
-    WriteSummerEssence(document);
-  }
+  for (std::int32_t k = 1; k <= 144; ++k) WriteSummerEssence(document, k);
 }
 
 // ---- Explanatory references -----------------------------------------------------------------

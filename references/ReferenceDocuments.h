@@ -1,8 +1,8 @@
-// The reference documents of unit `Spravki`, written into any rich-text document: the krugolet
-// table, the calendar "Коляды Даръ" of one summer, the essences of the 144 summers, the three
-// explanatory references and couple compatibility. The writers only append; whoever owns the
-// document clears it before and formats it after (the commands in ReferenceWindow.h do both for the
-// editor's report document).
+// The reference documents, written into any rich-text document: the krugolet table, the calendar
+// "Коляды Даръ" of one summer, the essences of the 144 summers, the three explanatory references
+// and couple compatibility. The writers only append; whoever owns the document clears it before
+// and formats it after (the commands in ReferenceWindow.h do both for the editor's report
+// document).
 #pragma once
 
 #include <QDate>
@@ -75,8 +75,7 @@ void WriteKolyadaDarCalendar(RichDocument& document, const TSlavDateTime& moment
 
 // ---- Essences of the summers ("Сущность годов") ----------------------------------------------
 
-// Appends the heading and the essence of every summer 1..144 of the great circle, stepping
-// CurrentMoment.Krugolet through them; Krugolet is put back afterwards, also after an error.
+// Appends the heading and the essence of every summer 1..144 of the great circle.
 void WriteSummerEssences(RichDocument& document);
 
 // ---- Explanatory references and couple compatibility ----------------------------------------

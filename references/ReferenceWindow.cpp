@@ -29,10 +29,10 @@ void RunKrugoletReport(TRedact& editor, bool withSummerNumbers) {
   });
 }
 
-void RunKolyadaDarReport(TRedact& editor) {
+void RunKolyadaDarReport(TRedact& editor, const TSlavDateTime& moment) {
   // A copy: the calendar is built from the moment as it was when the command started.
-  const TSlavDateTime moment = CurrentMoment;
-  RunReport(editor, [&](RichDocument& d) { WriteKolyadaDarCalendar(d, moment); });
+  const TSlavDateTime shown = moment;
+  RunReport(editor, [&](RichDocument& d) { WriteKolyadaDarCalendar(d, shown); });
 }
 
 void RunSummerEssencesReport(TRedact& editor) { RunReport(editor, WriteSummerEssences); }
@@ -43,7 +43,8 @@ void RunCoupleCompatibilityReport(TRedact& editor) { RunReport(editor, WriteCoup
 
 // ---- TSpravki_frm ---------------------------------------------------------------------------
 
-TSpravki_frm::TSpravki_frm(EditorSource editor, QWidget* parent) : QDialog(parent), editor_(std::move(editor)) {
+TSpravki_frm::TSpravki_frm(EditorSource editor, MomentSource moment, QWidget* parent)
+    : QDialog(parent), editor_(std::move(editor)), moment_(std::move(moment)) {
   setObjectName(QStringLiteral("Spravki_frm"));
   setWindowTitle(QStringLiteral("Печать справочного материала"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -114,5 +115,8 @@ void TSpravki_frm::SRVButton3Click() { RunSummerEssencesReport(Editor()); }
 void TSpravki_frm::SRVButton4Click() { RunLifeDigitsReport(Editor()); }
 void TSpravki_frm::SRVButton5Click() { RunPriestSquareReport(Editor()); }
 void TSpravki_frm::SRVButton6Click() { RunLifeChartsReport(Editor()); }
-void TSpravki_frm::SRVButton8Click() { RunKolyadaDarReport(Editor()); }
+void TSpravki_frm::SRVButton8Click() {
+  if (!moment_) throw std::runtime_error("Момент не задан: календарь составить не из чего");
+  RunKolyadaDarReport(Editor(), moment_());
+}
 void TSpravki_frm::SRVButton9Click() { RunCoupleCompatibilityReport(Editor()); }

@@ -6,12 +6,15 @@
 #include <QDialog>
 #include <functional>
 
+#include "work.h"
+
 class QPushButton;
 class TRedact;
 
 // The ribbon commands of the main window call these (or the window's handlers below).
 void RunKrugoletReport(TRedact& editor, bool withSummerNumbers);  // "Печать круголета" [с сл. датами]
-void RunKolyadaDarReport(TRedact& editor);       // "Коляды дар на текущее лето", from CurrentMoment
+// "Коляды дар на текущее лето": the calendar of the summer holding `moment`.
+void RunKolyadaDarReport(TRedact& editor, const TSlavDateTime& moment);
 void RunSummerEssencesReport(TRedact& editor);   // "Сущность годов"
 void RunLifeDigitsReport(TRedact& editor);       // "ЦИФРЫ  ЖИЗНИ."
 void RunPriestSquareReport(TRedact& editor);     // "Жреческий квадрат"
@@ -23,7 +26,10 @@ class TSpravki_frm : public QDialog {
  public:
   // The editor is asked for when a command runs: the window is made before the editor exists.
   using EditorSource = std::function<TRedact*()>;
-  explicit TSpravki_frm(EditorSource editor, QWidget* parent = nullptr);
+  // The moment the calendar is of, asked for when "Коляды дар на текущее лето" runs (the main
+  // window's entered moment).
+  using MomentSource = std::function<TSlavDateTime()>;
+  TSpravki_frm(EditorSource editor, MomentSource moment, QWidget* parent = nullptr);
 
   QPushButton* SRVButton1;  // "Печать круголета"
   QPushButton* SRVButton2;  // "Печать круголета с сл. датами"
@@ -50,4 +56,5 @@ class TSpravki_frm : public QDialog {
   QPushButton* AddCommand(const QString& caption, void (TSpravki_frm::*handler)());
 
   EditorSource editor_;
+  MomentSource moment_;
 };

@@ -32,8 +32,7 @@ ChertogAndHall PlaceOf(const TSlavDateTime& moment) {
 
 void SetSectionCaptionSink(SectionCaptionSink sink) { CaptionSink() = std::move(sink); }
 
-void WriteBirthTime(RichDocument& document) {
-  const TSlavDateTime& moment = CurrentMoment;
+void WriteBirthTime(RichDocument& document, const TSlavDateTime& moment) {
   // Read every text before writing, so that a missing entry leaves the document untouched.
   const QString texts[] = {QuarterText(moment.SlavMes, moment.SlavDen), QuarterDayText(moment.SlavDen),
                            HourText(moment.SlavChas), PartText(moment.Chast)};
@@ -47,49 +46,53 @@ void WriteBirthTime(RichDocument& document) {
   }
 }
 
-void WriteSummerEssence(RichDocument& document) {
-  const std::int32_t k = Cycle144(CurrentMoment.Krugolet);
+void WriteSummerEssence(RichDocument& document, std::int32_t krugolet) {
+  const std::int32_t k = Cycle144(krugolet);
   const QString name = SummerEssenceName(k);
   const QString body = SummerEssenceText(k);
   document.AddNL(QString::number(k) + u' ' + name, TextStyleNo::Subheading, ParaStyleNo::Centred);
   document.AddNL(body, TextStyleNo::Heading, ParaStyleNo::Normal);
 }
 
-void WriteEmotionalBasis(RichDocument& document) {
-  const std::int32_t digit = CurrentMoment.CifraZhizni;
+void WriteSummerEssence(RichDocument& document, const TSlavDateTime& moment) {
+  WriteSummerEssence(document, moment.Krugolet);
+}
+
+void WriteEmotionalBasis(RichDocument& document, const TSlavDateTime& moment) {
+  const std::int32_t digit = moment.CifraZhizni;
   const QString body = EmotionalBasisText(Cycle9(digit));
   WriteTitledSection(document, QStringLiteral("Эмоциональная основа. Цифра %1 значит..").arg(digit), {body});
 }
 
-void WriteSpiritualBasis(RichDocument& document) {
-  const std::int32_t digit = CurrentMoment.OberegZhizni;
+void WriteSpiritualBasis(RichDocument& document, const TSlavDateTime& moment) {
+  const std::int32_t digit = moment.OberegZhizni;
   const QString body = SpiritualBasisText(Cycle9(digit));
   WriteTitledSection(document, QStringLiteral("Духовная основа. Цифра %1 значит..").arg(digit), {body});
 }
 
-void WriteHallProperties(RichDocument& document) {
-  const std::int64_t hall = HallIndex(PlaceOf(CurrentMoment).hall);
+void WriteHallProperties(RichDocument& document, const TSlavDateTime& moment) {
+  const std::int64_t hall = HallIndex(PlaceOf(moment).hall);
   const QString name = QString::fromUtf8(HallNames[hall]);
   const QStringList bodies = HallTexts(hall);
   WriteTitledSection(document, name + QStringLiteral(". Свойства зала."), bodies);
 }
 
-void WriteWeekdayPatron(RichDocument& document) {
-  const std::int32_t day = CurrentMoment.DenNedeli;
+void WriteWeekdayPatron(RichDocument& document, const TSlavDateTime& moment) {
+  const std::int32_t day = moment.DenNedeli;
   const QString patron = QString::fromUtf8(PatronNames[day]);
   const QStringList bodies = PatronTexts(day);
   WriteTitledSection(document, QStringLiteral("Бог-покровитель дня недели ") + patron, bodies);
 }
 
-void WriteChertogProperties(RichDocument& document) {
-  const std::int32_t chertog = PlaceOf(CurrentMoment).chertog;
+void WriteChertogProperties(RichDocument& document, const TSlavDateTime& moment) {
+  const std::int32_t chertog = PlaceOf(moment).chertog;
   const QString name = QString::fromUtf8(ChertogNames[chertog]);
   QStringList bodies = ChertogSharedTexts(chertog);
   bodies << QString() << ChertogOwnText(chertog);
   WriteTitledSection(document, QStringLiteral("Свойства чертога.") + name, bodies);
 }
 
-void WriteHourName(RichDocument& document) {
-  document.Add(HourNameLine(CurrentMoment.SlavChas), TextStyleNo::Normal);
+void WriteHourName(RichDocument& document, const TSlavDateTime& moment) {
+  document.Add(HourNameLine(moment.SlavChas), TextStyleNo::Normal);
   document.AddNL(QString(), TextStyleNo::Normal, ParaStyleNo::Normal);
 }

@@ -1,4 +1,4 @@
-// The biorhythms window.
+// TForm2, the biorhythms window.
 #include "Biorhythms.h"
 
 #include <QCheckBox>
@@ -77,7 +77,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
 ToolPicture TForm2::Picture() const {
   return {BiorhythmPictureSize,
-          [birth = CurrentMoment, target = DateTimePicker1->date(), exact = CheckBox1->isChecked()](QPainter& p) {
+          [birth = moment_, target = DateTimePicker1->date(), exact = CheckBox1->isChecked()](QPainter& p) {
             DrawBiorhythms(p, BiorhythmPictureSize, birth, target, exact);
           },
           windowTitle()};
@@ -92,7 +92,7 @@ QDate TForm2::Date() const { return DateTimePicker1->date(); }
 void TForm2::FormCreate() { DateTimePicker1->setDate(QDate::currentDate()); }
 
 void TForm2::DateTimePicker1Change() {
-  DrawBiorhythms(Image1->Canvas(), CurrentMoment, DateTimePicker1->date(), CheckBox1->isChecked());
+  DrawBiorhythms(Image1->Canvas(), moment_, DateTimePicker1->date(), CheckBox1->isChecked());
   Image1->update();
   const std::array<QLabel*, 5> legend{Label2, Label3, Label4, Label5, Label6};
   for (std::size_t i = 0; i < legend.size(); ++i) SetTextColor(legend[i], BiorhythmColor(Biorhythms[i]));

@@ -1,11 +1,13 @@
-// The biorhythms window (TForm2): five sine curves of the person born on the date in
-// CurrentMoment, centred on a target date the user picks.
+// TForm2, the biorhythms window: five sine curves of the person born at the moment it is given,
+// centred on a target date the user picks.
 #pragma once
 
 #include "PictureCommands.h"
 
 #include <QDate>
 #include <QDialog>
+
+#include "work.h"
 
 class CanvasImage;
 class QCheckBox;
@@ -15,8 +17,8 @@ class QPushButton;
 class QShowEvent;
 
 // Created once at start-up with today's date in the picker. The main window sets the date with
-// SetDate() (or leaves it as it is) and opens the window with ShowModal(). Every show, date
-// change and click of "Точный алгоритм" redraws the whole picture.
+// SetDate() (or leaves it as it is) and opens the window for its moment with ShowModal(). Every
+// show, date change and click of "Точный алгоритм" redraws the whole picture.
 class TForm2 : public QDialog {
   Q_OBJECT
  public:
@@ -26,8 +28,15 @@ class TForm2 : public QDialog {
   void SetDate(QDate date);
   QDate Date() const;
 
-  // Shows the window modally; returns when the user closes it.
-  int ShowModal() { return exec(); }
+  // The birth moment the curves are drawn for; the next show or date change draws it.
+  void SetMoment(const TSlavDateTime& moment) { moment_ = moment; }
+  const TSlavDateTime& Moment() const { return moment_; }
+
+  // Shows the window modally for `moment`; returns when the user closes it.
+  int ShowModal(const TSlavDateTime& moment) {
+    SetMoment(moment);
+    return exec();
+  }
   // The picture as the window shows it, for saving, printing and copying.
   ToolPicture Picture() const;
 
@@ -53,4 +62,7 @@ class TForm2 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  TSlavDateTime moment_{};
 };

@@ -1,4 +1,4 @@
-// The life activity window.
+// TForm5, the life activity window.
 #include "LifeActivityChart.h"
 
 #include <QLabel>
@@ -65,12 +65,12 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
 
 ToolPicture TForm5::Picture() const {
   return {LifeActivityPictureSize,
-          [birth = CurrentMoment](QPainter& p) { DrawLifeActivity(p, LifeActivityPictureSize, birth); },
+          [birth = moment_](QPainter& p) { DrawLifeActivity(p, LifeActivityPictureSize, birth); },
           windowTitle()};
 }
 
 void TForm5::FormShow() {
-  const TSlavDateTime birth = CurrentMoment;
+  const TSlavDateTime birth = moment_;
   DrawLifeActivity(Image1->Canvas(), birth);
   Image1->update();
   ListBox1->clear();

@@ -1,10 +1,12 @@
-// The life activity window (TForm5): four activity curves over the years of a life drawn from the
-// birth date in CurrentMoment, and the list of the fateful years.
+// TForm5, the life activity window: four activity curves over the years of a life drawn from the
+// birth date of the moment it is given, and the list of the fateful years.
 #pragma once
 
 #include "PictureCommands.h"
 
 #include <QDialog>
+
+#include "work.h"
 
 class CanvasImage;
 class QLabel;
@@ -12,19 +14,26 @@ class QListWidget;
 class QPushButton;
 class QShowEvent;
 
-// Created once at start-up; the main window opens it with ShowModal(). Every show repaints the
-// picture and refills the list from CurrentMoment.
+// Created once at start-up; the main window opens it for its moment with ShowModal(). Every show
+// repaints the picture and refills the list from that moment.
 class TForm5 : public QDialog {
   Q_OBJECT
  public:
   explicit TForm5(QWidget* parent = nullptr);
 
-  // Shows the window modally; returns when the user closes it.
-  int ShowModal() { return exec(); }
+  // The birth moment the chart is drawn for; the next show draws it.
+  void SetMoment(const TSlavDateTime& moment) { moment_ = moment; }
+  const TSlavDateTime& Moment() const { return moment_; }
   // The picture as the window shows it, for saving, printing and copying.
   ToolPicture Picture() const;
 
-  // Repaints the chart and refills the fateful years from CurrentMoment.
+  // Shows the window modally for `moment`; returns when the user closes it.
+  int ShowModal(const TSlavDateTime& moment) {
+    SetMoment(moment);
+    return exec();
+  }
+
+  // Repaints the chart and refills the fateful years from the moment.
   void FormShow();
   // "Закрыть".
   void SRVButton1Click();
@@ -40,4 +49,7 @@ class TForm5 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  TSlavDateTime moment_{};
 };

@@ -1,4 +1,4 @@
-// The priest's square window and the writer of its document.
+// TForm22, the priest's square window, and the writer of its document.
 #include "PriestSquare.h"
 
 #include <QPushButton>
@@ -156,7 +156,7 @@ ToolPicture TForm22::Picture() const {
 
 void TForm22::FormShow() {
   RichView1->Clear();
-  WriteKvadrat(RichView1->Doc(), CurrentMoment);
+  WriteKvadrat(RichView1->Doc(), moment_);
   RichView1->Format();
 }
 

@@ -1,6 +1,6 @@
-// The priest's square window (TForm22): two 3 x 3 squares of the digits of the moment last
-// computed by the main window, one from the Gregorian and one from the Slavic date and time,
-// each followed by its key of triads and its nine channels.
+// TForm22, the priest's square window: two 3 x 3 squares of the digits of the moment it is given,
+// one from the Gregorian and one from the Slavic date and time, each followed by its key of triads
+// and its nine channels; and the writer of that document.
 #pragma once
 
 #include "PictureCommands.h"
@@ -15,19 +15,26 @@ class RichDocument;
 class RichView;
 class StyleSheet;
 
-// Created once at start-up; the main window opens it with ShowModal(). Every show rebuilds the
-// whole document from CurrentMoment.
+// Created once at start-up; the main window opens it for its moment with ShowModal(). Every show
+// rebuilds the whole document from that moment.
 class TForm22 : public QDialog {
   Q_OBJECT
  public:
   explicit TForm22(QWidget* parent = nullptr);
 
-  // Shows the window modally; returns when the user closes it.
-  int ShowModal() { return exec(); }
+  // The moment the squares are of; the next show writes them.
+  void SetMoment(const TSlavDateTime& moment) { moment_ = moment; }
+  const TSlavDateTime& Moment() const { return moment_; }
   // The picture as the window shows it, for saving, printing and copying.
   ToolPicture Picture() const;
 
-  // Rebuilds the view from CurrentMoment.
+  // Shows the window modally for `moment`; returns when the user closes it.
+  int ShowModal(const TSlavDateTime& moment) {
+    SetMoment(moment);
+    return exec();
+  }
+
+  // Rebuilds the view from the moment.
   void FormShow();
   // "Закрыть".
   void SRVButton1Click();
@@ -37,6 +44,9 @@ class TForm22 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  TSlavDateTime moment_{};
 };
 
 // The looks of the window's style sheet (RVStyle1): Arial; heading bold blue, subheading bold

@@ -100,7 +100,6 @@ int main(int argc, char** argv) {
   input.date = {2021, 9, 25};
   input.time = {12, 0, 0};
   input.today = CliDate{2021, 9, 25};
-  PublishMoment(ComputeInput(input));
   std::printf("%-18s %-17s %-12s %9s %9s %6s\n", "report", "place", "key", "ms", "prose ms", "ratio");
   double worst = 0;
   for (const ReportKindInfo& kind : ReportKinds()) {

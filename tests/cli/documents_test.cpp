@@ -89,7 +89,6 @@ protected:
 TEST_F(Documents, EveryKindInEveryFormatOpens) {
     PagedEditor editor;
     const MomentInput in = Moment({2021, 9, 25}, {9, 5, 0}, true, u"ИВАН");
-    PublishMoment(ComputeInput(in));
     for (const ReportKindInfo& kind : ReportKinds()) {
         SCOPED_TRACE(std::string(kind.name));
         const QString name = QString::fromUtf8(kind.name.data(), static_cast<qsizetype>(kind.name.size()));
@@ -177,16 +176,14 @@ TEST_F(Documents, DateReportAndSquareEqualTheWindows) {
     for (const MomentInput& in : moments) {
         SCOPED_TRACE(testing::Message() << in.date.year << "-" << in.date.month << "-" << in.date.day);
         Window window(in);
-        const TSlavDateTime windowMoment = CurrentMoment;
+        const TSlavDateTime windowMoment = window.form.Moment();
         PagedEditor windows;
         windows.BeginWriting();
         WriteDateReport(window.form, windows.Doc());
         windows.Format();
 
         PagedEditor cli;
-        PublishMoment(ComputeInput(in));
-        EXPECT_EQ(CurrentMoment.SlavYear, windowMoment.SlavYear);
-        EXPECT_EQ(CurrentMoment.ChisloImeni, windowMoment.ChisloImeni);
+        EXPECT_EQ(MomentOf(in), windowMoment);
         WriteReportInto(cli, ReportKind::Date, in);
         const auto a = Paragraphs(windows), b = Paragraphs(cli);
         ASSERT_EQ(a.size(), b.size());
@@ -197,6 +194,7 @@ TEST_F(Documents, DateReportAndSquareEqualTheWindows) {
         }
 
         TForm22 square;
+        square.SetMoment(windowMoment);
         square.FormShow();
         WriteReportInto(cli, ReportKind::Square, in);
         EXPECT_EQ(cli.Document()->toPlainText(), square.RichView1->document()->toPlainText());
@@ -204,15 +202,18 @@ TEST_F(Documents, DateReportAndSquareEqualTheWindows) {
 }
 
 TEST_F(Documents, PicturesEqualTheWindows) {
-    PublishMoment(ComputeInput(Moment({1985, 6, 14}, {7, 30, 0})));
+    const TSlavDateTime moment = MomentOf(Moment({1985, 6, 14}, {7, 30, 0}));
     TForm5 life;
+    life.SetMoment(moment);
     life.FormShow();
-    EXPECT_EQ(RenderPicture({PictureKind::Life, {}, 1}, 1), life.Image1->Canvas().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(RenderPicture({PictureKind::Life, {}, 1, moment}, 1),
+              life.Image1->Canvas().convertToFormat(QImage::Format_RGB32));
 
     TForm2 bio;
+    bio.SetMoment(moment);
     bio.SetDate(QDate(2021, 9, 25));
     bio.DateTimePicker1Change();
-    PictureRequest request{PictureKind::Bio, QDate(2021, 9, 25)};
+    PictureRequest request{PictureKind::Bio, QDate(2021, 9, 25), 1, moment};
     EXPECT_EQ(RenderPicture(request, 1), bio.Image1->Canvas().convertToFormat(QImage::Format_RGB32));
 
     for (std::int64_t number : {1LL, 1992LL, 987654321012LL}) {
@@ -231,9 +232,9 @@ TEST_F(Documents, PicturesEqualTheWindows) {
 
 TEST_F(Documents, CalendarOfASummerReadsBackThroughLibical) {
     const MomentInput in = Moment({2021, 9, 25}, {12, 0, 0});
-    PublishMoment(ComputeInput(in));
-    const std::vector<MarkedDay> days = MarkedDaysOfSummer(CurrentMoment);
-    const QByteArray ics = WriteSummerIcs(CurrentMoment, QDateTime(QDate(2021, 9, 25), QTime(12, 0), Qt::UTC));
+    const TSlavDateTime moment = MomentOf(in);
+    const std::vector<MarkedDay> days = MarkedDaysOfSummer(moment);
+    const QByteArray ics = WriteSummerIcs(moment, QDateTime(QDate(2021, 9, 25), QTime(12, 0), Qt::UTC));
 
     icalcomponent* calendar = icalparser_parse_string(ics.constData());
     ASSERT_NE(calendar, nullptr);

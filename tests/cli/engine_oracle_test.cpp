@@ -177,7 +177,6 @@ TEST(EngineOracleTest, EveryReportLaysOutAsQtLaysItOut) {
   input.winter = true;
   input.name = u"ИВАН";
   input.today = CliDate{2021, 9, 25};
-  PublishMoment(ComputeInput(input));
   PagedEditor editor;
   for (const ReportKindInfo& kind : ReportKinds()) {
     const QString name = QString::fromUtf8(kind.name.data(), qsizetype(kind.name.size()));

@@ -29,18 +29,18 @@ TEST_F(DateReport, HeaderLinesAndSectionOrder) {
   ChooseDate(2021, 9, 25);  // day 5 of Рамхатъ, summer 7530
   f.SetPickerDateTime(QDate(2021, 9, 25), QTime(9, 5, 0));
   f.CheckBox1->setChecked(true);
-  ASSERT_EQ(CurrentMoment.SlavDen, 5);
-  ASSERT_EQ(CurrentMoment.SlavMes, 1);
-  ASSERT_EQ(CurrentMoment.SlavYear, 7530);
+  ASSERT_EQ(f.Moment().SlavDen, 5);
+  ASSERT_EQ(f.Moment().SlavMes, 1);
+  ASSERT_EQ(f.Moment().SlavYear, 7530);
 
   const auto p = Report(f);
   EXPECT_EQ(p[0].text, QStringLiteral("Дата события: 25 Сентябрь 2021 года "));
   EXPECT_EQ(p[1].text, QStringLiteral("Время события: 9:05:00"));
   EXPECT_EQ(p[2].text, QStringLiteral("Вычисленная славянская дата: 5 Рамхатъ(1) 7530"));
   const QString time = QStringLiteral("Вычисленное славянское время: %1 %2 %3")
-                           .arg(CurrentMoment.SlavChas)
-                           .arg(CurrentMoment.Chast)
-                           .arg(CurrentMoment.Dolya);
+                           .arg(f.Moment().SlavChas)
+                           .arg(f.Moment().Chast)
+                           .arg(f.Moment().Dolya);
   EXPECT_TRUE(p[3].text.startsWith(time + QStringLiteral("Час: "))) << p[3].text.toStdString();
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(p[static_cast<std::size_t>(i)].textStyle, 1) << i;

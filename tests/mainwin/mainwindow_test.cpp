@@ -58,8 +58,8 @@ TEST_F(MainWindow, PanelOfTheWorkedExample) {
         EXPECT_EQ(jumps[static_cast<std::size_t>(i)].id, i);
         EXPECT_EQ(jumps[static_cast<std::size_t>(i)].text, QString::fromUtf8(links[i]));
     }
-    EXPECT_EQ(CurrentMoment.Krugolet, 132);
-    EXPECT_EQ(CurrentMoment.ChisloImeni, 4);
+    EXPECT_EQ(f.Moment().Krugolet, 132);
+    EXPECT_EQ(f.Moment().ChisloImeni, 4);
 }
 
 TEST_F(MainWindow, WithoutANameBothNameLinesAskForIt) {
@@ -90,7 +90,7 @@ TEST_F(MainWindow, MonthChangeClampsTheDay) {
         EXPECT_EQ(f.ComboBox1->count(), c.expectedDay);
         EXPECT_EQ(f.ComboBox1->currentIndex(), c.expectedDay - 1);
         EXPECT_EQ(f.ComboBox2->currentIndex(), 1);
-        EXPECT_EQ(CurrentMoment.Day, c.expectedDay);
+        EXPECT_EQ(f.Moment().Day, c.expectedDay);
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(MainWindow, ImpossibleDateIsIgnored) {
     Choose(f.ComboBox3, f.ComboBox3->findText(QStringLiteral("2001")));
     EXPECT_EQ(f.PickerDate(), QDate(2000, 2, 29));
     EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("2001"));
-    EXPECT_EQ(CurrentMoment.Year, 2000);
+    EXPECT_EQ(f.Moment().Year, 2000);
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -126,7 +126,7 @@ TEST_F(MainWindow, TheRangeOfDatesInTheLists) {
         Choose(f.ComboBox3, f.ComboBox3->findText(QString::number(c.year)));
         const QDate before(2000, c.month, c.day);
         EXPECT_EQ(f.PickerDate(), c.taken ? QDate(c.year, c.month, c.day) : before);
-        EXPECT_EQ(CurrentMoment.Year, c.taken ? c.year : 2000);
+        EXPECT_EQ(f.Moment().Year, c.taken ? c.year : 2000);
         EXPECT_EQ(f.StatusBar1->currentMessage().startsWith(
                       QStringLiteral("Дата вне промежутка с 1 марта 1900 по 28 февраля 2100 года: ")),
                   !c.taken)
@@ -141,17 +141,17 @@ TEST_F(MainWindow, CalendarClickChangesOnlyTheReferenceDay) {
     ChooseDate(2000, 1, 1);
     EnterIvan(f);
     const QStringList before = PanelValues();
-    const TSlavDateTime entered = CurrentMoment;
+    const TSlavDateTime entered = f.Moment();
 
     f.MonthCalendar1->show();
     f.MonthCalendar1Click(QDate(2010, 6, 15));
     const QStringList after = PanelValues();
     EXPECT_FALSE(f.MonthCalendar1->isVisible());
-    EXPECT_EQ(CurrentMoment, entered);
+    EXPECT_EQ(f.Moment(), entered);
     EXPECT_EQ(f.PickerDate(), QDate(2000, 1, 1));
     EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("Сегодня: 15.06.2010"));
     // The chosen day at the time of now, whatever time, flag and name are entered.
-    EXPECT_EQ(TodayMoment, ReferenceDay(2010, 6, 15, 12, 0, 0));
+    EXPECT_EQ(f.Today(), ReferenceDay(2010, 6, 15, 12, 0, 0));
     EXPECT_EQ(f.StatusPanels[2]->text(), QStringLiteral("Лето 7518 от СМЗХ"));
     for (int i = 0; i < before.size(); ++i) {
         if (i == 10) continue;
@@ -174,11 +174,11 @@ TEST_F(MainWindow, DayStructureTakesTodayAtTheTimeOfNow) {
             f.SetPickerDateTime(QDate(1985, 5, 7), entered);
             f.DateTimePicker1Change();
             const TSlavDateTime reference = ReferenceDay(2021, 9, 25, now.hour(), now.minute(), now.second());
-            EXPECT_EQ(TodayMoment, reference);
+            EXPECT_EQ(f.Today(), reference);
             EXPECT_EQ(PanelValues()[10], QStringLiteral("Структура дня на сегодня: ") +
-                                             QString::fromUtf8(DayStructureText(CurrentMoment, reference).data(),
+                                             QString::fromUtf8(DayStructureText(f.Moment(), reference).data(),
                                                               static_cast<qsizetype>(
-                                                                  DayStructureText(CurrentMoment, reference).size())))
+                                                                  DayStructureText(f.Moment(), reference).size())))
                 << now.toString().toStdString() << " " << entered.toString().toStdString();
         }
         EXPECT_EQ(f.StatusPanels[2]->text(), QStringLiteral("Лето 7530 от СМЗХ"));
@@ -200,7 +200,7 @@ TEST_F(MainWindow, NowBringsBackTheCurrentDateAndTime) {
     EXPECT_EQ(f.ComboBox2->currentIndex(), 11);
     EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("31"));
     EXPECT_TRUE(f.CheckBox1->isChecked());
-    EXPECT_EQ(CurrentMoment, ComputeMoment(2024, 12, 31, 8, 5, 30, true, u"АННА"));
+    EXPECT_EQ(f.Moment(), ComputeMoment(2024, 12, 31, 8, 5, 30, true, u"АННА"));
 }
 
 // The keyboard reaches every command: Alt and the marked letter, the usual shortcuts, and Tab
@@ -282,7 +282,7 @@ TEST_F(MainWindow, TimeIsTypedAndPastedWhole) {
     QTest::keyClicks(t, "20:30:00");
     EXPECT_EQ(t->time(), QTime(20, 30, 0));
     EXPECT_EQ(f.PickerTime(), QTime(20, 30, 0));
-    EXPECT_EQ(CurrentMoment.Hour, 20);
+    EXPECT_EQ(f.Moment().Hour, 20);
     // A click on the minutes, then two digits.
     QLineEdit* line = t->findChild<QLineEdit*>();
     ASSERT_NE(line, nullptr);
@@ -325,7 +325,7 @@ TEST_F(MainWindow, TypedDateField) {
         const QDate expected = c.taken.isValid() ? c.taken : QDate(2000, 1, 1);
         EXPECT_EQ(f.PickerDate(), expected) << c.text;
         EXPECT_EQ(f.ComboBox3->currentText(), QString::number(expected.year())) << c.text;
-        EXPECT_EQ(CurrentMoment.Day, expected.day()) << c.text;
+        EXPECT_EQ(f.Moment().Day, expected.day()) << c.text;
         if (*c.message == 0) {
             EXPECT_TRUE(f.StatusBar1->currentMessage().isEmpty()) << c.text;
         } else {
@@ -357,7 +357,7 @@ TEST_F(MainWindow, RemembersItsStateBetweenRuns) {
     EXPECT_EQ(g.Edit1->text(), QStringLiteral("АННА"));
     EXPECT_EQ(g.ComboBox3->currentText(), QStringLiteral("1985"));
     EXPECT_EQ(g.Ribbon1->currentTab(), 0);
-    EXPECT_EQ(CurrentMoment, ComputeMoment(1985, 5, 7, 14, 30, 15, true, u"АННА"));
+    EXPECT_EQ(g.Moment(), ComputeMoment(1985, 5, 7, 14, 30, 15, true, u"АННА"));
     g.show();
     EXPECT_EQ(g.size(), QSize(700, 650));
     form.reset();
@@ -440,10 +440,10 @@ TEST_F(MainWindow, StartsOnTheRealDayAtEveryMonthEnd) {
         EXPECT_EQ(f.ComboBox2->currentIndex(), day.month() - 1);
         EXPECT_EQ(f.ComboBox3->currentText(), QString::number(day.year()));
         EXPECT_EQ(f.CalendarDate(), day);
-        EXPECT_EQ(CurrentMoment, expected) << day.toString().toStdString();
-        EXPECT_EQ(TodayMoment.SlavDen, expected.SlavDen) << day.toString().toStdString();
-        EXPECT_EQ(TodayMoment.SlavMes, expected.SlavMes);
-        EXPECT_EQ(TodayMoment.SlavYear, expected.SlavYear);
+        EXPECT_EQ(f.Moment(), expected) << day.toString().toStdString();
+        EXPECT_EQ(f.Today().SlavDen, expected.SlavDen) << day.toString().toStdString();
+        EXPECT_EQ(f.Today().SlavMes, expected.SlavMes);
+        EXPECT_EQ(f.Today().SlavYear, expected.SlavYear);
         EXPECT_EQ(f.StatusPanels[0]->text(), QStringLiteral("Сегодня: ") + day.toString(QStringLiteral("dd.MM.yyyy")));
         EXPECT_EQ(PanelValues().front(), QStringLiteral("Славянская дата: %1 %2(%3) %4")
                                              .arg(expected.SlavDen)
@@ -458,9 +458,9 @@ TEST_F(MainWindow, WinterTimeMovesTheSlavicHour) {
     ChooseDate(2000, 1, 1);
     f.SetPickerDateTime(QDate(2000, 1, 1), QTime(19, 30, 0));
     f.CheckBox1->setChecked(true);
-    EXPECT_EQ(CurrentMoment.SlavChas, 1);
+    EXPECT_EQ(f.Moment().SlavChas, 1);
     f.CheckBox1->setChecked(false);
-    EXPECT_EQ(CurrentMoment.SlavChas, 16);
+    EXPECT_EQ(f.Moment().SlavChas, 16);
 }
 
 TEST_F(MainWindow, AFailingRecalculationKeepsThePanelAsFarAsItWasWritten) {
@@ -476,7 +476,7 @@ TEST_F(MainWindow, AFailingRecalculationKeepsThePanelAsFarAsItWasWritten) {
     ASSERT_GE(panel.size(), 5);
     EXPECT_TRUE(panel[4].startsWith(QStringLiteral("Название лета: ")));
     EXPECT_FALSE(panel.join(u'\n').contains(QStringLiteral("Дерево: ")));
-    EXPECT_EQ(CurrentMoment, m);  // published before the failing line
+    EXPECT_EQ(f.Moment(), m);  // published before the failing line
     f.DateTimePicker1Change();  // the next change recalculates normally
     EXPECT_EQ(PanelValues().size(), 18);
 }

@@ -70,13 +70,22 @@ TEST(RibbonCommands, EveryCommandIsConnectedAndReportsReachTheEditor) {
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 
     TRedact& editor = *Windows().Redact;
-    const TSlavDateTime before = CurrentMoment;
     QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
     f.Action16->trigger();  // "Сущность годов"
     const auto paragraphs = editor.Report().Paragraphs();
     ASSERT_GE(paragraphs.size(), 288u);
     EXPECT_EQ(paragraphs.front().text, QStringLiteral("1 Земной Путь"));
-    EXPECT_EQ(CurrentMoment, before);
+
+    // "Коляды дар на текущее лето" is the calendar of the summer the main window shows.
+    f.SetPickerDateTime(QDate(2012, 9, 22), QTime(19, 0, 0));
+    f.DateTimePicker1Change();
+    ASSERT_EQ(f.Moment().SlavYear, 7521);
+    QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
+    f.Action13->trigger();
+    const auto calendar = editor.Report().Paragraphs();
+    ASSERT_GE(calendar.size(), 2u);
+    EXPECT_EQ(calendar[0].text, QStringLiteral("Коляды Даръ"));
+    EXPECT_EQ(calendar[1].text, QStringLiteral("Лето 7521 от Сотворения Мира в Звёздном Храме"));
 }
 
 }  // namespace

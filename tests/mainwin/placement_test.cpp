@@ -69,9 +69,9 @@ TEST(WindowPlacement, EveryWindowIsCentredOnTheMainWindowAndStaysOnTheScreen) {
         bool onMainWindow;
         bool everyShow;  // the editor is placed once and then stays where the user leaves it
     } windows[] = {
-        {"biorhythms", w.Form2, [&] { w.Form2->ShowModal(); }, true, true},
-        {"life activity", w.Form5, [&] { w.Form5->ShowModal(); }, true, true},
-        {"priest's square", w.Form22, [&] { w.Form22->ShowModal(); }, true, true},
+        {"biorhythms", w.Form2, [&] { w.Form2->ShowModal(w.Form1->Moment()); }, true, true},
+        {"life activity", w.Form5, [&] { w.Form5->ShowModal(w.Form1->Moment()); }, true, true},
+        {"priest's square", w.Form22, [&] { w.Form22->ShowModal(w.Form1->Moment()); }, true, true},
         {"information", w.Form4, [&] { w.Form4->exec(); }, true, true},
         {"numerals", w.TitloFrm, [&] { w.TitloFrm->Open(); }, true, true},
         {"editor", w.Redact, [&] { w.Redact->ShowModal(); }, true, false},

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "AboutWindow.h"
+#include "Clock.h"
 #include "RibbonBar.h"
 #include "RibbonButtons.h"
 #include "MainWindow.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     for (const char* font : {"slav47.ttf", "slav49.ttf"})
         QFontDatabase::addApplicationFont(QStringLiteral(ROVALESH_FONTS_DIR "/") + QString::fromLatin1(font));
     QDir::setCurrent(out);
+    // A fixed now, so that two renders of the same program look the same.
+    SetNowSource([] { return QDateTime(QDate(2024, 3, 8), QTime(14, 30, 0)); });
     CreateWindowSet(QStringLiteral("data.dats"));
     TForm1& f = *Windows().Form1;
     f.show();
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
     // The information window with the birth-time section, and the numeral window.
     TForm4& info = *Windows().Form4;
     info.RichView1->Clear();
-    WriteBirthTime(info.RichView1->Doc());
+    WriteBirthTime(info.RichView1->Doc(), f.Moment());
     info.RichView1->Format();
     info.show();
     info.grab().save(out + QStringLiteral("/info_birth_time.png"));

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
 
   PagedEditor calendar;
   calendar.Clear();
-  WriteKolyadaDarCalendar(calendar.Doc(), CurrentMoment);
+  WriteKolyadaDarCalendar(calendar.Doc(), form.Moment());
   Save(calendar, out, QStringLiteral("summer-calendar"));
 
   PagedEditor every;

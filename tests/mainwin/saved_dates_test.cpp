@@ -53,7 +53,7 @@ TEST_F(SavedDates, LoadingAnEntrySetsEveryInputAndMarksIt) {
     EXPECT_EQ(f.ComboBox2->currentIndex(), 4);
     EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("7"));
     EXPECT_EQ(f.SelectedSavedDate(), 1);
-    EXPECT_EQ(CurrentMoment, ComputeMoment(1985, 5, 7, 14, 30, 15, true, u"АННА"));
+    EXPECT_EQ(f.Moment(), ComputeMoment(1985, 5, 7, 14, 30, 15, true, u"АННА"));
 }
 
 // A saved date is loaded exactly, whatever month the lists show at that time, and "Изменить" right
@@ -89,7 +89,7 @@ TEST_F(SavedDates, LoadingKeepsTheDayAndChangeWritesItBackUnchanged) {
         EXPECT_EQ(f.ComboBox2->currentIndex(), c.date.month() - 1) << what;
         EXPECT_EQ(f.ComboBox3->currentText(), QString::number(c.date.year())) << what;
         const std::u16string_view name(c.name);
-        EXPECT_EQ(CurrentMoment, ComputeMoment(c.date.year(), c.date.month(), c.date.day(), c.time.hour(),
+        EXPECT_EQ(f.Moment(), ComputeMoment(c.date.year(), c.date.month(), c.date.day(), c.time.hour(),
                                                c.time.minute(), c.time.second(), c.winter, name))
             << what;
         f.Action11->trigger();
@@ -182,7 +182,7 @@ TEST_F(SavedDates, ADateOutsideTheRangeIsRefused) {
     SetNow(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
     WriteDates(Cp1251(QStringLiteral("01.01.1066\\12:00:00|ГАРОЛЬД\r\n28.02.1900\\12:00:00|\r\n")));
     TForm1& f = Open();
-    const TSlavDateTime before = CurrentMoment;
+    const TSlavDateTime before = f.Moment();
     for (int item : {0, 1}) {
         messages.clear();
         f.DateItems[static_cast<std::size_t>(item)]->trigger();
@@ -190,7 +190,7 @@ TEST_F(SavedDates, ADateOutsideTheRangeIsRefused) {
         EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Дата вне промежутка с 1 марта 1900 по 28 февраля 2100 года: ")))
             << messages[0].toStdString();
         EXPECT_EQ(f.PickerDate(), QDate(2026, 3, 1));
-        EXPECT_EQ(CurrentMoment.Year, before.Year);
+        EXPECT_EQ(f.Moment().Year, before.Year);
         EXPECT_EQ(f.SelectedSavedDate(), -1);
     }
 }

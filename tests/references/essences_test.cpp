@@ -1,4 +1,4 @@
-// "Сущность годов": the 144 essences in circle order, and the moment left as it was.
+// "Сущность годов": the 144 essences in circle order.
 #include <gtest/gtest.h>
 
 #include "ReadBack.h"
@@ -7,14 +7,9 @@
 
 namespace {
 
-TEST(SummerEssences, AllSummersInOrderAndTheMomentRestored) {
-  const TSlavDateTime saved = CurrentMoment;
-  CurrentMoment = ComputeMoment(2000, 1, 1, 12, 0, 0, false, u"ИВАН");
-  const TSlavDateTime before = CurrentMoment;
-
+TEST(SummerEssences, AllSummersInOrder) {
   PlainReport report;
   WriteSummerEssences(report.rich);
-  EXPECT_EQ(CurrentMoment, before);
 
   const std::vector<RichParagraph> p = report.rich.Paragraphs();
   ASSERT_EQ(p.size(), 288u);
@@ -30,13 +25,6 @@ TEST(SummerEssences, AllSummersInOrderAndTheMomentRestored) {
   }
   EXPECT_EQ(p.front().text, QStringLiteral("1 Земной Путь"));
   EXPECT_EQ(p[286].text, QStringLiteral("144 Священный Храм Бога (Капище РОДА)"));
-
-  // The document does not depend on the moment it was written at.
-  CurrentMoment = ComputeMoment(1985, 5, 7, 14, 30, 15, true, u"");
-  PlainReport again;
-  WriteSummerEssences(again.rich);
-  EXPECT_EQ(Snapshot(again.rich), Snapshot(report.rich));
-  CurrentMoment = saved;
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-  CurrentMoment = ComputeMoment(2024, 3, 8, 12, 0, 0, true, u"");
+  const TSlavDateTime moment = ComputeMoment(2024, 3, 8, 12, 0, 0, true, u"");
 
   const std::pair<const char*, std::function<void(RichDocument&)>> documents[] = {
       {"krugolet", [](RichDocument& d) { WriteKrugoletTable(d, KrugoletVariant::Years); }},
       {"krugolet_summers", [](RichDocument& d) { WriteKrugoletTable(d, KrugoletVariant::YearsAndSummers); }},
-      {"kolyada_dar", [](RichDocument& d) { WriteKolyadaDarCalendar(d, CurrentMoment); }},
+      {"kolyada_dar", [&moment](RichDocument& d) { WriteKolyadaDarCalendar(d, moment); }},
       {"essences", WriteSummerEssences},
       {"life_digits", WriteLifeDigitsReference},
       {"priest_square", WritePriestSquareReference},
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: %d pages\n", qPrintable(path), editor.PageCount());
   }
-  TSpravki_frm window{[] { return static_cast<TRedact*>(nullptr); }};
+  TSpravki_frm window{[] { return static_cast<TRedact*>(nullptr); }, [moment] { return moment; }};
   window.show();
   window.grab().save(folder.filePath(QStringLiteral("spravki_window.png")));
   return 0;

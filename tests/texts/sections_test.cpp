@@ -21,13 +21,9 @@ TSlavDateTime Moment(int month, int day, int hour = 14, int part = 1) {
 class Sections : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = CurrentMoment;
     SetSectionCaptionSink([this](const QString& caption) { captions_ << caption; });
   }
-  void TearDown() override {
-    SetSectionCaptionSink(nullptr);
-    CurrentMoment = saved_;
-  }
+  void TearDown() override { SetSectionCaptionSink(nullptr); }
 
   // The paragraphs appended since `from`, after checking that the first is the heading (2/1) and
   // the rest are bodies (0/0).
@@ -52,16 +48,13 @@ class Sections : public testing::Test {
   QTextDocument document_;
   RichDocument rich_{&document_, &styles_};
   QStringList captions_;
-
- private:
-  TSlavDateTime saved_;
 };
 
 }  // namespace
 
 TEST_F(Sections, BasesShowTheStoredDigitAndTheWrappedEntry) {
   struct Case {
-    void (*write)(RichDocument&);
+    void (*write)(RichDocument&, const TSlavDateTime&);
     std::int32_t TSlavDateTime::*field;
     int digit;
     const char* heading;
@@ -83,11 +76,11 @@ TEST_F(Sections, BasesShowTheStoredDigitAndTheWrappedEntry) {
   for (const Case& c : cases) {
     const QString heading = QString::fromUtf8(c.heading);
     SCOPED_TRACE(c.heading);
-    CurrentMoment = Moment(1, 1);
-    CurrentMoment.*c.field = c.digit;
+    TSlavDateTime moment = Moment(1, 1);
+    moment.*c.field = c.digit;
     rich_.Clear();
     captions_.clear();
-    c.write(rich_);
+    c.write(rich_, moment);
     const QStringList bodies = SectionBodies(heading);
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_TRUE(bodies[0].startsWith(QString::fromUtf8(c.label) + u' ')) << bodies[0].toStdString();
@@ -111,9 +104,8 @@ TEST_F(Sections, HallHeadingAndParagraphsFollowTheHallOfTheMoment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "day " << c.moment.SlavDen << ", hall " << c.hall);
-    CurrentMoment = c.moment;
     rich_.Clear();
-    WriteHallProperties(rich_);
+    WriteHallProperties(rich_, c.moment);
     const QString heading = QString::fromUtf8(HallNames[c.hall]) + QStringLiteral(". Свойства зала.");
     const QStringList bodies = SectionBodies(heading);
     EXPECT_EQ(bodies.size(), c.paragraphs);
@@ -122,8 +114,7 @@ TEST_F(Sections, HallHeadingAndParagraphsFollowTheHallOfTheMoment) {
     EXPECT_EQ(captions_.back(), heading);
   }
   rich_.Clear();
-  CurrentMoment = Moment(1, 10);
-  WriteHallProperties(rich_);
+  WriteHallProperties(rich_, Moment(1, 10));
   EXPECT_EQ(rich_.Paragraphs().front().text, QStringLiteral("ЗАЛ ИРИНАЦИИ. Свойства зала."));
 }
 
@@ -131,10 +122,10 @@ TEST_F(Sections, PatronOfEachDayOfTheWeek) {
   const std::pair<int, int> days[] = {{1, 1}, {5, 2}, {7, 1}, {9, 3}};
   for (const auto& [day, paragraphs] : days) {
     SCOPED_TRACE(day);
-    CurrentMoment = Moment(3, 3);
-    CurrentMoment.DenNedeli = day;
+    TSlavDateTime moment = Moment(3, 3);
+    moment.DenNedeli = day;
     rich_.Clear();
-    WriteWeekdayPatron(rich_);
+    WriteWeekdayPatron(rich_, moment);
     const QString heading = QStringLiteral("Бог-покровитель дня недели ") + QString::fromUtf8(PatronNames[day]);
     const QStringList bodies = SectionBodies(heading);
     EXPECT_EQ(bodies.size(), paragraphs);
@@ -159,9 +150,8 @@ TEST_F(Sections, ChertogShowsThePairTextAnEmptyParagraphAndItsOwnParagraph) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
-    CurrentMoment = c.moment;
     rich_.Clear();
-    WriteChertogProperties(rich_);
+    WriteChertogProperties(rich_, c.moment);
     const QStringList bodies = SectionBodies(QString::fromUtf8(c.heading));
     const QStringList shared = ChertogSharedTexts(c.chertog);
     ASSERT_EQ(bodies.size(), shared.size() + 2);
@@ -178,23 +168,23 @@ TEST_F(Sections, ChertogShowsThePairTextAnEmptyParagraphAndItsOwnParagraph) {
 }
 
 TEST_F(Sections, CaptionGoesToTheSinkFromTheFiveTitledSectionsOnly) {
-  CurrentMoment = Moment(1, 10);
-  WriteChertogProperties(rich_);
+  const TSlavDateTime moment = Moment(1, 10);
+  WriteChertogProperties(rich_, moment);
   ASSERT_EQ(captions_.size(), 1);
   EXPECT_EQ(captions_.back(), QStringLiteral("Свойства чертога.Вепрь-Рамхатъ"));
   // The hour name and the two sections that have no caption of their own leave it as it was.
-  WriteHourName(rich_);
-  WriteBirthTime(rich_);
-  WriteSummerEssence(rich_);
+  WriteHourName(rich_, moment);
+  WriteBirthTime(rich_, moment);
+  WriteSummerEssence(rich_, moment);
   EXPECT_EQ(captions_.size(), 1);
 
   // Without a sink the sections are written all the same.
   SetSectionCaptionSink(nullptr);
   rich_.Clear();
-  WriteSpiritualBasis(rich_);
+  WriteSpiritualBasis(rich_, moment);
   EXPECT_EQ(rich_.Paragraphs().size(), 2u);
   SetSectionCaptionSink(SectionCaptionSink());
-  WriteEmotionalBasis(rich_);
+  WriteEmotionalBasis(rich_, moment);
   EXPECT_EQ(rich_.Paragraphs().size(), 4u);
   EXPECT_EQ(captions_.size(), 1);
 }
@@ -203,22 +193,20 @@ TEST_F(Sections, MomentOutsideTheTablesWritesNothing) {
   rich_.AddNL(QStringLiteral("Заголовок"), 1, 0);
   // Month 10 lies in no chertog, so there is neither chertog nor hall; a day of the week outside
   // 1..9 has no patron.
-  CurrentMoment = Moment(10, 5);
-  EXPECT_THROW(WriteChertogProperties(rich_), std::out_of_range);
-  EXPECT_THROW(WriteHallProperties(rich_), std::out_of_range);
-  CurrentMoment = Moment(1, 5);
-  CurrentMoment.DenNedeli = 0;
-  EXPECT_THROW(WriteWeekdayPatron(rich_), std::out_of_range);
-  CurrentMoment.DenNedeli = 10;
-  EXPECT_THROW(WriteWeekdayPatron(rich_), std::out_of_range);
+  EXPECT_THROW(WriteChertogProperties(rich_, Moment(10, 5)), std::out_of_range);
+  EXPECT_THROW(WriteHallProperties(rich_, Moment(10, 5)), std::out_of_range);
+  TSlavDateTime moment = Moment(1, 5);
+  moment.DenNedeli = 0;
+  EXPECT_THROW(WriteWeekdayPatron(rich_, moment), std::out_of_range);
+  moment.DenNedeli = 10;
+  EXPECT_THROW(WriteWeekdayPatron(rich_, moment), std::out_of_range);
   EXPECT_EQ(rich_.Paragraphs().size(), 1u);
   EXPECT_TRUE(captions_.isEmpty());
 }
 
 TEST_F(Sections, HourNameJoinsTheLastParagraphThenStartsAnEmptyOne) {
   rich_.AddNL(QStringLiteral("Вычисленное славянское время: 11 49 1"), 1, 0);
-  CurrentMoment = Moment(3, 20, 11, 49);
-  WriteHourName(rich_);
+  WriteHourName(rich_, Moment(3, 20, 11, 49));
   const std::vector<RichParagraph> got = rich_.Paragraphs();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].text,
@@ -243,9 +231,8 @@ TEST_F(Sections, HourNameLinesWrapAndKeepTheirExactText) {
   };
   for (const auto& [hour, line] : hours) {
     SCOPED_TRACE(hour);
-    CurrentMoment = Moment(1, 1, hour);
     rich_.Clear();
-    WriteHourName(rich_);  // on an empty document the line makes the first paragraph
+    WriteHourName(rich_, Moment(1, 1, hour));  // on an empty document the line makes the first paragraph
     const std::vector<RichParagraph> got = rich_.Paragraphs();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].text, QString::fromUtf8(line));
@@ -260,14 +247,14 @@ TEST_F(Sections, HourNameLinesWrapAndKeepTheirExactText) {
 // The six writers in the order of the date report, for 1 January 2000, 12:00 (chertog 6, hall
 // 6, day 5 of the week, life digit 4, guardian digit of life 7).
 TEST_F(Sections, ReportOrderForARealMoment) {
-  CurrentMoment = ComputeMoment(2000, 1, 1, 12, 0, 0, false, u"ИВАН");
+  const TSlavDateTime moment = ComputeMoment(2000, 1, 1, 12, 0, 0, false, u"ИВАН");
   rich_.AddNL(QStringLiteral("Вычисленное славянское время: 11 49 1"), 1, 0);
-  WriteHourName(rich_);
-  WriteWeekdayPatron(rich_);
-  WriteEmotionalBasis(rich_);
-  WriteSpiritualBasis(rich_);
-  WriteChertogProperties(rich_);
-  WriteHallProperties(rich_);
+  WriteHourName(rich_, moment);
+  WriteWeekdayPatron(rich_, moment);
+  WriteEmotionalBasis(rich_, moment);
+  WriteSpiritualBasis(rich_, moment);
+  WriteChertogProperties(rich_, moment);
+  WriteHallProperties(rich_, moment);
 
   const QStringList headings = {
       QStringLiteral("Бог-покровитель дня недели Индра"), QStringLiteral("Эмоциональная основа. Цифра 4 значит.."),

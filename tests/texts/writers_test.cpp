@@ -11,9 +11,6 @@ namespace {
 
 class Writers : public testing::Test {
  protected:
-  void SetUp() override { saved_ = CurrentMoment; }
-  void TearDown() override { CurrentMoment = saved_; }
-
   static TSlavDateTime Moment(int month, int day, int hour, int part, int krugolet = 1) {
     return SummerMoment(month, day, hour, part, krugolet);
   }
@@ -21,9 +18,6 @@ class Writers : public testing::Test {
   StyleSheet styles_ = StyleSheet::Standard();
   QTextDocument document_;
   RichDocument rich_{&document_, &styles_};
-
- private:
-  TSlavDateTime saved_;
 };
 
 struct Expected {
@@ -63,20 +57,17 @@ TEST_F(Writers, BirthTimeIsElevenParagraphsOfTheMoment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "month " << c.moment.SlavMes << ", day " << c.moment.SlavDen);
-    CurrentMoment = c.moment;
     rich_.Clear();
-    WriteBirthTime(rich_);
-    ExpectParagraphs(rich_.Paragraphs(), BirthTimeSection(QuarterText(c.quarterMonth, c.quarterDay), QuarterDayText(c.day),
-                                                          HourText(c.hour), PartText(c.part)));
-    EXPECT_EQ(CurrentMoment, c.moment);
+    WriteBirthTime(rich_, c.moment);
+    ExpectParagraphs(rich_.Paragraphs(), BirthTimeSection(QuarterText(c.quarterMonth, c.quarterDay),
+                                                          QuarterDayText(c.day), HourText(c.hour), PartText(c.part)));
   }
   // The captions are no hyperlinks.
   EXPECT_TRUE(rich_.Jumps().empty());
 }
 
 TEST_F(Writers, BirthTimeKeepsAnEmptyQuarterAsAnEmptyParagraph) {
-  CurrentMoment = Moment(4, 42, 3, 3);
-  WriteBirthTime(rich_);
+  WriteBirthTime(rich_, Moment(4, 42, 3, 3));
   const std::vector<RichParagraph> got = rich_.Paragraphs();
   ASSERT_EQ(got.size(), 11u);
   EXPECT_EQ(got[1].text, QString());
@@ -86,10 +77,10 @@ TEST_F(Writers, BirthTimeKeepsAnEmptyQuarterAsAnEmptyParagraph) {
 
 TEST_F(Writers, WritersAppendWithoutClearing) {
   rich_.AddNL(QStringLiteral("Заголовок отчёта"), 1, 0);
-  CurrentMoment = Moment(5, 23, 9, 60, 77);
-  WriteBirthTime(rich_);
-  WriteSummerEssence(rich_);
-  WriteBirthTime(rich_);
+  const TSlavDateTime moment = Moment(5, 23, 9, 60, 77);
+  WriteBirthTime(rich_, moment);
+  WriteSummerEssence(rich_, moment);
+  WriteBirthTime(rich_, moment);
   const std::vector<RichParagraph> got = rich_.Paragraphs();
   ASSERT_EQ(got.size(), 1u + 11 + 2 + 11);
   EXPECT_EQ(got[0].text, QStringLiteral("Заголовок отчёта"));
@@ -110,26 +101,21 @@ TEST_F(Writers, EssenceHeadingShowsTheWrappedNumberAndName) {
   };
   for (const auto& [krugolet, heading] : cases) {
     SCOPED_TRACE(krugolet);
-    CurrentMoment = Moment(1, 1, 1, 1, krugolet);
+    const std::vector<Expected> want = {{QString::fromUtf8(heading), 2, 1},
+                                        {SummerEssenceText(Cycle144(krugolet)), 1, 0}};
     rich_.Clear();
-    WriteSummerEssence(rich_);
-    ExpectParagraphs(rich_.Paragraphs(), {{QString::fromUtf8(heading), 2, 1}, {SummerEssenceText(Cycle144(krugolet)), 1, 0}});
-    EXPECT_EQ(CurrentMoment.Krugolet, krugolet);
+    WriteSummerEssence(rich_, Moment(1, 1, 1, 1, krugolet));
+    ExpectParagraphs(rich_.Paragraphs(), want);
+    // The summer's number alone writes the same.
+    rich_.Clear();
+    WriteSummerEssence(rich_, krugolet);
+    ExpectParagraphs(rich_.Paragraphs(), want);
   }
 }
 
-// The reference of all essences sets Krugolet for each summer in turn and restores it after.
+// The essences of the 144 summers written one after another, as their reference does.
 TEST_F(Writers, AllEssencesInARowAlternateHeadingAndBody) {
-  CurrentMoment = Moment(6, 6, 6, 6, 77);
-  const TSlavDateTime before = CurrentMoment;
-  const std::int32_t remembered = CurrentMoment.Krugolet;
-  for (std::int32_t k = 1; k <= 144; ++k) {
-    CurrentMoment.Krugolet = k;
-    WriteSummerEssence(rich_);
-    ASSERT_EQ(CurrentMoment.Krugolet, k);
-  }
-  CurrentMoment.Krugolet = remembered;
-  EXPECT_EQ(CurrentMoment, before);
+  for (std::int32_t k = 1; k <= 144; ++k) WriteSummerEssence(rich_, k);
 
   const std::vector<RichParagraph> got = rich_.Paragraphs();
   ASSERT_EQ(got.size(), 288u);

@@ -77,10 +77,13 @@ TEST(PictureCommands, SavedAsPngAndSvgPrintedAndCopied) {
 
 // Each tool window offers the three commands on its picture, with their shortcuts.
 TEST(PictureCommands, EveryToolWindowHasThem) {
-  CurrentMoment = ComputeMoment(1985, 3, 15, 14, 30, 0, false, u"ИВАН");
+  const TSlavDateTime moment = ComputeMoment(1985, 3, 15, 14, 30, 0, false, u"ИВАН");
   TForm2 bio;
   TForm5 life;
   TForm22 square;
+  bio.SetMoment(moment);
+  life.SetMoment(moment);
+  square.SetMoment(moment);
   for (QWidget* view : {static_cast<QWidget*>(bio.Image1), static_cast<QWidget*>(life.Image1),
                         static_cast<QWidget*>(square.RichView1)}) {
     QStringList shortcuts;

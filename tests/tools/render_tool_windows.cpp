@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
   TForm5 life;
   TForm2 rhythms;
   for (const Case& c : cases) {
-    CurrentMoment = c.moment;
+    square.SetMoment(c.moment);
+    life.SetMoment(c.moment);
+    rhythms.SetMoment(c.moment);
     const QString tag = QString::fromLatin1(c.tag);
     square.show();
     square.grab().save(out.filePath("kvadrat-" + tag + ".png"));

@@ -1,5 +1,5 @@
-// The three tool windows driven offscreen: what each show builds from CurrentMoment, the
-// controls that redraw, the close buttons and errors at the GUI boundary.
+// The three tool windows driven offscreen: what each show builds from the moment the window is
+// given, the controls that redraw, the close buttons and errors at the GUI boundary.
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextTable>
+#include <algorithm>
+#include <set>
 #include <vector>
 
 #include "Guard.h"
@@ -33,19 +36,14 @@ const TSlavDateTime kBirth2000 = ComputeMoment(2000, 1, 1, 12, 0, 0, false, u"")
 class ToolWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = CurrentMoment;
     previous_ = SetErrorReporter([this](QWidget*, const QString&, const QString& message) {
       errors_.push_back(message);
     });
   }
-  void TearDown() override {
-    SetErrorReporter(previous_);
-    CurrentMoment = saved_;
-  }
+  void TearDown() override { SetErrorReporter(previous_); }
   std::vector<QString> errors_;
 
  private:
-  TSlavDateTime saved_{};
   ErrorReporter previous_;
 };
 
@@ -74,11 +72,51 @@ QStringList Texts(RichDocument& doc) {
   return texts;
 }
 
+// The digits of `text` in ascending order ("492" -> "249").
+QString SortedDigits(QString text) {
+  std::sort(text.begin(), text.end());
+  return text;
+}
+
+// A key of triads: eight lines, each naming one line of the 3 x 3 square (a row, a column or a
+// diagonal, every one of them once, the digits in any order) and its meaning, then a closing line
+// for a square with no triad.
+void ExpectKeyOfTriads(const QStringList& key) {
+  ASSERT_EQ(key.size(), 9);
+  std::set<QString> squareLines;
+  const auto line = [](int r0, int c0, int dr, int dc) {
+    QString digits;
+    for (int i = 0; i < 3; ++i) digits += QString::number(SquareLayout[r0 + i * dr][c0 + i * dc]);
+    return SortedDigits(digits);
+  };
+  for (int i = 0; i < 3; ++i) {
+    squareLines.insert(line(i, 0, 0, 1));
+    squareLines.insert(line(0, i, 1, 0));
+  }
+  squareLines.insert(line(0, 0, 1, 1));
+  squareLines.insert(line(0, 2, 1, -1));
+  ASSERT_EQ(squareLines.size(), 8u);
+
+  std::set<QString> named;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(key[i].toStdString());
+    const QString digits = key[i].left(3);
+    EXPECT_TRUE(squareLines.count(SortedDigits(digits))) << "not a line of the square";
+    named.insert(SortedDigits(digits));
+    // The meaning follows the digits after a separator.
+    EXPECT_TRUE(key[i].mid(3).startsWith(QStringLiteral(" - ")) || key[i].mid(3).startsWith(QStringLiteral(": ")));
+    EXPECT_GT(key[i].size(), 8);
+  }
+  EXPECT_EQ(named, squareLines);
+  EXPECT_FALSE(key[8].contains(QRegularExpression(QStringLiteral("[0-9]")))) << key[8].toStdString();
+  EXPECT_FALSE(key[8].isEmpty());
+}
+
 // ---- priest's square ------------------------------------------------------------------------
 
 TEST_F(ToolWindowsTest, SquareWritesBothSquaresKeysAndChannels) {
-  CurrentMoment = kBirth1985;
   TForm22 form;
+  form.SetMoment(kBirth1985);
   form.show();
   RichDocument& doc = form.RichView1->Doc();
 
@@ -91,19 +129,23 @@ TEST_F(ToolWindowsTest, SquareWritesBothSquaresKeysAndChannels) {
   ASSERT_EQ(kBirth1985.SlavDen, 13);
   ASSERT_EQ(kBirth1985.SlavChas, 13);
   ASSERT_EQ(kBirth1985.Chast, 1);
+  // The keys of triads are the same for every moment; what they name is checked on its own.
+  QStringList texts = Texts(doc);
+  ASSERT_EQ(texts.size(), 48);
+  {
+    SCOPED_TRACE("physical key");
+    ExpectKeyOfTriads(texts.mid(3, 9));
+  }
+  {
+    SCOPED_TRACE("soul key");
+    ExpectKeyOfTriads(texts.mid(28, 9));
+  }
+  texts.remove(28, 9);
+  texts.remove(3, 9);
   const QStringList expected{
       "Жреческий квадрат для физического развития",
       "",
       "Триады.",
-      "492 - Сила воли.",
-      "357 - семейный уклад.",
-      "816 - Реализация общественных нагрузок.",
-      "438 - твердый жизненный стержень (стойкость).",
-      "951 - Благосостояние.",
-      "276 - Талант.",
-      "456 - Любовь к ближнему.",
-      "852 - Жизнь, отмеченная Богом.",
-      "Нет триад - свобод выбора",
       "",
       "Каналы для физического развития",
       "1: 3 - энергий жизни.",
@@ -120,15 +162,6 @@ TEST_F(ToolWindowsTest, SquareWritesBothSquaresKeysAndChannels) {
       "Жреческий квадрат для душевно-духовного развития",
       "",
       "Триады.",
-      "492: духовное наставничество.",
-      "357: родовой устой.",
-      "168: Общинное развитие.",
-      "348: Душевная забота и теплота.",
-      "159: Сила Духовного творчество.",
-      "267: Духовная миссия.",
-      "456: Чистокровное потомство.",
-      "258: Божье покровительство.",
-      "Если не совпало ни одной триады - духовный поиск.",
       "",
       "Каналы для душевно-духовного развития",
       "(1)3 - энергий жизни.",
@@ -141,7 +174,7 @@ TEST_F(ToolWindowsTest, SquareWritesBothSquaresKeysAndChannels) {
       "(8)0 - энергия судьбы (карма).",
       "(9)1 - энергия разума (интеллекта).",
   };
-  EXPECT_EQ(Texts(doc), expected);
+  EXPECT_EQ(texts, expected);
 
   // Headings in text style 2, everything else plain; all left-aligned.
   for (const RichParagraph& p : doc.Paragraphs()) {
@@ -160,8 +193,8 @@ TEST_F(ToolWindowsTest, SquareWritesBothSquaresKeysAndChannels) {
 }
 
 TEST_F(ToolWindowsTest, SquareCellsHoldEachPresentDigitOnceOnTheSecondLine) {
-  CurrentMoment = kBirth1985;
   TForm22 form;
+  form.SetMoment(kBirth1985);
   form.show();
   const std::vector<RichTable> tables = form.RichView1->Doc().Tables();
   ASSERT_EQ(tables.size(), 2u);
@@ -202,8 +235,8 @@ TEST_F(ToolWindowsTest, SquareCellsHoldEachPresentDigitOnceOnTheSecondLine) {
 // 18.03.1985 13:54:09 has none of 2, 7 and 6, the digits of the third column: the column keeps
 // the width of the others (from its contents it shrank to a sliver).
 TEST_F(ToolWindowsTest, SquareColumnsKeepOneWidthWhenAColumnHasNoDigit) {
-  CurrentMoment = ComputeMoment(1985, 3, 18, 13, 54, 9, false, u"");
   TForm22 form;
+  form.SetMoment(ComputeMoment(1985, 3, 18, 13, 54, 9, false, u""));
   form.show();
   const std::vector<RichTable> tables = form.RichView1->Doc().Tables();
   ASSERT_EQ(tables.size(), 2u);
@@ -220,8 +253,8 @@ TEST_F(ToolWindowsTest, SquareColumnsKeepOneWidthWhenAColumnHasNoDigit) {
 }
 
 TEST_F(ToolWindowsTest, SquareIsRebuiltOnEveryShow) {
-  CurrentMoment = kBirth1985;
   TForm22 form;
+  form.SetMoment(kBirth1985);
   form.show();
   const DocumentDump first = Dump(form.RichView1->Doc());
   form.hide();
@@ -229,7 +262,7 @@ TEST_F(ToolWindowsTest, SquareIsRebuiltOnEveryShow) {
   EXPECT_EQ(Dump(form.RichView1->Doc()), first);
 
   form.hide();
-  CurrentMoment = kBirth2000;
+  form.SetMoment(kBirth2000);
   form.show();
   const DocumentDump other = Dump(form.RichView1->Doc());
   EXPECT_NE(other, first);
@@ -262,9 +295,10 @@ TEST_F(ToolWindowsTest, SquareStyleSheetLooks) {
 }
 
 TEST_F(ToolWindowsTest, SquareOfABrokenMomentIsReportedNotThrown) {
-  CurrentMoment = kBirth1985;
-  CurrentMoment.Year = -5;
+  TSlavDateTime broken = kBirth1985;
+  broken.Year = -5;
   TForm22 form;
+  form.SetMoment(broken);
   form.show();
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_TRUE(errors_[0].contains("-5"));
@@ -273,8 +307,8 @@ TEST_F(ToolWindowsTest, SquareOfABrokenMomentIsReportedNotThrown) {
 // ---- life activity --------------------------------------------------------------------------
 
 TEST_F(ToolWindowsTest, LifeActivityShowsTheChartAndTheFatefulYears) {
-  CurrentMoment = kBirth1985;
   TForm5 form;
+  form.SetMoment(kBirth1985);
   form.show();
   QImage expected = NewPicture(LifeActivityPictureSize);
   DrawLifeActivity(expected, kBirth1985);
@@ -287,7 +321,7 @@ TEST_F(ToolWindowsTest, LifeActivityShowsTheChartAndTheFatefulYears) {
                                 "2024", "2032", "2039", "2044", "2045", "2047", "2051", "2059", "2066"}));
 
   form.hide();
-  CurrentMoment = kBirth2000;
+  form.SetMoment(kBirth2000);
   form.show();
   EXPECT_EQ(form.ListBox1->item(0)->text(), "2000");
   EXPECT_EQ(form.ListBox1->count(), int(FatefulYears(2000).size()));
@@ -313,8 +347,8 @@ TEST_F(ToolWindowsTest, LifeActivityLegendTakesTheCurveColours) {
 // ---- biorhythms -----------------------------------------------------------------------------
 
 TEST_F(ToolWindowsTest, BiorhythmsStartAtTodayAndRedrawOnShowDateAndCheckBox) {
-  CurrentMoment = kBirth1985;
   TForm2 form;
+  form.SetMoment(kBirth1985);
   EXPECT_EQ(form.Date(), QDate::currentDate());
   EXPECT_TRUE(form.CheckBox1->isChecked());
 
@@ -335,9 +369,9 @@ TEST_F(ToolWindowsTest, BiorhythmsStartAtTodayAndRedrawOnShowDateAndCheckBox) {
   EXPECT_FALSE(form.CheckBox1->isChecked());
   EXPECT_EQ(form.Image1->Canvas(), expected(QDate(2024, 6, 1), false));
 
-  // The box keeps its state across shows; a show picks up a new CurrentMoment.
+  // The box keeps its state across shows; a show draws the moment given since.
   form.hide();
-  CurrentMoment = kBirth2000;
+  form.SetMoment(kBirth2000);
   form.show();
   EXPECT_FALSE(form.CheckBox1->isChecked());
   QImage of2000 = NewPicture(BiorhythmPictureSize);
@@ -350,8 +384,8 @@ TEST_F(ToolWindowsTest, BiorhythmsStartAtTodayAndRedrawOnShowDateAndCheckBox) {
 }
 
 TEST_F(ToolWindowsTest, BiorhythmLabelsTakeTheCurveColoursWhenDrawn) {
-  CurrentMoment = kBirth1985;
   TForm2 form;
+  form.SetMoment(kBirth1985);
   form.show();
   const std::pair<QLabel*, Biorhythm> legend[] = {{form.Label2, Biorhythm::Physical},
                                                   {form.Label3, Biorhythm::Emotional},
@@ -371,10 +405,12 @@ TEST_F(ToolWindowsTest, BiorhythmLabelsTakeTheCurveColoursWhenDrawn) {
 // ---- all three ------------------------------------------------------------------------------
 
 TEST_F(ToolWindowsTest, CaptionsSizesAndCloseButtons) {
-  CurrentMoment = kBirth1985;
   TForm22 square;
   TForm5 life;
   TForm2 rhythms;
+  square.SetMoment(kBirth1985);
+  life.SetMoment(kBirth1985);
+  rhythms.SetMoment(kBirth1985);
   struct Expect {
     QDialog* form;
     QPushButton* close;

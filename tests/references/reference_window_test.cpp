@@ -1,6 +1,6 @@
-// The window "Печать справочного материала" and the report commands, driven through the real
-// editor: each command replaces the report document, shows the editor modally and leaves the
-// program's moment as it was.
+// The window "Печать справочного материала" (TSpravki_frm) and the report commands, driven
+// through the real editor: each command replaces the report document and shows the editor
+// modally; the calendar is of the moment the window is given when the command runs.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,25 +8,21 @@
 #include <QTimer>
 
 #include "Guard.h"
+#include "InterpretationTables.h"
 #include "ReadBack.h"
 #include "Redact.h"
-#include "ReferenceWindow.h"
 #include "ReferenceDocuments.h"
-#include "InterpretationTables.h"
+#include "ReferenceWindow.h"
 
 namespace {
 
-class SpravkiWindow : public testing::Test {
+class ReferenceWindow : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = CurrentMoment;
-    CurrentMoment = ComputeMoment(2000, 1, 1, 12, 0, 0, false, u"ИВАН");
-    previousReporter_ = SetErrorReporter([this](QWidget*, const QString&, const QString& message) { errors_ << message; });
+    previousReporter_ =
+        SetErrorReporter([this](QWidget*, const QString&, const QString& message) { errors_ << message; });
   }
-  void TearDown() override {
-    SetErrorReporter(previousReporter_);
-    CurrentMoment = saved_;
-  }
+  void TearDown() override { SetErrorReporter(previousReporter_); }
 
   // Runs `command`, which shows the editor modally, and closes the editor as soon as it is
   // shown. Returns whether the editor was on screen.
@@ -42,15 +38,15 @@ class SpravkiWindow : public testing::Test {
   }
 
   TRedact editor_;
-  TSpravki_frm window_{[this] { return &editor_; }};
+  TSlavDateTime moment_ = ComputeMoment(2000, 1, 1, 12, 0, 0, false, u"ИВАН");
+  TSpravki_frm window_{[this] { return &editor_; }, [this] { return moment_; }};
   QStringList errors_;
 
  private:
-  TSlavDateTime saved_;
   ErrorReporter previousReporter_;
 };
 
-TEST_F(SpravkiWindow, MadeHiddenWithItsCommands) {
+TEST_F(ReferenceWindow, MadeHiddenWithItsCommands) {
   EXPECT_FALSE(window_.isVisible());
   EXPECT_EQ(window_.windowTitle(), QStringLiteral("Печать справочного материала"));
   const std::pair<QPushButton*, const char*> buttons[] = {
@@ -70,7 +66,7 @@ TEST_F(SpravkiWindow, MadeHiddenWithItsCommands) {
 }
 
 // Each button writes its own document into the report and shows the editor.
-TEST_F(SpravkiWindow, EveryButtonShowsItsDocument) {
+TEST_F(ReferenceWindow, EveryButtonShowsItsDocument) {
   struct Case {
     QPushButton* button;
     size_t paragraphs;
@@ -87,7 +83,6 @@ TEST_F(SpravkiWindow, EveryButtonShowsItsDocument) {
       {window_.SRVButton8, 19, 1, "Коляды Даръ"},
       {window_.SRVButton9, 84, 0, "СОВМЕСТИМОСТЬ ПАР."},
   };
-  const TSlavDateTime before = CurrentMoment;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button->text().toStdString());
     editor_.ClearReport();
@@ -102,12 +97,11 @@ TEST_F(SpravkiWindow, EveryButtonShowsItsDocument) {
       EXPECT_EQ(p.front().text, QString::fromUtf8(c.first));
     }
     EXPECT_FALSE(editor_.ReportEditor()->IsModified());
-    EXPECT_EQ(CurrentMoment, before);
   }
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
 
-TEST_F(SpravkiWindow, KrugoletVariantsInTheEditor) {
+TEST_F(ReferenceWindow, KrugoletVariantsInTheEditor) {
   RunShown([&] { RunKrugoletReport(editor_, false); });
   RichTable table = editor_.Report().Tables().at(0);
   EXPECT_EQ(table.CellText(1, 1), QStringLiteral("1\n1580-81"));
@@ -116,35 +110,45 @@ TEST_F(SpravkiWindow, KrugoletVariantsInTheEditor) {
   EXPECT_EQ(table.CellText(1, 1), QStringLiteral("1\n7089\n1580-81"));
 }
 
-// The calendar is of the summer of CurrentMoment; running it twice gives the same document and
-// leaves the moment, the evening shift included, as it was.
-TEST_F(SpravkiWindow, CalendarTwiceIsTheSameAndTheMomentStays) {
-  CurrentMoment = ComputeMoment(2012, 9, 22, 19, 0, 0, false, u"");
-  const TSlavDateTime before = CurrentMoment;
-  RunShown([&] { RunKolyadaDarReport(editor_); });
+// The calendar is of the summer of the given moment, the evening shift included; the command and
+// the window's button give the same document, and the button asks for the moment each time.
+TEST_F(ReferenceWindow, CalendarIsOfTheMomentTheWindowIsGiven) {
+  moment_ = ComputeMoment(2012, 9, 22, 19, 0, 0, false, u"");
+  RunShown([&] { RunKolyadaDarReport(editor_, moment_); });
   const QStringList first = Snapshot(editor_.Report());
-  RunShown([&] { RunKolyadaDarReport(editor_); });
+  RunShown([&] { window_.SRVButton8->click(); });
   EXPECT_EQ(Snapshot(editor_.Report()), first);
-  EXPECT_EQ(CurrentMoment, before);
   EXPECT_TRUE(first.contains(QStringLiteral("Лето 7521 от Сотворения Мира в Звёздном Храме|1|0|0")));
   const RichTable table = editor_.Report().Tables().at(0);
   EXPECT_EQ(table.Rows(), 374);
   EXPECT_EQ(table.CellText(1, 6), QLocale().toString(QDate(2012, 9, 23), QLocale::ShortFormat));
+
+  moment_ = ComputeMoment(2024, 3, 8, 12, 0, 0, true, u"");
+  RunShown([&] { window_.SRVButton8->click(); });
+  EXPECT_TRUE(
+      Snapshot(editor_.Report()).contains(QStringLiteral("Лето 7532 от Сотворения Мира в Звёздном Храме|1|0|0")));
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
 
-TEST_F(SpravkiWindow, EssencesPutKrugoletBack) {
-  CurrentMoment = ComputeMoment(1985, 5, 7, 14, 30, 15, true, u"");
-  const TSlavDateTime before = CurrentMoment;
+TEST_F(ReferenceWindow, EssencesRunFromTheFirstSummerToTheLast) {
   RunShown([&] { window_.SRVButton3->click(); });
-  EXPECT_EQ(CurrentMoment, before);
-  EXPECT_EQ(editor_.Report().Paragraphs().back().text, SummerEssenceText(144));
+  const std::vector<RichParagraph> p = editor_.Report().Paragraphs();
+  ASSERT_EQ(p.size(), 288u);
+  EXPECT_EQ(p[1].text, SummerEssenceText(1));
+  EXPECT_EQ(p.back().text, SummerEssenceText(144));
 }
 
-TEST_F(SpravkiWindow, WithoutAnEditorTheUserIsTold) {
-  TSpravki_frm orphan{[] { return static_cast<TRedact*>(nullptr); }};
+TEST_F(ReferenceWindow, WithoutAnEditorTheUserIsTold) {
+  TSpravki_frm orphan{[] { return static_cast<TRedact*>(nullptr); }, [this] { return moment_; }};
   orphan.SRVButton9->click();
   ASSERT_EQ(errors_.size(), 1);
   EXPECT_TRUE(errors_[0].contains(QStringLiteral("редактор"))) << errors_[0].toStdString();
+  // Without a moment there is no calendar to write, and the editor is left alone.
+  TSpravki_frm momentless{[this] { return &editor_; }, nullptr};
+  momentless.SRVButton8->click();
+  ASSERT_EQ(errors_.size(), 2);
+  EXPECT_TRUE(errors_[1].contains(QStringLiteral("Момент"))) << errors_[1].toStdString();
+  EXPECT_FALSE(editor_.isVisible());
 }
 
 }  // namespace

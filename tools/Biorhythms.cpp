@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <array>
 
+#include "Clock.h"
 #include "Guard.h"
 #include "NumerologyMath.h"
 #include "ToolPictures.h"
@@ -89,7 +90,7 @@ void TForm2::SetDate(QDate date) {
 
 QDate TForm2::Date() const { return DateTimePicker1->date(); }
 
-void TForm2::FormCreate() { DateTimePicker1->setDate(QDate::currentDate()); }
+void TForm2::FormCreate() { DateTimePicker1->setDate(ProgramNow().date()); }
 
 void TForm2::DateTimePicker1Change() {
   DrawBiorhythms(Image1->Canvas(), moment_, DateTimePicker1->date(), CheckBox1->isChecked());

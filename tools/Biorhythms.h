@@ -40,7 +40,7 @@ class TForm2 : public QDialog {
   // The picture as the window shows it, for saving, printing and copying.
   ToolPicture Picture() const;
 
-  // Today's date into the picker.
+  // The program's today (ProgramNow) into the picker.
   void FormCreate();
   // Redraws the picture for the picker's date; runs on show and on a change of the date.
   void DateTimePicker1Change();

@@ -14,17 +14,18 @@
 #include <set>
 #include <vector>
 
+#include "Biorhythms.h"
+#include "Clock.h"
 #include "Guard.h"
 #include "LifeActivityChart.h"
-#include "PriestSquare.h"
 #include "NumerologyMath.h"
+#include "PriestSquare.h"
 #include "QtPrinters.h"
 #include "RichDocument.h"
 #include "RichTable.h"
 #include "RichView.h"
 #include "ToolPictures.h"
 #include "ToolWindow.h"
-#include "Biorhythms.h"
 #include "work.h"
 
 namespace {
@@ -36,11 +37,13 @@ const TSlavDateTime kBirth2000 = ComputeMoment(2000, 1, 1, 12, 0, 0, false, u"")
 class ToolWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = SetErrorReporter([this](QWidget*, const QString&, const QString& message) {
-      errors_.push_back(message);
-    });
+    previous_ =
+        SetErrorReporter([this](QWidget*, const QString&, const QString& message) { errors_.push_back(message); });
   }
-  void TearDown() override { SetErrorReporter(previous_); }
+  void TearDown() override {
+    SetErrorReporter(previous_);
+    SetNowSource(nullptr);
+  }
   std::vector<QString> errors_;
 
  private:
@@ -178,8 +181,8 @@ TEST_F(ToolWindowsTest, SquareWritesBothSquaresKeysAndChannels) {
 
   // Headings in text style 2, everything else plain; all left-aligned.
   for (const RichParagraph& p : doc.Paragraphs()) {
-    const bool heading = p.text.startsWith(QStringLiteral("Жреческий квадрат")) ||
-                         p.text.startsWith(QStringLiteral("Каналы"));
+    const bool heading =
+        p.text.startsWith(QStringLiteral("Жреческий квадрат")) || p.text.startsWith(QStringLiteral("Каналы"));
     EXPECT_EQ(p.textStyle, heading ? 2 : 0) << p.text.toStdString();
     EXPECT_EQ(p.paraStyle, 0) << p.text.toStdString();
   }
@@ -317,8 +320,8 @@ TEST_F(ToolWindowsTest, LifeActivityShowsTheChartAndTheFatefulYears) {
 
   QStringList years;
   for (int i = 0; i < form.ListBox1->count(); ++i) years << form.ListBox1->item(i)->text();
-  EXPECT_EQ(years, QStringList({"1985", "1990", "1991", "1993", "1997", "2005", "2012", "2017", "2018", "2020",
-                                "2024", "2032", "2039", "2044", "2045", "2047", "2051", "2059", "2066"}));
+  EXPECT_EQ(years, QStringList({"1985", "1990", "1991", "1993", "1997", "2005", "2012", "2017", "2018", "2020", "2024",
+                                "2032", "2039", "2044", "2045", "2047", "2051", "2059", "2066"}));
 
   form.hide();
   form.SetMoment(kBirth2000);
@@ -347,9 +350,11 @@ TEST_F(ToolWindowsTest, LifeActivityLegendTakesTheCurveColours) {
 // ---- biorhythms -----------------------------------------------------------------------------
 
 TEST_F(ToolWindowsTest, BiorhythmsStartAtTodayAndRedrawOnShowDateAndCheckBox) {
+  // The picker starts at the program's today, here the last minute of a leap day.
+  SetNowSource([] { return QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)); });
   TForm2 form;
   form.SetMoment(kBirth1985);
-  EXPECT_EQ(form.Date(), QDate::currentDate());
+  EXPECT_EQ(form.Date(), QDate(2024, 2, 29));
   EXPECT_TRUE(form.CheckBox1->isChecked());
 
   auto expected = [](QDate target, bool exact) {

@@ -1,5 +1,6 @@
-// The date and time the program treats as now. Start-up reads it; tests set it so that start-up
-// can be run on any day of the year (month ends, 29 February, the last day of a year).
+// The date and time the program treats as now. Start-up and the biorhythms window read it; tests
+// set it so that they can be run on any day of the year (month ends, 29 February, the last day of
+// a year).
 #pragma once
 
 #include <QDateTime>

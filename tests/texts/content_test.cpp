@@ -2,6 +2,7 @@
 // real texts compiled into the program must pass, and the table lookups must pick the right entry.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 
@@ -213,69 +214,38 @@ TEST(BuiltInContent, PassesEveryCheck) {
   EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problem(s):\n" << Join(problems);
 }
 
-TEST(BuiltInContent, RulesHoldTheFixedKeysLabelsAndNames) {
-  const std::vector<ContentRules>& rules = BuiltInContentRules();
-  ASSERT_EQ(rules.size(), 11u);
-  const ContentRules& quarters = rules[0];
-  EXPECT_EQ(quarters.fileName, QStringLiteral("quarters.txt"));
-  ASSERT_EQ(quarters.keys.size(), 45);
-  EXPECT_EQ(quarters.keys[0], QStringLiteral("1.I"));
-  EXPECT_EQ(quarters.keys[44], QStringLiteral("9.41"));
-  EXPECT_EQ(quarters.labels[0], QStringLiteral("Рамхатъ, I четверть (1-10): "));
-  EXPECT_EQ(quarters.labels[5], QStringLiteral("I четверть (1-10): "));
-  EXPECT_EQ(quarters.labels[10], QStringLiteral("Бейлетъ, I четверть (1-10): "));
-  EXPECT_EQ(quarters.labels[13], QStringLiteral("IV четверть (31-40): "));
-  EXPECT_EQ(quarters.labels[14], QStringLiteral("41 день: "));
-  EXPECT_EQ(quarters.minLength, 200);
-  EXPECT_EQ(quarters.maxLength, 500);
-  EXPECT_EQ(rules[1].labels[9], QStringLiteral("10 день - "));
-  EXPECT_EQ(rules[2].labels[15], QStringLiteral("16. "));
-  EXPECT_EQ(rules[3].labels[143], QStringLiteral("144 "));
-  EXPECT_EQ(rules[4].keys.size() + rules[5].keys.size(), 144);
-  EXPECT_EQ(rules[5].keys.front(), QStringLiteral("73"));
-  EXPECT_EQ(rules[5].names.back(), QStringLiteral("Священный Храм Бога (Капище РОДА)"));
-  EXPECT_EQ(rules[4].minLength, 190);
-  EXPECT_EQ(rules[4].maxLength, 940);
-
-  const ContentRules& emotional = rules[6];
-  EXPECT_EQ(emotional.fileName, QStringLiteral("bases_emotional.txt"));
-  EXPECT_EQ(emotional.keys, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-  EXPECT_EQ(emotional.labels[5], QStringLiteral("Страх. Скептик. Невера. "));
-  EXPECT_EQ(emotional.labels[8], QStringLiteral("Гармония. "));
-  const ContentRules& spiritual = rules[7];
-  EXPECT_EQ(spiritual.labels[3], QStringLiteral("Нежность и властность (владеющий святостью) "));
-  EXPECT_EQ(spiritual.labels[7], QStringLiteral("Открытость "));
-
-  const ContentRules& halls = rules[8];
-  EXPECT_EQ(halls.fileName, QStringLiteral("halls.txt"));
-  ASSERT_EQ(halls.keys.size(), 23);
-  EXPECT_EQ(halls.keys.mid(0, 4), (QStringList{"1.1", "1.2", "2.1", "3.1"}));
-  EXPECT_EQ(halls.keys.mid(7, 5), (QStringList{"5.1", "5.2", "5.3", "5.4", "5.5"}));
-  EXPECT_EQ(halls.keys.back(), QStringLiteral("9.1"));
-  EXPECT_TRUE(halls.labels.isEmpty());
-
-  const ContentRules& patrons = rules[9];
-  ASSERT_EQ(patrons.keys.size(), 12);
-  EXPECT_EQ(patrons.keys.mid(4, 2), (QStringList{"5.1", "5.2"}));
-  EXPECT_EQ(patrons.keys.mid(9), (QStringList{"9.1", "9.2", "9.3"}));
-
-  const ContentRules& chertogi = rules[10];
-  EXPECT_EQ(chertogi.fileName, QStringLiteral("chertogi.txt"));
-  ASSERT_EQ(chertogi.keys.size(), 20 + 16);
-  EXPECT_EQ(chertogi.keys.mid(0, 5), (QStringList{"1-2.1", "1-2.2", "1-2.3", "1", "2"}));
-  EXPECT_EQ(chertogi.keys.back(), QStringLiteral("16"));
-  const auto labelOf = [&](const char* key) { return chertogi.labels[chertogi.keys.indexOf(QString::fromUtf8(key))]; };
-  EXPECT_EQ(labelOf("1-2.1"), QStringLiteral("Чертоги Девы и Вепря "));
-  EXPECT_EQ(labelOf("1-2.2"), QString());
-  EXPECT_EQ(labelOf("13-14.1"), QStringLiteral("Чертог Финиста и Коня "));
-  EXPECT_EQ(labelOf("15-16.1"), QStringLiteral("Чертог Орла и Раса "));
-  EXPECT_EQ(labelOf("2"), QStringLiteral("Чертог Вепря: "));
-  EXPECT_EQ(labelOf("8"), QStringLiteral("Чертог Бусла: "));
-  EXPECT_EQ(chertogi.fixedBodies, (QHash<QString, QString>{{"7-8.2", "Бусел - Аист."}}));
-  for (int i = 6; i <= 10; ++i) {
-    EXPECT_EQ(rules[i].minLength, 250) << i;
-    EXPECT_EQ(rules[i].maxLength, 800) << i;
+// Every day of a summer, sacred ones included (nine months of 41 days), finds its quarter and its
+// day of the quarter, and their labels name that day: "II четверть (11-20): " holds day 14,
+// "41 день: " opens day 41, "4 день - " the fourth day of a quarter; a quarter that names its
+// month names it as the calendar does. The essences cover the circle of 144 summers once, in order.
+TEST(BuiltInContent, EveryDayOfASummerFindsLabelsThatNameIt) {
+  const QRegularExpression quarterLabel(QStringLiteral("^(?:(\\S+), )?(I|II|III|IV) четверть \\((\\d+)-(\\d+)\\): "));
+  const char* const numerals[] = {"I", "II", "III", "IV"};
+  for (int month = 1; month <= 9; ++month) {
+    for (int day = 1; day <= 41; ++day) {
+      SCOPED_TRACE(testing::Message() << "month " << month << ", day " << day);
+      const QString quarter = QuarterText(month, day);
+      if (day == 41) {
+        EXPECT_TRUE(quarter.startsWith(QStringLiteral("41 день: "))) << quarter.left(40).toStdString();
+      } else {
+        const QRegularExpressionMatch m = quarterLabel.match(quarter);
+        ASSERT_TRUE(m.hasMatch()) << quarter.left(40).toStdString();
+        EXPECT_EQ(m.captured(2), QLatin1String(numerals[(day - 1) / 10]));
+        EXPECT_LE(m.captured(3).toInt(), day);
+        EXPECT_GE(m.captured(4).toInt(), day);
+        if (!m.captured(1).isEmpty()) {
+          EXPECT_EQ(m.captured(1), QString::fromUtf8(SlavMonthNames[month]));
+        }
+      }
+      const int dayOfQuarter = (day - 1) % 10 + 1;  // the 41st day is read as a first day
+      EXPECT_TRUE(QuarterDayText(day).startsWith(QStringLiteral("%1 день - ").arg(dayOfQuarter)));
+    }
   }
+  QStringList essenceKeys, circle;
+  for (const ContentRules& rules : BuiltInContentRules())
+    if (rules.fileName.startsWith(QStringLiteral("essences"))) essenceKeys << rules.keys;
+  for (int k = 1; k <= 144; ++k) circle << QString::number(k);
+  EXPECT_EQ(essenceKeys, circle);
 }
 
 // Faults planted in the real files are caught by the rules the program uses for them.

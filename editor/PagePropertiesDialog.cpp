@@ -1,4 +1,4 @@
-// The "Page Setup" dialog.
+// TFPageProperty, the "Page Setup" dialog.
 #include "PagePropertiesDialog.h"
 
 #include <QComboBox>

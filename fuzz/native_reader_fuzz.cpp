@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 #include "DocumentFormats.h"
-#include "FuzzSupport.h"
+#include "fuzz_support.h"
 #include "SafeDocument.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

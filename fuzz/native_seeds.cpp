@@ -13,7 +13,7 @@
 
 #include "DocumentFormats.h"
 #include "DocumentGenerator.h"
-#include "FuzzSupport.h"
+#include "fuzz_support.h"
 #include "RtfFormat.h"
 #include "SafeDocument.h"
 

@@ -6,7 +6,7 @@
 #include <QTextDocumentFragment>
 
 #include "DocumentFormats.h"
-#include "FuzzSupport.h"
+#include "fuzz_support.h"
 #include "HtmlListStarts.h"
 #include "SafeDocument.h"
 

@@ -1,4 +1,4 @@
-// The main window: its controls, the recalculation of the moment and the date lists.
+// TForm1, the main window: its controls, the recalculation of the moment and the date lists.
 #include "MainWindow.h"
 
 #include <QAction>

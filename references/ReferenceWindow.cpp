@@ -1,5 +1,5 @@
-// The window "Печать справочного материала" and the commands that show the reference documents
-// in the editor.
+// TSpravki_frm, the window "Печать справочного материала", and the commands that show the
+// reference documents in the editor.
 #include "ReferenceWindow.h"
 
 #include <QGridLayout>

@@ -12,7 +12,7 @@
 #include "PagedEditor.h"
 #include "ReferenceDocuments.h"
 #include "RenderTool.h"
-#include "RtfSample.h"
+#include "rtf_sample.h"
 #include "MainWindow.h"
 #include "WindowSet.h"
 

@@ -20,7 +20,7 @@
 #include <functional>
 #include <limits>
 
-#include "CraftedNative.h"
+#include "crafted_native.h"
 #include "DocumentFormats.h"
 #include "EditorFiles.h"
 #include "HtmlListStarts.h"

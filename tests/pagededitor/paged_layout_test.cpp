@@ -14,7 +14,7 @@
 #include <random>
 
 #include "DocumentGenerator.h"
-#include "LayoutCheck.h"
+#include "layout_check.h"
 #include "PageEngine.h"
 #include "PagedEditor.h"
 #include "ReportSample.h"

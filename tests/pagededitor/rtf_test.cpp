@@ -15,7 +15,7 @@
 #include "EditorFiles.h"
 #include "PagedEditor.h"
 #include "ReportSample.h"
-#include "RtfSample.h"
+#include "rtf_sample.h"
 #include "RichFormats.h"
 #include "RtfFormat.h"
 #include "SafeDocument.h"

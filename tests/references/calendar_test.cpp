@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-#include "ReadBack.h"
+#include "read_back.h"
 #include "ReferenceDocuments.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "ReadBack.h"
+#include "read_back.h"
 #include "ReferenceTexts.h"
 #include "ReferenceDocuments.h"
 

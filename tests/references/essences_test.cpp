@@ -1,7 +1,7 @@
 // "Сущность годов": the 144 essences in circle order.
 #include <gtest/gtest.h>
 
-#include "ReadBack.h"
+#include "read_back.h"
 #include "ReferenceDocuments.h"
 #include "InterpretationTables.h"
 

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "NumerologyMath.h"
-#include "ReadBack.h"
+#include "read_back.h"
 #include "ReferenceTexts.h"
 #include "ReferenceDocuments.h"
 

@@ -2,7 +2,7 @@
 // cells, the headers, and agreement with the calendar core about which summer a cell names.
 #include <gtest/gtest.h>
 
-#include "ReadBack.h"
+#include "read_back.h"
 #include "ReferenceDocuments.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QTextTable>
 
 #include "PagedEditor.h"
-#include "ReadBack.h"
+#include "read_back.h"
 #include "ReferenceDocuments.h"
 #include "TablePagination.h"
 #include "PagePrinting.h"

@@ -9,7 +9,7 @@
 
 #include "Guard.h"
 #include "InterpretationTables.h"
-#include "ReadBack.h"
+#include "read_back.h"
 #include "Redact.h"
 #include "ReferenceDocuments.h"
 #include "ReferenceWindow.h"

@@ -5,7 +5,7 @@
 #include <QTextDocument>
 
 #include "SectionWriters.h"
-#include "SummerMoment.h"
+#include "summer_moment.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LayoutCheck.h"
+#include "layout_check.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>

@@ -1,6 +1,8 @@
 // The paper picture: reading it, finding it in a document and drawing it on a sheet.
 #include "PaperPicture.h"
 
+#include "SafeDocument.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -17,9 +19,7 @@ PaperPicture PaperPictureOf(const QTextDocument* document) {
   picture.name = root.stringProperty(PaperPictureName);
   if (layout < int(PictureLayout::Centred) || layout > int(PictureLayout::Stretched) || picture.name.isEmpty())
     return {};
-  const QVariant resource = document->resource(QTextDocument::ImageResource, QUrl(picture.name));
-  picture.image = resource.value<QImage>();
-  if (picture.image.isNull()) picture.image = resource.value<QPixmap>().toImage();
+  picture.image = DocumentImage(document, picture.name);
   if (picture.image.isNull()) return {};
   picture.layout = PictureLayout(layout);
   return picture;

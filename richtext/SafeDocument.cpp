@@ -3,6 +3,7 @@
 
 #include "FontHolder.h"
 
+#include <QtGui/private/qtextdocument_p.h>
 #include <QtGui/private/qtextdocumentlayout_p.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -110,8 +111,14 @@ class FontHoldingLayout : public QTextDocumentLayout {
 }  // namespace
 
 SafeTextDocument::SafeTextDocument(QObject* parent) : QTextDocument(parent) {
+  // Every layout the document gets draws pictures from the document only: the ones set on it and
+  // the plain one Qt makes by itself when asked for a layout while there is none (Qt's own picture
+  // drawing would open the file a picture names, trying every picture suffix on it).
+  connect(this, &QTextDocument::documentLayoutChanged, this, [this] {
+    if (QAbstractTextDocumentLayout* layout = QTextDocumentPrivate::get(this)->layout())
+      layout->registerHandler(QTextFormat::ImageObject, new SafeImageHandler(layout));
+  });
   setDocumentLayout(new FontHoldingLayout(this));
-  InstallSafeImageHandler(this);
 }
 
 QVariant SafeTextDocument::loadResource(int type, const QUrl& name) {
@@ -124,6 +131,7 @@ QVariant SafeTextDocument::loadResource(int type, const QUrl& name) {
 }
 
 void InstallSafeImageHandler(QTextDocument* document) {
+  if (qobject_cast<SafeTextDocument*>(document)) return;  // it sees to every layout itself
   QAbstractTextDocumentLayout* layout = document->documentLayout();
   layout->registerHandler(QTextFormat::ImageObject, new SafeImageHandler(layout));
 }
@@ -154,6 +162,9 @@ QImage DocumentImage(const QTextDocument* document, const QString& name) {
   QString resourceName = name;
   if (resourceName.startsWith(QLatin1String(":/"))) resourceName.prepend(QLatin1String("qrc"));
   const QUrl url(resourceName);
+  // A plain QTextDocument looks for a picture it does not hold in the file its name points at, and
+  // keeps what it found there: such a document gives only what its addresses themselves carry.
+  if (!qobject_cast<const SafeTextDocument*>(document)) return DecodeDataImage(url);
   const QVariant data = document->resource(QTextDocument::ImageResource, url);
   if (data.userType() == QMetaType::QImage) return data.value<QImage>();
   if (data.userType() == QMetaType::QPixmap) return data.value<QPixmap>().toImage();

@@ -36,8 +36,9 @@ void InstallSafeImageHandler(QTextDocument* document);
 // else, a broken address or a picture beyond kMaxDataImagePixels.
 QImage DecodeDataImage(const QUrl& url);
 
-// The picture a document holds under `name` (a stored QImage, QPixmap or encoded bytes), or a
-// null image. Never reads outside the document.
+// The picture a SafeTextDocument holds under `name` (a stored QImage, QPixmap or encoded bytes, or
+// a data: address), or a null image. Never reads outside the document: of a plain QTextDocument,
+// which cannot tell its own pictures from files, only data: addresses are read.
 QImage DocumentImage(const QTextDocument* document, const QString& name);
 
 // ---- Hyperlinks ----

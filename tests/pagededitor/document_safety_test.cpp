@@ -7,16 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
-#include <QTextFrame>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QUrlQuery>
 #include <cerrno>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <limits>
 
@@ -24,9 +25,10 @@
 #include "DocumentFormats.h"
 #include "EditorFiles.h"
 #include "HtmlListStarts.h"
+#include "ListMarkers.h"
 #include "NativeLimits.h"
 #include "PagedEditor.h"
-#include "ListMarkers.h"
+#include "PaperPicture.h"
 #include "ParagraphBorders.h"
 #include "SafeDocument.h"
 
@@ -394,4 +396,79 @@ TEST(HtmlSafetyTest, TablesNestedPastTheLimitAreTakenApart) {
             QStringLiteral("<table><tr><td><table><tr><td>а</td></tr></table></td></tr></table>"));
   EXPECT_EQ(WithTablesNestedAtMost(QStringLiteral("<table><tr><td><table><tr><td>а</td></tr></table></td></tr></table>"), 1),
             QStringLiteral("<table><tr><td>а</td></tr></table>"));
+}
+
+namespace {
+
+// Whether `bytes`, written in `format`, carry a picture of their own.
+bool HoldsAPicture(const QByteArray& bytes, DocumentFormat format) {
+  switch (format) {
+    case DocumentFormat::Html: return bytes.contains("data:image");
+    case DocumentFormat::Rtf: return bytes.contains("\\pict");
+    case DocumentFormat::Odt: return bytes.contains("Pictures/");
+    case DocumentFormat::Pdf: return bytes.contains("/Subtype /Image") || bytes.contains("/Subtype/Image");
+    case DocumentFormat::Native: {
+      SafeTextDocument read;
+      ReadNative(bytes, &read, nullptr);
+      for (QTextBlock block = read.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+          if (const QTextCharFormat f = it.fragment().charFormat();
+              f.isImageFormat() && !DocumentImage(&read, f.toImageFormat().name()).isNull())
+            return true;
+      return PaperPictureOf(&read).layout != PictureLayout::None;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// A document whose pictures name files on this computer (a path, a path relative to the current
+// folder, a name that Qt would try with picture suffixes, a file: address) and its paper picture
+// naming one: nothing is read from disk, the pictures stay empty frames and no export carries them.
+TEST(PictureSafetyTest, APictureNameIsNeverReadAsAFile) {
+  QTemporaryDir dir;
+  QImage photo(24, 16, QImage::Format_RGB32);
+  photo.fill(Qt::red);
+  for (const char* file : {"secret.png", "relative.png", "evil:photo.png", "file.png"})
+    ASSERT_TRUE(photo.save(dir.filePath(QString::fromUtf8(file)), "PNG"));
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  const QString names[] = {dir.filePath(QStringLiteral("secret.png")), QStringLiteral("relative.png"),
+                           QStringLiteral("evil:photo"), QUrl::fromLocalFile(dir.filePath("file.png")).toString(),
+                           QStringLiteral("secret")};
+  SafeTextDocument crafted;
+  QTextCursor cursor(&crafted);
+  for (const QString& name : names) {
+    QTextImageFormat image;
+    image.setName(name);
+    cursor.insertText(QStringLiteral("рисунок "));
+    cursor.insertImage(image);
+  }
+  QTextFrameFormat root = crafted.rootFrame()->frameFormat();
+  root.setProperty(PaperPictureLayout, int(PictureLayout::Stretched));
+  root.setProperty(PaperPictureName, dir.filePath(QStringLiteral("secret.png")));
+  crafted.rootFrame()->setFrameFormat(root);
+  const QString path = dir.filePath(QStringLiteral("crafted.rvd"));
+  SaveFileAtomically(path, WriteNative(&crafted, DocumentProperties{}));
+
+  PagedEditor editor;
+  editor.resize(800, 600);
+  LoadIntoEditor(&editor, path, DocumentFormat::Native);
+  (void)editor.grab();  // drawn once, as the window would
+  for (const QString& name : names) EXPECT_TRUE(DocumentImage(editor.Document(), name).isNull()) << name.toStdString();
+  EXPECT_EQ(PaperPictureOf(editor.Document()).layout, PictureLayout::None);
+  for (const DocumentFormat format :
+       {DocumentFormat::Html, DocumentFormat::Rtf, DocumentFormat::Odt, DocumentFormat::Pdf, DocumentFormat::Native})
+    EXPECT_FALSE(HoldsAPicture(EncodeFromEditor(&editor, format, QStringLiteral("t"), nullptr), format)) << int(format);
+  // The selection as the clipboard takes it.
+  editor.SelectAll();
+  const std::unique_ptr<QMimeData> copied(editor.SelectionMimeData());
+  ASSERT_TRUE(copied);
+  EXPECT_FALSE(copied->html().contains(QStringLiteral("data:image")));
+  EXPECT_FALSE(copied->hasImage());
+  // A plain QTextDocument would look the names up on disk; it gives nothing either.
+  QTextDocument plain;
+  for (const QString& name : names) EXPECT_TRUE(DocumentImage(&plain, name).isNull()) << name.toStdString();
+  EXPECT_TRUE(QDir::setCurrent(previous));
 }

@@ -1,6 +1,10 @@
 // The format list, plain text, HTML and PDF export, atomic files and the editor's load and save.
 #include "DocumentFormats.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -15,8 +19,11 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QXmlStreamWriter>
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -356,7 +363,89 @@ QString FailureReason(const QFileDevice& file, int systemError) {
 
 }  // namespace
 
+namespace {
+
+// A write into a pipe whose reader has gone raises SIGPIPE, which would end the whole program;
+// held back for this thread while writing and dropped afterwards, the write fails with EPIPE.
+class HeldSigpipe {
+ public:
+  HeldSigpipe() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+  }
+  ~HeldSigpipe() {
+    if (!alreadyPending_) {
+      const timespec now{};
+      while (sigtimedwait(&pipe_, nullptr, &now) == -1 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  HeldSigpipe(const HeldSigpipe&) = delete;
+  HeldSigpipe& operator=(const HeldSigpipe&) = delete;
+
+ private:
+  sigset_t pipe_, previous_;
+  bool alreadyPending_ = false;
+};
+
+// Writes into a character device or a FIFO that `path` names, as a shell redirection would: there
+// is nothing to replace. False when `path` turned out to be something else by the time it was
+// opened (the caller then saves it as a file).
+bool WriteIntoStream(const QString& path, const QByteArray& data) {
+  const QByteArray local = QFile::encodeName(path);
+  int fd;
+  do fd = ::open(local.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  const auto fail = [&](int error) {
+    if (fd >= 0) ::close(fd);
+    throw DocumentError(QStringLiteral("Не удалось записать в «%1»: %2.")
+                            .arg(FileName(path), QString::fromStdString(RussianSystemError(error))));
+  };
+  if (fd < 0) fail(errno);
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0) fail(errno);
+  if (!S_ISCHR(opened.st_mode) && !S_ISFIFO(opened.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  const HeldSigpipe held;
+  for (qsizetype done = 0; done < data.size();) {
+    const ssize_t n = ::write(fd, data.constData() + done, std::size_t(data.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    if (n == 0) fail(EIO);
+    done += n;
+  }
+  if (::close(fd) != 0 && errno != EINTR) {
+    const int error = errno;
+    fd = -1;
+    fail(error);
+  }
+  return true;
+}
+
+}  // namespace
+
 void SaveFileAtomically(const QString& path, const QByteArray& data) {
+  // Only a regular file is replaced by a new one; a device or FIFO is written into, as it stands,
+  // and anything else (a folder, a disk, a socket) is left alone.
+  struct stat target {};
+  if (::stat(QFile::encodeName(path).constData(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode)) {
+      if (WriteIntoStream(path, data)) return;
+    } else {
+      throw DocumentError(QStringLiteral("Не удалось сохранить «%1»: %2.")
+                              .arg(FileName(path), S_ISDIR(target.st_mode)
+                                                       ? QStringLiteral("по этому пути находится папка, а не файл")
+                                                       : QStringLiteral("по этому пути находится устройство или "
+                                                                        "сокет, а не файл")));
+    }
+  }
   QSaveFile file(path);
   auto fail = [&](const QString& what) {
     // The reason first: cancelling replaces it by "Writing canceled by application".

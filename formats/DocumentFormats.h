@@ -130,5 +130,7 @@ QByteArray ReadFileBytes(const QString& path);
 // The Russian words for a system error text of Qt ("No space left on device" gives "на диске нет
 // свободного места"); a text without Russian words is returned as it is.
 QString FileErrorInRussian(const QString& errorString);
-// Writes `data` to `path` so that the old file stays intact unless the new one is complete.
+// Writes `data` to `path` so that the old file stays intact unless the new one is complete. A
+// character device or FIFO there is written into as it stands (/dev/null, a pipe to a reader);
+// a folder, a disk or a socket is refused. Throws DocumentError with the Russian reason.
 void SaveFileAtomically(const QString& path, const QByteArray& data);

@@ -1,8 +1,16 @@
 // report, picture and convert as a user runs them: formats from file names, standard output,
-// batches, argument errors with status 2 and file errors with status 1 that leave the target alone.
+// batches, argument errors with status 2 and file errors with status 1 that leave the target alone;
+// a device or FIFO as the target is written into, never replaced, and other non-files are refused.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <future>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -176,6 +184,63 @@ TEST(ConvertCli, AnUnreadableSourceLeavesTheTargetAsItWas) {
     const CliRun intoFolder = RunCli("report date -o " + Dir() + "no/such/folder/x.pdf");
     EXPECT_EQ(intoFolder.status, 1) << intoFolder.err;
     EXPECT_NE(intoFolder.err.find("нет папки «" + Dir() + "no/such/folder»"), std::string::npos) << intoFolder.err;
+}
+
+// What kind of thing stands at `path`: S_IFCHR, S_IFIFO, S_IFREG and so on, or 0 when nothing.
+unsigned KindOf(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+TEST(OutputCli, DevicesAndFifosAreWrittenIntoAndOtherTargetsRefused) {
+    const std::string source = Dir() + "source.txt";
+    std::ofstream(source) << "Текст для выхода";
+    // Each command writing into TARGET; the format is given, as a device's name has no extension.
+    const std::string commands[] = {
+        std::string("report date --format pdf ") + kMoment + " -o TARGET",
+        "picture life --date 1985-06-14 --format png -o TARGET",
+        "convert " + source + " TARGET --to rtf",
+    };
+    const auto with = [](std::string command, const std::string& target) {
+        return command.replace(command.find("TARGET"), 6, target);
+    };
+    const std::string fifo = Dir() + "pipe", folder = Dir() + "folder", socketPath = Dir() + "socket";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(folder);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    for (const std::string& command : commands) {
+        const CliRun full = RunCli(with(command, "/dev/full"));
+        EXPECT_EQ(full.status, 1) << command;
+        EXPECT_NE(full.err.find("на диске нет свободного места"), std::string::npos) << full.err;
+        EXPECT_EQ(KindOf("/dev/full"), unsigned(S_IFCHR));
+
+        const CliRun null = RunCli(with(command, "/dev/null"));
+        EXPECT_EQ(null.status, 0) << command << ": " << null.err;
+        EXPECT_EQ(KindOf("/dev/null"), unsigned(S_IFCHR));
+
+        // A reader at the other end of the FIFO gets the whole result, and the FIFO stays one.
+        std::future<std::string> read = std::async(std::launch::async, [&] { return ReadAll(fifo); });
+        const CliRun piped = RunCli(with(command, fifo));
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets the reader go when nothing came
+        EXPECT_EQ(piped.status, 0) << command << ": " << piped.err;
+        EXPECT_GT(read.get().size(), 100u) << command;
+        EXPECT_EQ(KindOf(fifo), unsigned(S_IFIFO)) << command;
+
+        for (const auto& [target, reason] : {std::pair{folder, "папка"}, std::pair{socketPath, "сокет"}}) {
+            const CliRun refused = RunCli(with(command, target));
+            EXPECT_EQ(refused.status, 1) << command << " " << target;
+            EXPECT_NE(refused.err.find(reason), std::string::npos) << refused.err;
+        }
+        EXPECT_EQ(KindOf(folder), unsigned(S_IFDIR));
+        EXPECT_EQ(KindOf(socketPath), unsigned(S_IFSOCK));
+    }
+    close(listening);
 }
 
 TEST(PictureCli, ScaleMultipliesThePixels) {

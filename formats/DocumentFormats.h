@@ -103,16 +103,14 @@ QString DocumentPlainText(const QTextDocument* document);
 
 // ---- Exports ----
 // One plain HTML page with the pictures embedded as data: addresses: the page margins as an
-// @page rule, tables with their borders, one <p> per paragraph. Only http, https and mailto
-// targets stay links; numbered report links and every other scheme become plain styled text.
+// @page rule, tables with their borders, one <p> per paragraph. Links as WrittenLinkTarget gives
+// them; numbered report links and every other address become plain styled text.
 // The letter spacing of `format` in points, 0 for none: the editor keeps an absolute spacing in
 // pixels of 1/96 inch; one in percent is a share of the font's size.
 double LetterSpacingPt(const QTextCharFormat& format);
 
 QByteArray WriteHtml(const QTextDocument* document, const DocumentProperties& properties,
                      const QString& title);
-// True for an address that may be written as a link: http or https with a host, or mailto.
-bool IsSafeLinkTarget(const QString& href);
 // PDF of the pages as laid out for `geometry`.
 QByteArray WritePdf(QTextDocument* document, const PageGeometry& geometry,
                     const DocumentProperties& properties, const QString& title);

@@ -22,14 +22,6 @@
 #include "SafeDocument.h"
 #include "TablePagination.h"
 
-bool IsSafeLinkTarget(const QString& href) {
-  const QUrl url(href.trimmed(), QUrl::StrictMode);
-  if (!url.isValid()) return false;
-  const QString scheme = url.scheme().toLower();
-  if (scheme == QLatin1String("mailto")) return !url.path().isEmpty();
-  return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-}
-
 namespace {
 
 QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
@@ -295,8 +287,8 @@ class HtmlWriter {
     const QString css = CharCss(f);
     QString run = css.isEmpty() ? text : QStringLiteral("<span style=\"%1\">%2</span>").arg(Escaped(css), text);
     // Only web and mail addresses stay links; report jumps and any other scheme become text.
-    if (f.isAnchor() && IsSafeLinkTarget(f.anchorHref()))
-      run = QStringLiteral("<a href=\"%1\">%2</a>").arg(Escaped(f.anchorHref().trimmed()), run);
+    if (const std::optional<QString> target = f.isAnchor() ? WrittenLinkTarget(f.anchorHref()) : std::nullopt)
+      run = QStringLiteral("<a href=\"%1\">%2</a>").arg(Escaped(*target), run);
     *out += run;
   }
 

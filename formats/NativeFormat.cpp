@@ -26,8 +26,9 @@
 #include <set>
 
 #include "DocumentFormats.h"
-#include "PaperPicture.h"
 #include "NativeLimits.h"
+#include "PaperPicture.h"
+#include "RichFormats.h"
 #include "SafeDocument.h"
 
 namespace {
@@ -251,9 +252,28 @@ class Writer {
     return false;
   }
 
+  // A link keeps its address when every writer would write it (WrittenLinkTarget; a mail address
+  // reduced to its recipient, subject and body) or it is one of the program's numbered report
+  // links; any other address is dropped and its text stays plain.
+  static QTextFormat WithWrittenLink(const QTextFormat& format) {
+    if (!format.hasProperty(QTextFormat::AnchorHref)) return format;
+    const QString href = format.stringProperty(QTextFormat::AnchorHref);
+    if (JumpIdFromHref(href) >= 0) return format;
+    QTextFormat written = format;
+    const QUrl url(href.trimmed());
+    if (!IsSafeExternalLink(url)) {
+      written.clearProperty(QTextFormat::AnchorHref);
+      written.clearProperty(QTextFormat::IsAnchor);
+    } else if (const std::optional<QUrl> mail = PlainMailto(url)) {
+      written.setProperty(QTextFormat::AnchorHref, mail->toString());
+    }
+    return written;
+  }
+
   // Numbers beyond what a document needs (a pasted page can carry any) are written within the
   // limits, and a NaN is left out, so that whatever is saved opens again.
-  void WriteFormat(const QTextFormat& format) {
+  void WriteFormat(const QTextFormat& given) {
+    const QTextFormat format = WithWrittenLink(given);
     const QMap<int, QVariant> all = format.properties();
     std::vector<std::pair<int, QVariant>> kept;
     for (auto it = all.cbegin(); it != all.cend(); ++it) {

@@ -442,11 +442,12 @@ class OdtBuilder {
         lastWasText_ = true;
         continue;
       }
-      const bool link = format.isAnchor() && IsSafeExternalLink(QUrl(format.anchorHref()));
+      const std::optional<QString> target = format.isAnchor() ? WrittenLinkTarget(format.anchorHref()) : std::nullopt;
+      const bool link = target.has_value();
       if (link) {
         body_.writeStartElement(QStringLiteral("text:a"));
         body_.writeAttribute(QStringLiteral("xlink:type"), QStringLiteral("simple"));
-        body_.writeAttribute(QStringLiteral("xlink:href"), format.anchorHref());
+        body_.writeAttribute(QStringLiteral("xlink:href"), *target);
       }
       const QString style = TextStyle(format);
       if (!style.isEmpty()) {

@@ -393,15 +393,13 @@ class RtfWriter {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       const QTextCharFormat format = fragment.charFormat();
-      // Links of the program's own reports lead nowhere outside it: their look stays.
-      QString href = format.isAnchor() ? format.anchorHref() : QString();
-      if (JumpIdFromHref(href) >= 0) href.clear();
+      // Only web and mail addresses stay links (WrittenLinkTarget); the numbered links of the
+      // program's own reports and any other address keep their look as plain text.
+      const QString href = format.isAnchor() ? WrittenLinkTarget(format.anchorHref()).value_or(QString()) : QString();
       if (href != openHref) {
         closeLink();
         if (!href.isEmpty()) {
-          QString target = href;
-          target.replace(QLatin1Char('"'), QStringLiteral("%22"));
-          body_ += "{\\field{\\*\\fldinst{HYPERLINK \"" + Escaped(target) + "\"}}{\\fldrslt{";
+          body_ += "{\\field{\\*\\fldinst{HYPERLINK \"" + Escaped(href) + "\"}}{\\fldrslt{";
           openHref = href;
         }
       }

@@ -644,7 +644,10 @@ QString WithPicturesInside(const QTextDocument* source, const QString& html) {
 QMimeData* PagedEditor::SelectionMimeData() const {
   const QTextCursor cursor = TextCursor();
   if (!cursor.hasSelection()) return nullptr;
-  const QTextDocumentFragment fragment = cursor.selection();
+  const QTextDocumentFragment fragment = [&] {
+    const WrittenLinksOnly links(document_);
+    return cursor.selection();
+  }();
   auto* data = new QMimeData;
   QString text = fragment.toPlainText();
   text.remove(QChar::ObjectReplacementCharacter);

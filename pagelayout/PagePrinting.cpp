@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ParagraphBorders.h"
+#include "SafeDocument.h"
 #include "TablePagination.h"
 
 void PaintDocumentPage(QPainter* painter, QTextDocument* document, const PageGeometry& geometry, int page,
@@ -43,6 +44,8 @@ bool PrintDocument(QTextDocument* document, const PageGeometry& geometry, const 
       last = std::min(last, printer->toPage() - 1);
     }
   }
+  // Qt's PDF writing makes every link a live one, with the address as it stands.
+  const WrittenLinksOnly links(document);
   QPainter painter;
   if (!painter.begin(device)) return false;
   // Pictures go into a PDF as they are, without JPEG's losses (PNG drawings and text in them).

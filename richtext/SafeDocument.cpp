@@ -5,6 +5,7 @@
 
 #include <QtGui/private/qtextdocument_p.h>
 #include <QtGui/private/qtextdocumentlayout_p.h>
+#include <QtGui/private/qtextformat_p.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -209,6 +210,54 @@ bool IsSafeExternalLink(const QUrl& url) {
     return !url.host().isEmpty();
   if (scheme == QLatin1String("mailto")) return PlainMailto(url).has_value();
   return false;
+}
+
+std::optional<QString> WrittenLinkTarget(const QString& href) {
+  const QUrl url(href.trimmed());
+  if (!IsSafeExternalLink(url)) return std::nullopt;
+  return PlainMailto(url).value_or(url).toString();
+}
+
+namespace {
+
+// The address Qt's PDF writer may take: ASCII, and no parenthesis, as it puts the address between
+// parentheses as it stands.
+std::optional<QString> PdfLinkTarget(const QString& href) {
+  const QUrl url(href.trimmed());
+  if (!IsSafeExternalLink(url)) return std::nullopt;
+  QString target = QString::fromLatin1(PlainMailto(url).value_or(url).toEncoded(QUrl::FullyEncoded));
+  target.replace(QLatin1Char('('), QLatin1String("%28")).replace(QLatin1Char(')'), QLatin1String("%29"));
+  return target;
+}
+
+}  // namespace
+
+WrittenLinksOnly::WrittenLinksOnly(const QTextDocument* document) : document_(document) {
+  // The formats are swapped in the document's format table, where painting and copying read
+  // them; they change no measure of the text, so the layout stays as it is.
+  QTextFormatCollection* formats =
+      const_cast<QTextDocumentPrivate*>(QTextDocumentPrivate::get(document_))->formatCollection();
+  for (int i = 0; i < formats->formats.size(); ++i) {
+    const QTextFormat& format = formats->formats.at(i);
+    if (!format.isCharFormat() || !format.boolProperty(QTextFormat::IsAnchor)) continue;
+    QTextCharFormat written = format.toCharFormat();
+    const std::optional<QString> target = PdfLinkTarget(written.anchorHref());
+    if (target && *target == written.anchorHref()) continue;
+    replaced_.emplace_back(i, format);
+    if (target) {
+      written.setAnchorHref(*target);
+    } else {
+      written.setAnchor(false);
+      written.clearProperty(QTextFormat::AnchorHref);
+    }
+    formats->formats[i] = written;
+  }
+}
+
+WrittenLinksOnly::~WrittenLinksOnly() {
+  QTextFormatCollection* formats =
+      const_cast<QTextDocumentPrivate*>(QTextDocumentPrivate::get(document_))->formatCollection();
+  for (const auto& [index, format] : replaced_) formats->formats[index] = format;
 }
 
 LinkOpener SetLinkOpener(LinkOpener opener) {

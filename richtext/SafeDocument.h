@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -52,6 +54,26 @@ std::optional<QUrl> PlainMailto(const QUrl& url);
 // mailto with a plain recipient (opened as PlainMailto gives it). Everything else (file:, smb:, sftp:, custom schemes, bare paths,
 // programs, .desktop files) is never opened.
 bool IsSafeExternalLink(const QUrl& url);
+
+// The address every writer (PDF, RTF, HTML, ODT, the native file and the clipboard) gives a link
+// to `href`: an http or https address with a host, or a mailto reduced to PlainMailto. Nothing
+// for any other address: its text is written without a link.
+std::optional<QString> WrittenLinkTarget(const QString& href);
+
+// While it lives, the links of `document` read as WrittenLinkTarget gives them (fully
+// percent-encoded, without parentheses), with no change that undo or the layout would see: for
+// Qt's own writing (PDF, the clipboard's HTML), which takes every link as it stands.
+class WrittenLinksOnly {
+ public:
+  explicit WrittenLinksOnly(const QTextDocument* document);
+  ~WrittenLinksOnly();
+  WrittenLinksOnly(const WrittenLinksOnly&) = delete;
+  WrittenLinksOnly& operator=(const WrittenLinksOnly&) = delete;
+
+ private:
+  const QTextDocument* document_;
+  std::vector<std::pair<int, QTextFormat>> replaced_;
+};
 
 // How a hyperlink reaches the outside world; tests replace both to watch what would happen.
 using LinkOpener = std::function<bool(const QUrl&)>;

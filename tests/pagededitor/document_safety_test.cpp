@@ -472,3 +472,81 @@ TEST(PictureSafetyTest, APictureNameIsNeverReadAsAFile) {
   for (const QString& name : names) EXPECT_TRUE(DocumentImage(&plain, name).isNull()) << name.toStdString();
   EXPECT_TRUE(QDir::setCurrent(previous));
 }
+
+// One rule for the links of every writer and the clipboard: http, https and a plain mailto are
+// written (the mail address without its attachments); any other target is written as plain text.
+TEST(LinkSafetyTest, OnlyWebAndPlainMailLinksAreWritten) {
+  struct Target {
+    const char* href;
+    const char* written;  // nullptr: no link; its text stays
+    const char* trace;    // what must not appear anywhere in a file once the link is dropped
+  };
+  const Target targets[] = {
+      {"javascript:alert(1)", nullptr, "javascript"},
+      {"file:///etc/passwd", nullptr, "passwd"},
+      {"smb://evilhost/share", nullptr, "evilhost"},
+      {"\\\\farhost\\share", nullptr, "farhost"},
+      {"data:text/html,<b>x</b>", nullptr, "data:text"},
+      {"mailto:?attach=/etc/shadow", nullptr, "shadow"},
+      {"jump:3", nullptr, "jump:"},
+      {"https://example.org/a(b)?q=\"x\"", "https://example.org/a(b)?q=%22x%22", nullptr},
+      {"http://example.org/", "http://example.org/", nullptr},
+      {"mailto:ivan@example.org?subject=hi&attach=/etc/group", "mailto:ivan@example.org?subject=hi", "etc/group"},
+  };
+  PagedEditor editor;
+  QTextCursor cursor(editor.Document());
+  int n = 0;
+  for (const Target& t : targets) {
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(QString::fromUtf8(t.href));
+    cursor.insertText(QStringLiteral("ссылка %1").arg(++n), link);
+    cursor.insertText(QStringLiteral(" и "), QTextCharFormat());
+  }
+  editor.Format();
+  // Qt's PDF writer puts an address between parentheses as it stands: there it has none.
+  const auto check = [&](const QByteArray& bytes, const char* where, bool pdf = false) {
+    for (const Target& t : targets) {
+      if (t.written) {
+        const QByteArray written = pdf ? QByteArray(t.written).replace("(", "%28").replace(")", "%29") : QByteArray(t.written);
+        EXPECT_TRUE(bytes.contains(written)) << where << ": " << written.toStdString();
+      }
+      if (t.trace) {
+        EXPECT_FALSE(bytes.contains(t.trace))
+            << where << ": " << t.href << " in " << bytes.mid(bytes.indexOf(t.trace) - 60, 120).toStdString();
+      }
+    }
+  };
+  for (const auto& [format, name] : {std::pair{DocumentFormat::Html, "html"}, std::pair{DocumentFormat::Rtf, "rtf"},
+                                     std::pair{DocumentFormat::Pdf, "pdf"}})
+    check(EncodeFromEditor(&editor, format, QStringLiteral("t"), nullptr), name, format == DocumentFormat::Pdf);
+  QByteArray odt;
+  for (const auto& [file, bytes] : OdtPackageFiles(editor.Document(), PropertiesOf(editor), QStringLiteral("t")))
+    odt += bytes;
+  check(odt, "odt");
+  // The native file keeps the program's own numbered links, and only them besides the written ones.
+  const auto linksIn = [](const QTextDocument& read) {
+    QStringList links;
+    for (QTextBlock block = read.begin(); block.isValid(); block = block.next())
+      for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isAnchor()) links << it.fragment().charFormat().anchorHref();
+    return links;
+  };
+  const QStringList kept{QStringLiteral("jump:3"), QStringLiteral("https://example.org/a(b)?q=\"x\""),
+                         QStringLiteral("http://example.org/"), QStringLiteral("mailto:ivan@example.org?subject=hi")};
+  SafeTextDocument read;
+  ReadNative(EncodeFromEditor(&editor, DocumentFormat::Native, QStringLiteral("t"), nullptr), &read, nullptr);
+  EXPECT_EQ(linksIn(read), kept);
+  // The clipboard in all its forms; the document itself keeps its links as they were.
+  editor.SelectAll();
+  const std::unique_ptr<QMimeData> copied(editor.SelectionMimeData());
+  ASSERT_TRUE(copied);
+  check(copied->html().toUtf8(), "clipboard html", true);
+  SafeTextDocument fragment, destination;
+  ASSERT_TRUE(ReadNativeFragment(copied->data(PagedEditor::FragmentMimeType()), &fragment, &destination));
+  EXPECT_EQ(linksIn(fragment), kept);
+  check(copied->data(QStringLiteral("text/rtf")), "clipboard rtf");
+  QTextCursor first(editor.Document());
+  first.setPosition(1);
+  EXPECT_EQ(first.charFormat().anchorHref(), QStringLiteral("javascript:alert(1)"));
+}

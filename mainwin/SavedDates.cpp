@@ -1,15 +1,22 @@
 // Entry strings of saved moments and the file data.dats.
 #include "SavedDates.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
+
+#include <cerrno>
 #include <stdexcept>
+
+#include "system_errors.h"
 
 QString MakeEntryString(const QDate& date, const QTime& time, bool winter, const QString& name) {
     return date.toString(kShortDateFormat) + (winter ? u'/' : u'\\') + time.toString(kLongTimeFormat) + u'|' + name;
@@ -63,32 +70,66 @@ QStringList SavedDatesFile::Read() {
     return lines;
 }
 
+namespace {
+
+// What a write goes through: "data.dats.rovalesh-Ab3xZ9.tmp" beside the file, locked while it is
+// written, so that start-up removes only what a killed write of ours left behind.
+QString TemporaryTemplate(const QString& fileName) { return fileName + QStringLiteral(".rovalesh-XXXXXX.tmp"); }
+
+QString SystemReason(int code) { return QString::fromStdString(RussianSystemError(code != 0 ? code : EIO)); }
+
+}  // namespace
+
 bool SavedDatesFile::Write(const QStringList& entries, QString* error) {
     QString text;
     for (const QString& line : entries + overflow_) text += line + QStringLiteral("\r\n");
     QStringEncoder encoder("windows-1251");
     QByteArray bytes = encoder(text);
     if (encoder.hasError()) bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    // A link is followed: its target is the file that gets replaced.
+    const QFileInfo link(path_);
+    const QString target = link.isSymLink() ? link.symLinkTarget() : path_;
+    const auto fail = [&](int code) {
+      if (error) *error = SystemReason(code);
+      return false;
+    };
+    QTemporaryFile temporary(TemporaryTemplate(target));
+    errno = 0;
+    if (!temporary.open()) return fail(errno);
+    const int fd = temporary.handle();
+    if (::flock(fd, LOCK_EX) != 0) return fail(errno);
+    // The old file's permissions, or those a new file of the user gets.
+    const QFileInfo old(target);
+    const QFileDevice::Permissions permissions = old.exists() ? old.permissions()
+                                                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    temporary.setPermissions(permissions);
+    errno = 0;
+    if (temporary.write(bytes) != bytes.size() || !temporary.flush()) return fail(errno);
+    if (::fsync(fd) != 0) return fail(errno);
+    if (::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+      return fail(errno);
+    temporary.setAutoRemove(false);  // it is the file now
     return true;
 }
 
 int SavedDatesFile::RemoveStaleTemporaries(const QDateTime& olderThan) const {
     const QFileInfo target(path_);
-    const QRegularExpression ours(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
-                                      .arg(QRegularExpression::escape(target.fileName())));
+    const QRegularExpression ours(
+        QStringLiteral("^%1\\.rovalesh-[A-Za-z0-9]{6}\\.tmp$").arg(QRegularExpression::escape(target.fileName())));
     const QDir folder = target.absoluteDir();
     int removed = 0;
-    const QFileInfoList candidates = folder.entryInfoList({target.fileName() + QStringLiteral(".??????")},
-                                                         QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList candidates = folder.entryInfoList({target.fileName() + QStringLiteral(".rovalesh-??????.tmp")},
+                                                          QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& file : candidates) {
         if (!ours.match(file.fileName()).hasMatch() || file.isSymLink() || !file.isFile()) continue;
         if (file.lastModified() >= olderThan) continue;
-        if (QFile::remove(file.absoluteFilePath())) ++removed;
+        // A write still under way in another copy of the program holds the lock.
+        const int fd =
+            ::open(QFile::encodeName(file.absoluteFilePath()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && QFile::remove(file.absoluteFilePath())) ++removed;
+        ::close(fd);
     }
     return removed;
 }

@@ -47,10 +47,10 @@ public:
     bool Write(const QStringList& entries, QString* error = nullptr);
 
     // Deletes the temporary files a write interrupted by a kill leaves beside the file
-    // ("data.dats.Ab3xZ9": the file's name, a dot and six letters or digits), when they were
-    // last written before `olderThan` (so never a write still in progress in another copy of the
-    // program started after that time). Only regular files of exactly that pattern are touched.
-    // Returns how many were deleted.
+    // ("data.dats.rovalesh-Ab3xZ9.tmp", the name only Write gives them), when they were last
+    // written before `olderThan` and no write holds their lock (so never a write still in
+    // progress in another copy of the program). Only regular files of exactly that pattern are
+    // touched: the user's own "data.dats.backup" stays. Returns how many were deleted.
     int RemoveStaleTemporaries(const QDateTime& olderThan) const;
 
     const QString& Path() const { return path_; }

@@ -1,5 +1,10 @@
 // Saved dates: the drop-down of "Выбрать", loading, changing and deleting, and the file data.dats.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
@@ -204,8 +209,8 @@ TEST_F(SavedDates, AFailedWriteIsReportedAndTheEntryStaysInTheList) {
     EXPECT_EQ(f.SavedDates().size(), 1);
 }
 
-// A write killed half-way leaves "data.dats.XXXXXX" behind; start-up removes those of earlier
-// runs and nothing else.
+// A write killed half-way leaves "data.dats.rovalesh-XXXXXX.tmp" behind; start-up removes those
+// of earlier runs that no write holds, and nothing else: not the user's "data.dats.backup".
 TEST_F(SavedDates, StartUpRemovesOnlyStaleTemporaryFilesOfOurs) {
     const QDateTime longAgo(QDate(2020, 3, 1), QTime(10, 0));
     const QDateTime future = QDateTime::currentDateTime().addSecs(3600);
@@ -214,11 +219,17 @@ TEST_F(SavedDates, StartUpRemovesOnlyStaleTemporaryFilesOfOurs) {
         bool old;
         bool removed;
     } cases[] = {
-        {"data.dats.Ab12Cd", true, true},    {"data.dats.zzzzzz", true, true},
-        {"data.dats.Ab12Cd", false, false},  // written after the program started
-        {"data.dats.Ab12C", true, false},    {"data.dats.Ab12Cde", true, false},
-        {"data.dats.Ab-2Cd", true, false},   {"data.dats.Ab12Cd.bak", true, false},
-        {"other.dats.Ab12Cd", true, false},  {"data.datsXAb12Cd", true, false},
+        {"data.dats.rovalesh-Ab12Cd.tmp", true, true},
+        {"data.dats.rovalesh-zzzzzz.tmp", true, true},
+        {"data.dats.rovalesh-Ab12Cd.tmp", false, false},  // written after the program started
+        {"data.dats.backup", true, false},
+        {"data.dats.201512", true, false},
+        {"data.dats.Ab12Cd", true, false},
+        {"data.dats.rovalesh-Ab12C.tmp", true, false},
+        {"data.dats.rovalesh-Ab-2Cd.tmp", true, false},
+        {"data.dats.rovalesh-Ab12Cd.tmp.bak", true, false},
+        {"other.dats.rovalesh-Ab12Cd.tmp", true, false},
+        {"data.datsXrovalesh-Ab12Cd.tmp", true, false},
     };
     const QDir folder(dir_.path());
     for (const Case& c : cases) {
@@ -236,18 +247,40 @@ TEST_F(SavedDates, StartUpRemovesOnlyStaleTemporaryFilesOfOurs) {
         EXPECT_EQ(!QFile::exists(path), c.removed);
         QFile::remove(path);
     }
+    // One that a write in another copy of the program holds stays.
+    {
+        const QString held = folder.filePath(QStringLiteral("data.dats.rovalesh-Held01.tmp"));
+        QFile f(held);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        ASSERT_EQ(flock(f.handle(), LOCK_EX), 0);
+        SavedDatesFile file(DatesPath());
+        EXPECT_EQ(file.RemoveStaleTemporaries(future), 0);
+        EXPECT_TRUE(QFile::exists(held));
+        f.close();
+        EXPECT_EQ(file.RemoveStaleTemporaries(future), 1);
+    }
+    // A write leaves no temporary file behind, and keeps the file's permissions.
+    {
+        SavedDatesFile file(DatesPath());
+        ASSERT_TRUE(file.Write({QStringLiteral("01.01.2000\\12:00:00|")}));
+        ASSERT_TRUE(QFile::setPermissions(DatesPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        ASSERT_TRUE(file.Write({QStringLiteral("02.01.2000\\12:00:00|")}));
+        EXPECT_EQ(QFileInfo(DatesPath()).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);  // owner, group, others
+        EXPECT_EQ(folder.entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+    }
     // A folder or a link of that name is left alone, and so is what a link points to.
-    ASSERT_TRUE(folder.mkdir(QStringLiteral("data.dats.Folder")));
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("data.dats.rovalesh-Folder.tmp")));
     const QString outside = folder.filePath(QStringLiteral("keep.txt"));
     {
         QFile f(outside);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    ASSERT_TRUE(QFile::link(outside, folder.filePath(QStringLiteral("data.dats.Link01"))));
+    ASSERT_TRUE(QFile::link(outside, folder.filePath(QStringLiteral("data.dats.rovalesh-Link01.tmp"))));
     SavedDatesFile file(DatesPath());
     EXPECT_EQ(file.RemoveStaleTemporaries(future), 0);
-    EXPECT_TRUE(folder.exists(QStringLiteral("data.dats.Folder")));
-    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("data.dats.Link01"))).isSymLink());
+    EXPECT_TRUE(folder.exists(QStringLiteral("data.dats.rovalesh-Folder.tmp")));
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("data.dats.rovalesh-Link01.tmp"))).isSymLink());
     EXPECT_TRUE(QFile::exists(outside));
 }
 

@@ -2,6 +2,7 @@
 // by the editor's own readers and written by its writers, the target replaced atomically.
 #include <QFileInfo>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ int RunConvertCommand(std::span<const std::string_view> args, std::FILE*, std::F
     bytes = EncodeFromEditor(&editor, *o.to, title, &lossy);
   } catch (const DocumentError& e) {
     return CliFileError(err, kCommand, e.what());
+  } catch (const std::bad_alloc&) {
+    return CliFileError(err, kCommand, "документ не прочитать: для него не хватает памяти");
   } catch (const std::exception& e) {
     return CliFileError(err, kCommand, std::string("документ не прочитать: ") + e.what());
   }

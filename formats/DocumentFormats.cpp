@@ -330,11 +330,14 @@ QByteArray ReadFileBytes(const QString& path) {
   if (!file.open(QIODevice::ReadOnly) || QFileInfo(path).isDir())
     throw DocumentError(QStringLiteral("Не удалось открыть файл «%1»: %2")
                             .arg(FileName(path), ReadFailureReason(path, file, errno)));
-  if (file.size() > kMaxFileBytes)
-    throw DocumentError(
-        QStringLiteral("Файл «%1» слишком велик для текстового редактора.").arg(FileName(path)));
+  const QString tooLarge = QStringLiteral("Файл «%1» слишком велик для текстового редактора: он больше %2 МБ.")
+                               .arg(FileName(path))
+                               .arg(kMaxFileBytes / (1024 * 1024));
+  if (file.size() > kMaxFileBytes) throw DocumentError(tooLarge);
+  // A device or a pipe tells no size (/dev/zero never ends): what is read stops past the limit.
   errno = 0;
-  QByteArray bytes = file.readAll();
+  QByteArray bytes = file.read(kMaxFileBytes + 1);
+  if (bytes.size() > kMaxFileBytes) throw DocumentError(tooLarge);
   if (file.error() != QFileDevice::NoError)
     throw DocumentError(QStringLiteral("Не удалось прочитать файл «%1»: %2")
                             .arg(FileName(path), ReadFailureReason(path, file, errno)));

@@ -181,6 +181,11 @@ TEST(ConvertCli, AnUnreadableSourceLeavesTheTargetAsItWas) {
         EXPECT_EQ(CountLines(r.err), 1) << r.err;
         EXPECT_EQ(ReadAll(target), "прежний текст");
     }
+    // A source that never ends is read up to the editor's limit and refused.
+    const CliRun endless = RunCli("convert /dev/zero " + target + " --from txt");
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_NE(endless.err.find("слишком велик"), std::string::npos) << endless.err;
+    EXPECT_EQ(ReadAll(target), "прежний текст");
     const CliRun intoFolder = RunCli("report date -o " + Dir() + "no/such/folder/x.pdf");
     EXPECT_EQ(intoFolder.status, 1) << intoFolder.err;
     EXPECT_NE(intoFolder.err.find("нет папки «" + Dir() + "no/such/folder»"), std::string::npos) << intoFolder.err;

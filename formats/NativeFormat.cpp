@@ -518,6 +518,12 @@ class Reader {
       QBuffer buffer(&png);
       buffer.open(QIODevice::ReadOnly);
       QImageReader reader(&buffer, "png");
+      // Counted before anything is decoded: PNG compresses a huge plain picture to a few bytes.
+      const QSize size = reader.size();
+      if (!size.isValid()) Corrupt();
+      picturePixels_ += qint64(size.width()) * size.height();
+      if (picturePixels_ > kMaxDocumentPicturePixels) throw DocumentError(PictureBudgetText());
+      reader.setAllocationLimit(kPictureAllocationLimitMb);
       const QImage image = reader.read();
       if (image.isNull()) Corrupt();
       pictures_.emplace_back(name, image);
@@ -776,6 +782,7 @@ class Reader {
   double indentWidth_ = 40;
   QTextFrameFormat rootFormat_;
   std::vector<std::pair<QString, QImage>> pictures_;
+  qint64 picturePixels_ = 0;  // of all pictures so far
   std::vector<QTextListFormat> listFormats_;
   std::vector<QTextList*> lists_;
   CellBudget cells_;

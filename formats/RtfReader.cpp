@@ -772,6 +772,10 @@ class Parser {
     if (!size.isValid() || size.isEmpty() ||
         qint64(size.width()) * size.height() > SafeTextDocument::kMaxDataImagePixels)
       return;
+    // All pictures together, counted before decoding: PNG packs a huge plain picture into bytes.
+    picturePixels_ += qint64(size.width()) * size.height();
+    if (picturePixels_ > kMaxDocumentPicturePixels) throw DocumentError(PictureBudgetText());
+    reader.setAllocationLimit(kPictureAllocationLimitMb);
     const QImage image = reader.read();
     if (image.isNull()) return;
     const QString name = QStringLiteral("picture-%1.png")
@@ -1510,6 +1514,7 @@ class Parser {
 
   PictureState pict_;
   qint64 picturesBytes_ = 0;
+  qint64 picturePixels_ = 0;
   std::vector<ShapeState> shapes_;  // open shapes, the outermost first
   QString shapeName_;               // the name of the shape property being read
   bool shapeRead_ = false;          // the current \shp had a \shpinst

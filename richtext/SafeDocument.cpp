@@ -137,6 +137,14 @@ void InstallSafeImageHandler(QTextDocument* document) {
   layout->registerHandler(QTextFormat::ImageObject, new SafeImageHandler(layout));
 }
 
+QString PictureBudgetText() {
+  return QStringLiteral(
+             "Рисунки документа заняли бы в памяти больше %1 МБ: вместе в них больше %2 мегапикселей. "
+             "Такой документ не открывается.")
+      .arg(kMaxDocumentPicturePixels * 4 / 1'000'000)
+      .arg(kMaxDocumentPicturePixels / 1'000'000);
+}
+
 QImage DecodeDataImage(const QUrl& url) {
   if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0) return {};
   const QString path = url.path(QUrl::FullyEncoded);

@@ -30,6 +30,15 @@ class SafeTextDocument : public QTextDocument {
   QVariant loadResource(int type, const QUrl& name) override;
 };
 
+// All the pictures of one document together, decoded, at most this many pixels (four bytes each
+// once drawn): a file of a few hundred kilobytes must not unpack into gigabytes of pictures.
+inline constexpr qint64 kMaxDocumentPicturePixels = 100'000'000;
+// Why a document whose pictures exceed kMaxDocumentPicturePixels is refused, naming the limit.
+QString PictureBudgetText();
+// The allocation limit, in megabytes, for a reader of a document's picture: anything within the
+// budget (Qt's own limit of 128 MB would call a 33-megapixel picture broken).
+inline constexpr int kPictureAllocationLimitMb = int(kMaxDocumentPicturePixels * 4 / (1024 * 1024)) + 1;
+
 // Puts the picture drawing of `document` onto the resources it holds (the default drawing reads
 // files named by pictures). SafeTextDocument does this itself; call it after replacing the layout.
 void InstallSafeImageHandler(QTextDocument* document);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -30,6 +31,7 @@
 #include "PagedEditor.h"
 #include "PaperPicture.h"
 #include "ParagraphBorders.h"
+#include "RtfFormat.h"
 #include "SafeDocument.h"
 
 namespace {
@@ -549,4 +551,55 @@ TEST(LinkSafetyTest, OnlyWebAndPlainMailLinksAreWritten) {
   QTextCursor first(editor.Document());
   first.setPosition(1);
   EXPECT_EQ(first.charFormat().anchorHref(), QStringLiteral("javascript:alert(1)"));
+}
+
+// Pictures that pack into a few kilobytes but unpack into hundreds of megabytes: a native file
+// and an RTF file whose pictures together pass the budget are refused before anything is decoded,
+// with a message that names the limit; within it even a picture beyond Qt's own limit opens.
+TEST(PictureSafetyTest, AllPicturesOfADocumentShareOneMemoryBudget) {
+  QImage plain(6000, 5000, QImage::Format_Mono);  // 30 megapixels, a few kilobytes as PNG
+  plain.fill(1);
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(plain.save(&buffer, "PNG"));
+  }
+  ASSERT_LT(png.size(), 100 * 1024);
+  const QString limit = QStringLiteral("%1 мегапикселей").arg(kMaxDocumentPicturePixels / 1000000);
+  for (const int count : {1, 4}) {  // 30 megapixels (more than Qt's own limit allows), and 120
+    SCOPED_TRACE(count);
+    SafeTextDocument source;
+    QTextCursor cursor(&source);
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < count; ++i) {
+      const QString name = QStringLiteral("p%1.png").arg(i);
+      source.addResource(QTextDocument::ImageResource, QUrl(name), plain);
+      QTextImageFormat image;
+      image.setName(name);
+      cursor.insertImage(image);
+      rtf += "{\\pict\\pngblip " + png.toHex() + "}";
+    }
+    rtf += "}";
+    const QByteArray native = WriteNative(&source, DocumentProperties{});
+    ASSERT_LT(native.size(), 300 * 1024);
+    const bool fits = count * 30'000'000LL <= kMaxDocumentPicturePixels;
+    for (const auto& [what, read] : std::initializer_list<std::pair<const char*, std::function<void(QTextDocument*)>>>{
+             {"native", [&](QTextDocument* d) { ReadNative(native, d, nullptr); }}, {"rtf", [&](QTextDocument* d) {
+                                                                                       DocumentProperties properties;
+                                                                                       ReadRtf(rtf, d, &properties);
+                                                                                     }}}) {
+      SafeTextDocument target;
+      if (fits) {
+        EXPECT_NO_THROW(read(&target)) << what;
+        continue;
+      }
+      try {
+        read(&target);
+        ADD_FAILURE() << what << ": opened";
+      } catch (const DocumentError& error) {
+        EXPECT_TRUE(error.Message().contains(limit)) << what << ": " << error.Message().toStdString();
+      }
+    }
+  }
 }

@@ -1,6 +1,7 @@
 // The character case and paste special dialogs, and the runner of every command dialog.
 #include "CommandDialogs.h"
 #include "DialogAnswers.h"
+#include "EditorOperations.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -54,19 +55,19 @@ TCaseDialog::TCaseDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Регистр"));
   auto* layout = new QVBoxLayout(this);
   choices_ = new QButtonGroup(this);
-  const std::pair<PagedEditor::TextCase, const char*> items[] = {
-      {PagedEditor::TextCase::Sentence, "Как в &предложениях"},
-      {PagedEditor::TextCase::Lower, "все &строчные"},
-      {PagedEditor::TextCase::Upper, "ВСЕ &ПРОПИСНЫЕ"},
-      {PagedEditor::TextCase::TitleWords, "Начинать С &Прописных"},
-      {PagedEditor::TextCase::Toggle, "иЗМЕНИТЬ &рЕГИСТР"},
+  const std::pair<EditorOperations::TextCase, const char*> items[] = {
+      {EditorOperations::TextCase::Sentence, "Как в &предложениях"},
+      {EditorOperations::TextCase::Lower, "все &строчные"},
+      {EditorOperations::TextCase::Upper, "ВСЕ &ПРОПИСНЫЕ"},
+      {EditorOperations::TextCase::TitleWords, "Начинать С &Прописных"},
+      {EditorOperations::TextCase::Toggle, "иЗМЕНИТЬ &рЕГИСТР"},
   };
   for (const auto& [kind, caption] : items) {
     auto* button = new QRadioButton(QString::fromUtf8(caption), this);
     choices_->addButton(button, int(kind));
     layout->addWidget(button);
   }
-  SetChoice(PagedEditor::TextCase::Sentence);
+  SetChoice(EditorOperations::TextCase::Sentence);
   AddOkCancel(this, layout);
 }
 
@@ -86,11 +87,11 @@ TGoToPageDialog::TGoToPageDialog(QWidget* parent, int pages, int current) : QDia
 
 int TGoToPageDialog::Page() const { return page_->value() - 1; }
 
-PagedEditor::TextCase TCaseDialog::Choice() const {
-  return PagedEditor::TextCase(std::max(0, choices_->checkedId()));
+EditorOperations::TextCase TCaseDialog::Choice() const {
+  return EditorOperations::TextCase(std::max(0, choices_->checkedId()));
 }
 
-void TCaseDialog::SetChoice(PagedEditor::TextCase kind) { choices_->button(int(kind))->setChecked(true); }
+void TCaseDialog::SetChoice(EditorOperations::TextCase kind) { choices_->button(int(kind))->setChecked(true); }
 
 // ---------------------------------------------------------------------------------------------
 // Paste special

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "EditorOperations.h"
 #include "PagedEditor.h"
 
 class QButtonGroup;
@@ -30,8 +31,8 @@ class TCaseDialog : public QDialog {
   Q_OBJECT
  public:
   explicit TCaseDialog(QWidget* parent);
-  PagedEditor::TextCase Choice() const;
-  void SetChoice(PagedEditor::TextCase kind);
+  EditorOperations::TextCase Choice() const;
+  void SetChoice(EditorOperations::TextCase kind);
 
  private:
   QButtonGroup* choices_ = nullptr;

@@ -28,11 +28,12 @@
 #include <memory>
 
 #include "CommandDialogs.h"
+#include "DialogAnswers.h"
+#include "EditorOperations.h"
 #include "FindDialog.h"
 #include "Guard.h"
 #include "PagedEditor.h"
 #include "PlatformIcons.h"
-#include "DialogAnswers.h"
 #include "Redact.h"
 
 namespace {
@@ -194,9 +195,9 @@ void TdmActions::CreateEditActions() {
   Edit.ShowSpecialCharacters->setIcon(GlyphIcon(QString(QChar(0x00B6)), false));
   OnEditor(Edit.PasteSpecial, [this](PagedEditor* e, bool) { PasteSpecial(e); });
   OnEditor(Edit.CharacterCase, [this](PagedEditor* e, bool) { ChangeCase(e); });
-  OnEditor(Edit.InsertPageBreak, [](PagedEditor* e, bool) { e->InsertPageBreak(); });
+  OnEditor(Edit.InsertPageBreak, [](PagedEditor* e, bool) { e->Operations().InsertPageBreak(); });
   OnEditor(Edit.RemovePageBreak, [this](PagedEditor* e, bool) {
-    if (!e->RemovePageBreak()) Beep();
+    if (!e->Operations().RemovePageBreak()) Beep();
   });
   connect(Edit.ShowSpecialCharacters, &QAction::toggled, this, Guarded(window_, [this](bool on) {
             for (PagedEditor* editor : window_->Editors) editor->SetSpecialCharactersShown(on);
@@ -243,15 +244,15 @@ void TdmActions::CreateFontActions() {
                            "Увеличить на 1 пт|Увеличить размер шрифта на один пункт",
                            "format-font-size-more",
                            QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
-  OnEditor(Font.Bold, [](PagedEditor* e, bool on) { e->SetBold(on); });
-  OnEditor(Font.Italic, [](PagedEditor* e, bool on) { e->SetItalic(on); });
-  OnEditor(Font.Underline, [](PagedEditor* e, bool on) { e->SetUnderline(on); });
-  OnEditor(Font.StrikeOut, [](PagedEditor* e, bool on) { e->SetStrikeOut(on); });
+  OnEditor(Font.Bold, [](PagedEditor* e, bool on) { e->Operations().SetBold(on); });
+  OnEditor(Font.Italic, [](PagedEditor* e, bool on) { e->Operations().SetItalic(on); });
+  OnEditor(Font.Underline, [](PagedEditor* e, bool on) { e->Operations().SetUnderline(on); });
+  OnEditor(Font.StrikeOut, [](PagedEditor* e, bool on) { e->Operations().SetStrikeOut(on); });
   OnEditor(Font.Subscript, [](PagedEditor* e, bool on) {
-    e->SetVerticalAlignment(on ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal);
+    e->Operations().SetVerticalAlignment(on ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal);
   });
   OnEditor(Font.Superscript, [](PagedEditor* e, bool on) {
-    e->SetVerticalAlignment(on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
+    e->Operations().SetVerticalAlignment(on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
   });
   Font.AllCapitals = Make("format_text_all_capitals", "&Все прописные",
                           "Все прописные|Показать буквы текста прописными", "format-text-uppercase", {},
@@ -265,12 +266,12 @@ void TdmActions::CreateFontActions() {
                    "Увеличить шрифт|Увеличить шрифт до ближайшего большего размера", "",
                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period));
   Font.Overline->setIcon(GlyphIcon(QStringLiteral("O"), true));
-  OnEditor(Font.AllCapitals, [](PagedEditor* e, bool on) { e->SetAllCapitals(on); });
-  OnEditor(Font.Overline, [](PagedEditor* e, bool on) { e->SetOverline(on); });
-  OnEditor(Font.Shrink, [](PagedEditor* e, bool) { e->StepFontSize(false); });
-  OnEditor(Font.Grow, [](PagedEditor* e, bool) { e->StepFontSize(true); });
-  OnEditor(Font.ShrinkOnePoint, [](PagedEditor* e, bool) { e->GrowFont(-1); });
-  OnEditor(Font.GrowOnePoint, [](PagedEditor* e, bool) { e->GrowFont(1); });
+  OnEditor(Font.AllCapitals, [](PagedEditor* e, bool on) { e->Operations().SetAllCapitals(on); });
+  OnEditor(Font.Overline, [](PagedEditor* e, bool on) { e->Operations().SetOverline(on); });
+  OnEditor(Font.Shrink, [](PagedEditor* e, bool) { e->Operations().StepFontSize(false); });
+  OnEditor(Font.Grow, [](PagedEditor* e, bool) { e->Operations().StepFontSize(true); });
+  OnEditor(Font.ShrinkOnePoint, [](PagedEditor* e, bool) { e->Operations().GrowFont(-1); });
+  OnEditor(Font.GrowOnePoint, [](PagedEditor* e, bool) { e->Operations().GrowFont(1); });
 }
 
 void TdmActions::CreateParagraphActions() {
@@ -292,7 +293,7 @@ void TdmActions::CreateParagraphActions() {
       {p.AlignRight, Qt::AlignRight}, {p.AlignJustify, Qt::AlignJustify}};
   for (const auto& [action, alignment] : alignments) {
     p.Alignment->addAction(action);
-    OnEditor(action, [a = alignment](PagedEditor* e, bool) { e->SetAlignment(a); });
+    OnEditor(action, [a = alignment](PagedEditor* e, bool) { e->Operations().SetAlignment(a); });
   }
 }
 
@@ -318,21 +319,21 @@ void TdmActions::CreateParagraphListActions() {
   p.Spacing200 = Make("format_line_spacing_200", "Интервал &200 %", "Двойной интервал|Двойной междустрочный интервал",
                       "format-line-spacing-double", QKeySequence(Qt::CTRL | Qt::Key_2), true);
   p.Spacing = new QActionGroup(this);
-  const std::pair<QAction*, PagedEditor::LineSpacing> spacings[] = {
-      {p.Spacing100, PagedEditor::LineSpacing::Single},
-      {p.Spacing150, PagedEditor::LineSpacing::OneAndHalf},
-      {p.Spacing200, PagedEditor::LineSpacing::Double}};
+  const std::pair<QAction*, EditorOperations::LineSpacing> spacings[] = {
+      {p.Spacing100, EditorOperations::LineSpacing::Single},
+      {p.Spacing150, EditorOperations::LineSpacing::OneAndHalf},
+      {p.Spacing200, EditorOperations::LineSpacing::Double}};
   for (const auto& [action, spacing] : spacings) {
     p.Spacing->addAction(action);
-    OnEditor(action, [s = spacing](PagedEditor* e, bool) { e->SetLineSpacing(s); });
+    OnEditor(action, [s = spacing](PagedEditor* e, bool) { e->Operations().SetLineSpacing(s); });
   }
   // No line spacing of the three may be the caret's: the group then has none checked.
   p.Spacing->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  OnEditor(p.Bullets, [](PagedEditor* e, bool) { e->ToggleList(QTextListFormat::ListDisc); });
-  OnEditor(p.Numbering, [](PagedEditor* e, bool) { e->ToggleList(QTextListFormat::ListDecimal); });
-  OnEditor(p.WordWrap, [](PagedEditor* e, bool on) { e->SetWordWrap(on); });
-  OnEditor(p.DecreaseIndent, [](PagedEditor* e, bool) { e->ChangeIndent(false); });
-  OnEditor(p.IncreaseIndent, [](PagedEditor* e, bool) { e->ChangeIndent(true); });
+  OnEditor(p.Bullets, [](PagedEditor* e, bool) { e->Operations().ToggleList(QTextListFormat::ListDisc); });
+  OnEditor(p.Numbering, [](PagedEditor* e, bool) { e->Operations().ToggleList(QTextListFormat::ListDecimal); });
+  OnEditor(p.WordWrap, [](PagedEditor* e, bool on) { e->Operations().SetWordWrap(on); });
+  OnEditor(p.DecreaseIndent, [](PagedEditor* e, bool) { e->Operations().ChangeIndent(false); });
+  OnEditor(p.IncreaseIndent, [](PagedEditor* e, bool) { e->Operations().ChangeIndent(true); });
 }
 
 void TdmActions::CreateFormatActions() {
@@ -342,11 +343,11 @@ void TdmActions::CreateFormatActions() {
                           "Заливка|Залить цветом выделенные ячейки таблицы или абзац", "fill-color");
   OnEditor(Format.BackgroundColor, [this](PagedEditor* e, bool) {
     const QColor color = PickColor(Format.BackgroundColor, e->PaperColor(), QStringLiteral("Цвет фона"));
-    if (color.isValid()) e->ChangePaperColor(color);
+    if (color.isValid()) e->Operations().ChangePaperColor(color);
   });
   OnEditor(Format.FillColor, [this](PagedEditor* e, bool) {
     const QColor color = PickColor(Format.FillColor, Qt::white, QStringLiteral("Заливка"));
-    if (color.isValid()) e->SetFillColor(color);
+    if (color.isValid()) e->Operations().SetFillColor(color);
   });
 }
 
@@ -359,17 +360,17 @@ void TdmActions::CreateColorActions() {
   Paragraph.Background = Make("format_paragraph_background", "&Цвет фона абзаца...",
                               "Цвет фона абзаца|Выбрать цвет фона всего абзаца", "format-fill-color");
   OnEditor(Font.TextColor, [this](PagedEditor* e, bool) {
-    const QColor initial = e->CaretCharFormat().foreground().color();
+    const QColor initial = e->Operations().CaretCharFormat().foreground().color();
     const QColor color = PickColor(Font.TextColor, initial, QStringLiteral("Цвет текста"));
-    if (color.isValid()) e->SetTextColor(color);
+    if (color.isValid()) e->Operations().SetTextColor(color);
   });
   OnEditor(Font.TextBackground, [this](PagedEditor* e, bool) {
     const QColor color = PickColor(Font.TextBackground, Qt::yellow, QStringLiteral("Цвет выделения текста"));
-    if (color.isValid()) e->SetTextBackground(color);
+    if (color.isValid()) e->Operations().SetTextBackground(color);
   });
   OnEditor(Paragraph.Background, [this](PagedEditor* e, bool) {
     const QColor color = PickColor(Paragraph.Background, Qt::white, QStringLiteral("Цвет фона абзаца"));
-    if (color.isValid()) e->SetParagraphBackground(color);
+    if (color.isValid()) e->Operations().SetParagraphBackground(color);
   });
 }
 
@@ -417,7 +418,7 @@ void TdmActions::ChangeCase(PagedEditor* editor) {
     return;
   }
   TCaseDialog dialog(window_);
-  if (RunCommandDialog(&dialog) == QDialog::Accepted) editor->ChangeCase(dialog.Choice());
+  if (RunCommandDialog(&dialog) == QDialog::Accepted) editor->Operations().ChangeCase(dialog.Choice());
 }
 
 void TdmActions::CreateFontCombos() {
@@ -476,11 +477,11 @@ void TdmActions::AttachEditor(PagedEditor* editor) {
 void TdmActions::SyncToCaret() {
   PagedEditor* editor = Active();
   if (!editor) return;
-  CharFormatChanged(editor->CaretCharFormat());
+  CharFormatChanged(editor->Operations().CaretCharFormat());
   ParagraphChanged(editor->TextCursor().blockFormat());
   TableStateChanged();
   EditStateChanged();
-  Insert.PictureProperties->setEnabled(!editor->IsReadOnly() && editor->SelectedPicture() >= 0);
+  Insert.PictureProperties->setEnabled(!editor->IsReadOnly() && editor->Operations().SelectedPicture() >= 0);
 }
 
 void TdmActions::EditStateChanged() {
@@ -567,7 +568,7 @@ void TdmActions::cmbFontClick() {
   if (index >= 0) cmbFont->setCurrentIndex(index);
   UpdatingCombos = false;
   if (index >= 0) {
-    if (PagedEditor* editor = Active()) editor->SetFontFamily(cmbFont->itemText(index));
+    if (PagedEditor* editor = Active()) editor->Operations().SetFontFamily(cmbFont->itemText(index));
     SyncToCaret();
   } else {
     Beep();
@@ -582,8 +583,8 @@ void TdmActions::cmbFontSizeClick() {
   bool ok = false;
   const int size = text.toInt(&ok);
   // Qt draws nothing below 1 point and refuses sizes past its own limit.
-  if (ok && size >= PagedEditor::kMinFontSize && size <= PagedEditor::kMaxFontSize) {
-    if (PagedEditor* editor = Active()) editor->SetFontSize(size);
+  if (ok && size >= EditorOperations::kMinFontSize && size <= EditorOperations::kMaxFontSize) {
+    if (PagedEditor* editor = Active()) editor->Operations().SetFontSize(size);
     SyncToCaret();
   } else {
     Beep();
@@ -594,7 +595,7 @@ void TdmActions::cmbFontSizeClick() {
 bool TdmActions::ComboShowsCaret(const QComboBox* combo) const {
   const PagedEditor* editor = Active();
   if (!editor) return true;
-  const QTextCharFormat caret = editor->CaretCharFormat();
+  const QTextCharFormat caret = editor->Operations().CaretCharFormat();
   const QString text = combo->currentText().trimmed();
   if (combo == cmbFontSize) return text == QString::number(qRound(caret.fontPointSize()));
   const QStringList families = caret.fontFamilies().toStringList();

@@ -5,10 +5,11 @@
 
 #include "BordersDialog.h"
 #include "CommandDialogs.h"
+#include "EditorActions.h"
+#include "EditorOperations.h"
 #include "FormatDialogs.h"
 #include "PagedEditor.h"
 #include "Redact.h"
-#include "EditorActions.h"
 
 void TdmActions::CreateDialogActions() {
   Font.FontStandard = Make("format_font_standard", "&Шрифт... (Standard)",
@@ -25,17 +26,17 @@ void TdmActions::CreateDialogActions() {
   for (const auto& [action, kind] : {std::pair{Font.FontStandard, TFontDialog::Kind::Standard},
                                      std::pair{Font.FontAdvanced, TFontDialog::Kind::Advanced}}) {
     OnEditor(action, [this, kind = kind](PagedEditor* e, bool) {
-      TFontDialog dialog(window_, kind, e->CaretCharFormat());
+      TFontDialog dialog(window_, kind, e->Operations().CaretCharFormat());
       if (RunCommandDialog(&dialog) != QDialog::Accepted || !dialog.Problem().isEmpty()) return;
       const QTextCharFormat changes = dialog.Changes();
-      if (!changes.properties().isEmpty()) e->MergeCharFormat(changes);
+      if (!changes.properties().isEmpty()) e->Operations().MergeCharFormat(changes);
     });
   }
   OnEditor(Paragraph.Paragraph, [this](PagedEditor* e, bool) {
     TParagraphDialog dialog(window_, e);
     if (RunCommandDialog(&dialog) != QDialog::Accepted || !dialog.Problem().isEmpty()) return;
     const QTextBlockFormat changes = dialog.Changes();
-    if (!changes.properties().isEmpty()) e->MergeBlockFormat(changes);
+    if (!changes.properties().isEmpty()) e->Operations().MergeBlockFormat(changes);
   });
   Paragraph.Borders = Make("format_paragraph_borders", "&Рамка абзаца...",
                            "Рамка абзаца|Линии вокруг выделенных абзацев: стороны, ширина, цвет, "
@@ -44,14 +45,15 @@ void TdmActions::CreateDialogActions() {
     const QTextBlockFormat format = e->TextCursor().blockFormat();
     const QBrush brush = format.background();
     TBordersDialog dialog(window_, BordersOf(format), brush.style() != Qt::NoBrush ? brush.color() : QColor());
-    if (RunCommandDialog(&dialog) == QDialog::Accepted) e->SetParagraphBorders(dialog.Borders(), dialog.Background());
+    if (RunCommandDialog(&dialog) == QDialog::Accepted)
+      e->Operations().SetParagraphBorders(dialog.Borders(), dialog.Background());
   });
   Format.Properties = Make("format_document_properties", "&Свойства...",
                            "Свойства|Название, автор и примечания документа");
   OnEditor(Format.Properties, [this](PagedEditor* e, bool) {
     TPropertiesDialog dialog(window_, DocumentInfoOf(e->Document()));
     if (RunCommandDialog(&dialog) == QDialog::Accepted && dialog.Problem().isEmpty())
-      e->ChangeDocumentInfo(dialog.Info());
+      e->Operations().ChangeDocumentInfo(dialog.Info());
   });
   Format.Background = Make("format_background", "&Фон...",
                            "Фон|Рисунок на бумаге всех страниц: по центру, мозаикой или растянутый",
@@ -65,6 +67,6 @@ void TdmActions::CreateDialogActions() {
   OnEditor(Paragraph.BulletsAndNumbering, [this](PagedEditor* e, bool) {
     const QTextList* list = e->TextCursor().currentList();
     TBulletsDialog dialog(window_, list ? list->format() : QTextListFormat());
-    if (RunCommandDialog(&dialog) == QDialog::Accepted) e->SetListFormat(dialog.Choice());
+    if (RunCommandDialog(&dialog) == QDialog::Accepted) e->Operations().SetListFormat(dialog.Choice());
   });
 }

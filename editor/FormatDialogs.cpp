@@ -27,6 +27,7 @@
 #include <cmath>
 
 #include "CommandDialogs.h"
+#include "EditorOperations.h"
 #include "Guard.h"
 #include "ListMarkers.h"
 
@@ -129,7 +130,7 @@ void TFontDialog::BuildFontPage(QGridLayout* grid) {
   Size->setObjectName(QStringLiteral("Size"));
   Size->setEditable(true);
   Size->setInsertPolicy(QComboBox::NoInsert);
-  for (int size : PagedEditor::kFontSizeSteps) Size->addItem(QString::number(size));
+  for (int size : EditorOperations::kFontSizeSteps) Size->addItem(QString::number(size));
   ColorButton = new QToolButton(page);
   ColorButton->setObjectName(QStringLiteral("Color"));
   ColorButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -270,7 +271,7 @@ QString TFontDialog::Problem() const {
   const State state = Read();
   bool ok = false;
   const double size = QLocale().toDouble(state.size, &ok);
-  if (!ok || !(size >= PagedEditor::kMinFontSize && size <= PagedEditor::kMaxFontSize))
+  if (!ok || !(size >= EditorOperations::kMinFontSize && size <= EditorOperations::kMaxFontSize))
     return QStringLiteral("Размер шрифта — число пунктов от 1 до 1638; «%1» не подходит.").arg(state.size);
   const QStringList known = QFontDatabase::families();
   if (state.family != initial_.family && !known.contains(state.family, Qt::CaseInsensitive))
@@ -351,8 +352,8 @@ int AlignmentIndex(Qt::Alignment alignment) {
 }
 
 // The line spacing kind and value (points or a factor) a block format has.
-std::pair<PagedEditor::LineSpacing, double> SpacingOf(const QTextBlockFormat& format, double dpi) {
-  using L = PagedEditor::LineSpacing;
+std::pair<EditorOperations::LineSpacing, double> SpacingOf(const QTextBlockFormat& format, double dpi) {
+  using L = EditorOperations::LineSpacing;
   switch (format.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight: {
       const double height = format.lineHeight();
@@ -424,7 +425,7 @@ TParagraphDialog::TParagraphDialog(QWidget* parent, const PagedEditor* editor)
 }
 
 void TParagraphDialog::UpdateLineValue() {
-  using L = PagedEditor::LineSpacing;
+  using L = EditorOperations::LineSpacing;
   const auto kind = L(LineSpacing->currentIndex());
   const bool takesValue = kind == L::AtLeast || kind == L::Exactly || kind == L::Multiple;
   LineValue->setEnabled(takesValue);
@@ -460,10 +461,10 @@ QString TParagraphDialog::Problem() const {
   if (v.before < 0 || v.after < 0 || v.before > 1584 * editor_->Geometry().dpi / 72 ||
       v.after > 1584 * editor_->Geometry().dpi / 72)
     return QStringLiteral("Интервалы перед абзацем и после него — от 0 до 1584 пт.");
-  if (!editor_->IndentsFit(v.left, v.right, v.first))
+  if (!editor_->Operations().IndentsFit(v.left, v.right, v.first))
     return QStringLiteral("Отступы не помещаются на странице: между ними должно остаться не меньше "
                           "1 см текста, и первая строка не может начаться левее поля.");
-  using L = PagedEditor::LineSpacing;
+  using L = EditorOperations::LineSpacing;
   const auto kind = L(LineSpacing->currentIndex());
   if (kind == L::Multiple && !(v.line >= 0.25 && v.line <= 10))
     return QStringLiteral("Множитель междустрочного интервала — от 0,25 до 10.");
@@ -487,7 +488,7 @@ QTextBlockFormat TParagraphDialog::Changes() const {
   if (changed(4, SpaceAfter->text())) format.setBottomMargin(v.after);
   if (changed(7, QString::number(LineSpacing->currentIndex())) || changed(5, LineValue->text())) {
     const QTextBlockFormat line =
-        editor_->LineSpacingFormat(PagedEditor::LineSpacing(LineSpacing->currentIndex()), v.line);
+        editor_->Operations().LineSpacingFormat(EditorOperations::LineSpacing(LineSpacing->currentIndex()), v.line);
     format.setLineHeight(line.lineHeight(), line.lineHeightType());
   }
   return format;

@@ -9,6 +9,7 @@
 #include <QTextCharFormat>
 #include <QTextListFormat>
 
+#include "EditorOperations.h"
 #include "PagedEditor.h"
 #include "PaperPicture.h"
 
@@ -101,7 +102,7 @@ class TParagraphDialog : public TCheckedDialog {
   QLineEdit* FirstIndent = nullptr;
   QLineEdit* SpaceBefore = nullptr;
   QLineEdit* SpaceAfter = nullptr;
-  QComboBox* LineSpacing = nullptr;  // in the order of PagedEditor::LineSpacing
+  QComboBox* LineSpacing = nullptr;  // in the order of EditorOperations::LineSpacing
   QLineEdit* LineValue = nullptr;    // points for "at least" and "exactly", a factor for "multiple"
 
  private:

@@ -4,13 +4,14 @@
 #include <QTextCursor>
 
 #include "CommandDialogs.h"
+#include "EditorActions.h"
 #include "EditorFiles.h"
+#include "EditorOperations.h"
 #include "Guard.h"
 #include "InsertDialogs.h"
 #include "PagedEditor.h"
 #include "PictureFiles.h"
 #include "Redact.h"
-#include "EditorActions.h"
 
 void TdmActions::CreateInsertActions() {
   Insert.File = Make("insert_file", "&Файл...",
@@ -32,7 +33,7 @@ void TdmActions::CreateInsertActions() {
   OnEditor(Insert.PictureProperties, [this](PagedEditor* e, bool) { PicturePropertiesExecute(e); });
   OnEditor(Insert.File, [this](PagedEditor* e, bool) { InsertFileExecute(e); });
   OnEditor(Insert.Picture, [this](PagedEditor* e, bool) { InsertPictureExecute(e); });
-  OnEditor(Insert.HorizontalLine, [](PagedEditor* e, bool) { e->InsertHorizontalLine(); });
+  OnEditor(Insert.HorizontalLine, [](PagedEditor* e, bool) { e->Operations().InsertHorizontalLine(); });
   OnEditor(Insert.Hyperlink, [this](PagedEditor* e, bool) { InsertHyperlinkExecute(e); });
   OnEditor(Insert.Symbol, [this](PagedEditor* e, bool) { InsertSymbolExecute(e); });
 }
@@ -62,11 +63,11 @@ void TdmActions::InsertPictureExecute(PagedEditor* editor) {
     initial.scale(QSize(int(band.width()), int(band.height())), Qt::KeepAspectRatio);
   TPictureSizeDialog dialog(window_, image.size(), initial.expandedTo(QSize(1, 1)));
   if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
-  editor->InsertPictureSized(image, dialog.Size());
+  editor->Operations().InsertPictureSized(image, dialog.Size());
 }
 
 void TdmActions::PicturePropertiesExecute(PagedEditor* editor) {
-  const int position = editor->SelectedPicture();
+  const int position = editor->Operations().SelectedPicture();
   if (editor->IsReadOnly() || position < 0) return;
   QTextCursor picture(editor->Document());
   picture.setPosition(position + 1);  // the format of the character before it: the picture's
@@ -74,24 +75,24 @@ void TdmActions::PicturePropertiesExecute(PagedEditor* editor) {
   const QSize shown = editor->PictureRect(position).size().toSize();
   TPictureSizeDialog dialog(window_, image.isNull() ? shown : image.size(), shown.expandedTo(QSize(1, 1)));
   if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
-  editor->ResizePicture(position, dialog.Size());
+  editor->Operations().ResizePicture(position, dialog.Size());
 }
 
 void TdmActions::InsertHyperlinkExecute(PagedEditor* editor) {
   if (editor->IsReadOnly()) return;
   QString text, address;
-  if (!editor->LinkAtCaret(&text, &address)) text = editor->TextCursor().selectedText();
+  if (!editor->Operations().LinkAtCaret(&text, &address)) text = editor->TextCursor().selectedText();
   THyperlinkDialog dialog(window_, text, address);
   if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
   if (dialog.Text()->text().isEmpty() || dialog.Address()->text().trimmed().isEmpty())
     return Refused(dialog.windowTitle(), QStringLiteral("Гиперссылке нужны и текст, и адрес."));
-  editor->InsertHyperlink(dialog.Text()->text(), dialog.Address()->text());
+  editor->Operations().InsertHyperlink(dialog.Text()->text(), dialog.Address()->text());
 }
 
 void TdmActions::InsertSymbolExecute(PagedEditor* editor) {
   if (editor->IsReadOnly()) return;
-  TSymbolDialog dialog(window_, editor->CaretCharFormat().font().family());
+  TSymbolDialog dialog(window_, editor->Operations().CaretCharFormat().font().family());
   if (RunCommandDialog(&dialog) != QDialog::Accepted || dialog.Symbol().isEmpty()) return;
-  editor->InsertSymbol(dialog.Symbol(), dialog.Family());
+  editor->Operations().InsertSymbol(dialog.Symbol(), dialog.Family());
   TSymbolDialog::RememberRecent(dialog.Symbol());
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include "EditorOperations.h"
 
 namespace {
 
@@ -576,7 +577,7 @@ void PageRuler::ApplyMargin(bool start, double at, const Span& span) {
   } else {
     if (start) setup.margins.setTop(mm); else setup.margins.setBottom(mm);
   }
-  if (!editor_->ChangePageSetup(setup)) Beep();
+  if (!editor_->Operations().ChangePageSetup(setup)) Beep();
 }
 
 void PageRuler::ApplyIndent(Part part, double at, const Span& span) {
@@ -592,7 +593,7 @@ void PageRuler::ApplyIndent(Part part, double at, const Span& span) {
     case Part::RightIndent: right = (span.textEnd - at) * LayoutPerPixel(span); break;
     default: return;
   }
-  if (!editor_->SetIndents(left, right, first)) Beep();
+  if (!editor_->Operations().SetIndents(left, right, first)) Beep();
 }
 
 void PageRuler::ApplyTab(int index, double at, bool remove, const Span& span) {
@@ -611,5 +612,5 @@ void PageRuler::ApplyTab(int index, double at, bool remove, const Span& span) {
                                     : selector_ ? selector_->Kind() : TabKind::Left;
     tabs.append(TabStopOf(kind, position));
   }
-  editor_->SetTabStops(tabs);
+  editor_->Operations().SetTabStops(tabs);
 }

@@ -2,6 +2,7 @@
 #include "Redact.h"
 
 #include "DialogAnswers.h"
+#include "EditorOperations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -401,7 +402,7 @@ void TRedact::LayOutInsertButtons(QToolBar* bar) {
   connect(grid, &TTableSizeGrid::chosen, this, Guarded(this, [this, popup](int rows, int columns) {
             popup->close();
             if (!ActiveEditor) return;
-            ActiveEditor->InsertTable(rows, columns, InsertedTableLook(columns, true, true));
+            ActiveEditor->Operations().InsertTable(rows, columns, InsertedTableLook(columns, true, true));
             Commands->SyncToCaret();
             FocusActiveEditor();
           }));

@@ -6,11 +6,12 @@
 #include <QSpinBox>
 
 #include "CommandDialogs.h"
+#include "EditorActions.h"
+#include "EditorOperations.h"
 #include "Guard.h"
 #include "PagedEditor.h"
 #include "Redact.h"
 #include "TableDialogs.h"
-#include "EditorActions.h"
 
 std::vector<QAction*> TableActions::InTable() const {
   return {InsertColumnLeft, InsertColumnRight, InsertRowAbove, InsertRowBelow, DeleteRows,
@@ -57,14 +58,14 @@ void TdmActions::CreateTableActions() {
   auto refusing = [this, title](QAction* action, std::function<QString(PagedEditor*)> run) {
     OnEditor(action, [this, title, run](PagedEditor* e, bool) { Refused(title, run(e)); });
   };
-  refusing(t.InsertColumnLeft, [](PagedEditor* e) { return e->InsertTableColumns(false); });
-  refusing(t.InsertColumnRight, [](PagedEditor* e) { return e->InsertTableColumns(true); });
-  refusing(t.InsertRowAbove, [](PagedEditor* e) { return e->InsertTableRows(false); });
-  refusing(t.InsertRowBelow, [](PagedEditor* e) { return e->InsertTableRows(true); });
-  refusing(t.MergeCells, [](PagedEditor* e) { return e->MergeTableCells(); });
-  OnEditor(t.DeleteRows, [](PagedEditor* e, bool) { e->DeleteTableRows(); });
-  OnEditor(t.DeleteColumns, [](PagedEditor* e, bool) { e->DeleteTableColumns(); });
-  OnEditor(t.DeleteTable, [](PagedEditor* e, bool) { e->DeleteTable(); });
+  refusing(t.InsertColumnLeft, [](PagedEditor* e) { return e->Operations().InsertTableColumns(false); });
+  refusing(t.InsertColumnRight, [](PagedEditor* e) { return e->Operations().InsertTableColumns(true); });
+  refusing(t.InsertRowAbove, [](PagedEditor* e) { return e->Operations().InsertTableRows(false); });
+  refusing(t.InsertRowBelow, [](PagedEditor* e) { return e->Operations().InsertTableRows(true); });
+  refusing(t.MergeCells, [](PagedEditor* e) { return e->Operations().MergeTableCells(); });
+  OnEditor(t.DeleteRows, [](PagedEditor* e, bool) { e->Operations().DeleteTableRows(); });
+  OnEditor(t.DeleteColumns, [](PagedEditor* e, bool) { e->Operations().DeleteTableColumns(); });
+  OnEditor(t.DeleteTable, [](PagedEditor* e, bool) { e->Operations().DeleteTable(); });
   OnEditor(t.SplitCells, [this](PagedEditor* e, bool) { SplitCellsExecute(e); });
   connect(t.GridLines, &QAction::toggled, this, Guarded(window_, [this](bool on) {
             for (PagedEditor* editor : window_->Editors) editor->SetGridLinesShown(on);
@@ -73,7 +74,7 @@ void TdmActions::CreateTableActions() {
 
 void TdmActions::CreateTableCellActions() {
   TableActions& t = Table;
-  using Part = PagedEditor::TablePart;
+  using Part = EditorOperations::TablePart;
   const std::pair<QAction**, std::pair<const char*, Part>> selects[] = {
       {&t.SelectTable, {"table_select_table", Part::Table}},
       {&t.SelectColumns, {"table_select_columns", Part::Columns}},
@@ -84,7 +85,7 @@ void TdmActions::CreateTableCellActions() {
   for (size_t i = 0; i < std::size(selects); ++i) {
     const auto& [member, what] = selects[i];
     *member = Make(what.first, selectCaptions[i], "Выделить|Выделить часть таблицы");
-    OnEditor(*member, [part = what.second](PagedEditor* e, bool) { e->SelectTablePart(part); });
+    OnEditor(*member, [part = what.second](PagedEditor* e, bool) { e->Operations().SelectTablePart(part); });
   }
   t.CellAlignment = new QActionGroup(this);
   const struct {
@@ -101,9 +102,10 @@ void TdmActions::CreateTableCellActions() {
   for (const auto& a : aligns) {
     *a.member = Make(a.name, a.caption, "Выравнивание в ячейке|Расположить текст ячеек по высоте", "", {}, true);
     t.CellAlignment->addAction(*a.member);
-    OnEditor(*a.member, [alignment = a.alignment](PagedEditor* e, bool) { e->SetCellContentAlignment(alignment); });
+    OnEditor(*a.member,
+             [alignment = a.alignment](PagedEditor* e, bool) { e->Operations().SetCellContentAlignment(alignment); });
   }
-  using Side = PagedEditor::CellSide;
+  using Side = EditorOperations::CellSide;
   const struct {
     QAction** member;
     const char* name;
@@ -118,32 +120,32 @@ void TdmActions::CreateTableCellActions() {
   };
   for (const auto& s : sides) {
     *s.member = Make(s.name, s.caption, "Граница ячейки|Показать или скрыть границу выделенных ячеек", s.icon, {}, true);
-    OnEditor(*s.member, [side = s.side](PagedEditor* e, bool on) { e->SetCellSideShown(side, on); });
+    OnEditor(*s.member, [side = s.side](PagedEditor* e, bool on) { e->Operations().SetCellSideShown(side, on); });
   }
   t.BorderAll = Make("table_cell_border_all", "В&се границы", "Все границы|Обвести каждую выделенную ячейку",
                      "format-border-set-all");
   t.BorderNone = Make("table_cell_border_none", "&Без границ", "Без границ|Убрать границы выделенных ячеек",
                       "format-border-set-none");
-  OnEditor(t.BorderAll, [](PagedEditor* e, bool) { e->SetCellSidesShown(true); });
-  OnEditor(t.BorderNone, [](PagedEditor* e, bool) { e->SetCellSidesShown(false); });
+  OnEditor(t.BorderAll, [](PagedEditor* e, bool) { e->Operations().SetCellSidesShown(true); });
+  OnEditor(t.BorderNone, [](PagedEditor* e, bool) { e->Operations().SetCellSidesShown(false); });
 }
 
 void TdmActions::TableStateChanged() {
   PagedEditor* editor = Active();
-  const bool inTable = editor && editor->CaretTable() && !editor->IsReadOnly();
+  const bool inTable = editor && editor->Operations().CaretTable() && !editor->IsReadOnly();
   for (QAction* action : Table.InTable()) action->setEnabled(inTable);
   if (!inTable) return;
-  const Qt::Alignment alignment = editor->CellContentAlignment();
+  const Qt::Alignment alignment = editor->Operations().CellContentAlignment();
   QAction* checked = alignment & Qt::AlignVCenter ? Table.AlignMiddle
                      : alignment & Qt::AlignBottom ? Table.AlignBottom
                      : alignment & Qt::AlignTop    ? Table.AlignTop
                                                    : Table.AlignDefault;
   checked->setChecked(true);
-  using Side = PagedEditor::CellSide;
-  Table.BorderLeft->setChecked(editor->CellSideShown(Side::Left));
-  Table.BorderTop->setChecked(editor->CellSideShown(Side::Top));
-  Table.BorderRight->setChecked(editor->CellSideShown(Side::Right));
-  Table.BorderBottom->setChecked(editor->CellSideShown(Side::Bottom));
+  using Side = EditorOperations::CellSide;
+  Table.BorderLeft->setChecked(editor->Operations().CellSideShown(Side::Left));
+  Table.BorderTop->setChecked(editor->Operations().CellSideShown(Side::Top));
+  Table.BorderRight->setChecked(editor->Operations().CellSideShown(Side::Right));
+  Table.BorderBottom->setChecked(editor->Operations().CellSideShown(Side::Bottom));
 }
 
 void TdmActions::Refused(const QString& title, const QString& refusal) {
@@ -156,21 +158,22 @@ void TdmActions::InsertTableExecute(PagedEditor* editor) {
   TInsertTableDialog dialog(window_);
   if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
   Refused(dialog.windowTitle(),
-          editor->InsertTable(dialog.Rows()->value(), dialog.Columns()->value(), dialog.Look()));
+          editor->Operations().InsertTable(dialog.Rows()->value(), dialog.Columns()->value(), dialog.Look()));
   SyncToCaret();
 }
 
 void TdmActions::SplitCellsExecute(PagedEditor* editor) {
-  if (!editor->CaretTable()) return;
+  if (!editor->Operations().CaretTable()) return;
   TSplitCellsDialog dialog(window_);
   if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
-  Refused(dialog.windowTitle(), editor->SplitTableCells(dialog.Rows()->value(), dialog.Columns()->value()));
+  Refused(dialog.windowTitle(),
+          editor->Operations().SplitTableCells(dialog.Rows()->value(), dialog.Columns()->value()));
 }
 
 void TdmActions::TablePropertiesExecute(PagedEditor* editor) {
-  if (!editor->CaretTable()) return;
-  const PagedEditor::TableProperties before = editor->CaretTableProperties();
+  if (!editor->Operations().CaretTable()) return;
+  const EditorOperations::TableProperties before = editor->Operations().CaretTableProperties();
   TTablePropertiesDialog dialog(window_, before, MmToLayout(1, editor->Geometry().dpi));
   if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
-  Refused(dialog.windowTitle(), editor->SetTableProperties(before, dialog.Properties()));
+  Refused(dialog.windowTitle(), editor->Operations().SetTableProperties(before, dialog.Properties()));
 }

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "CommandDialogs.h"
+#include "EditorOperations.h"
 
 namespace {
 
@@ -173,10 +174,10 @@ const Qt::Alignment kCellAlignments[] = {Qt::Alignment(), Qt::AlignTop, Qt::Alig
 
 }  // namespace
 
-TTablePropertiesDialog::TTablePropertiesDialog(QWidget* parent, const PagedEditor::TableProperties& p,
+TTablePropertiesDialog::TTablePropertiesDialog(QWidget* parent, const EditorOperations::TableProperties& p,
                                                double unitsPerMm)
     : QDialog(parent), shown_(p), unitsPerMm_(unitsPerMm > 0 ? unitsPerMm : 1) {
-  using Width = PagedEditor::TableProperties::Width;
+  using Width = EditorOperations::TableProperties::Width;
   setObjectName(QStringLiteral("TablePropertiesDialog"));
   setWindowTitle(QStringLiteral("Свойства таблицы"));
   auto* layout = new QVBoxLayout(this);
@@ -280,9 +281,9 @@ void TTablePropertiesDialog::SetBorderColor(const QColor& color) {
   ShowColor(borderColor_, color);
 }
 
-PagedEditor::TableProperties TTablePropertiesDialog::Properties() const {
-  using Width = PagedEditor::TableProperties::Width;
-  PagedEditor::TableProperties p = shown_;
+EditorOperations::TableProperties TTablePropertiesDialog::Properties() const {
+  using Width = EditorOperations::TableProperties::Width;
+  EditorOperations::TableProperties p = shown_;
   p.widthKind = Width(widthKind_->currentIndex());
   // Unchanged numbers go back exactly as they came, not rounded by the spin box.
   if (p.widthKind != shown_.widthKind || std::abs(width_->value() - (p.widthKind == Width::Fixed ? shown_.width / unitsPerMm_ : shown_.width)) > 0.05)

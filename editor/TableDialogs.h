@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QWidget>
 
+#include "EditorOperations.h"
 #include "PagedEditor.h"
 
 class QCheckBox;
@@ -85,8 +86,8 @@ class TTablePropertiesDialog : public QDialog {
   Q_OBJECT
  public:
   // `mm`: layout units per millimetre, for a width given in millimetres.
-  TTablePropertiesDialog(QWidget* parent, const PagedEditor::TableProperties& properties, double unitsPerMm);
-  PagedEditor::TableProperties Properties() const;
+  TTablePropertiesDialog(QWidget* parent, const EditorOperations::TableProperties& properties, double unitsPerMm);
+  EditorOperations::TableProperties Properties() const;
   QComboBox* WidthKind() const { return widthKind_; }
   QDoubleSpinBox* Width() const { return width_; }
   QComboBox* Alignment() const { return alignment_; }
@@ -102,7 +103,7 @@ class TTablePropertiesDialog : public QDialog {
  private:
   QPushButton* ColorButton(const char* name);
   void ShowColor(QPushButton* button, const QColor& color);
-  PagedEditor::TableProperties shown_;
+  EditorOperations::TableProperties shown_;
   double unitsPerMm_ = 1;
   QComboBox* widthKind_ = nullptr;
   QDoubleSpinBox* width_ = nullptr;

@@ -25,6 +25,7 @@
 #include "ReferenceWindow.h"
 #include "ReferenceDocuments.h"
 #include "MainWindow.h"
+#include "EditorOperations.h"
 #include "Biorhythms.h"
 #include "InfoWindow.h"
 #include "SectionWriters.h"
@@ -63,7 +64,7 @@ void CreateWindowSet(const QString& savedDatesPath) {
     // pages: the table needs their width.
     w.Redact->SetKrugoletWriter([redact = w.Redact](RichDocument& d) {
       PagedEditor* report = redact->ReportEditor();
-      report->ChangePageSetup(KrugoletPage(report->Page()));
+      report->Operations().ChangePageSetup(KrugoletPage(report->Page()));
       WriteKrugoletTable(d, KrugoletVariant::EditorMenu);
     });
     // Sections that carry a heading give it to the information window as its caption.

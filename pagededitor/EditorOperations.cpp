@@ -10,7 +10,9 @@
 #include <functional>
 #include <vector>
 
-#include "PagedEditor.h"
+#include "EditorOperations.h"
+#include "RichStyles.h"
+#include "SafeDocument.h"
 
 namespace {
 
@@ -50,8 +52,14 @@ void ForEachRun(QTextDocument* document, const QTextCursor& cursor, Apply apply)
 
 }  // namespace
 
-void PagedEditor::MergeCharFormat(const QTextCharFormat& format) {
-  if (readOnly_) return;
+EditorOperations::EditorOperations(OperationsHost& editor, SafeTextDocument* document)
+    : editor_(editor), document_(document) {}
+
+QTextCursor EditorOperations::TextCursor() const { return editor_.TextCursor(); }
+void EditorOperations::SetTextCursor(const QTextCursor& cursor) { editor_.SetTextCursor(cursor); }
+
+void EditorOperations::MergeCharFormat(const QTextCharFormat& format) {
+  if (editor_.IsReadOnly()) return;
   QTextCursor cursor = TextCursor();
   QTextCursor target = cursor;
   // Without a selection the command acts on the word under the caret, as word processors do,
@@ -64,50 +72,50 @@ void PagedEditor::MergeCharFormat(const QTextCharFormat& format) {
   SetTextCursor(cursor);
 }
 
-void PagedEditor::SetBold(bool on) {
+void EditorOperations::SetBold(bool on) {
   QTextCharFormat format;
   format.setFontWeight(on ? QFont::Bold : QFont::Normal);
   MergeCharFormat(format);
 }
 
-void PagedEditor::SetItalic(bool on) {
+void EditorOperations::SetItalic(bool on) {
   QTextCharFormat format;
   format.setFontItalic(on);
   MergeCharFormat(format);
 }
 
-void PagedEditor::SetUnderline(bool on) {
+void EditorOperations::SetUnderline(bool on) {
   QTextCharFormat format;
   format.setFontUnderline(on);
   MergeCharFormat(format);
 }
 
-void PagedEditor::SetStrikeOut(bool on) {
+void EditorOperations::SetStrikeOut(bool on) {
   QTextCharFormat format;
   format.setFontStrikeOut(on);
   MergeCharFormat(format);
 }
 
-void PagedEditor::SetVerticalAlignment(QTextCharFormat::VerticalAlignment alignment) {
+void EditorOperations::SetVerticalAlignment(QTextCharFormat::VerticalAlignment alignment) {
   QTextCharFormat format;
   format.setVerticalAlignment(alignment);
   MergeCharFormat(format);
 }
 
-void PagedEditor::SetFontFamily(const QString& family) {
+void EditorOperations::SetFontFamily(const QString& family) {
   QTextCharFormat format;
   format.setFontFamilies({family});
   MergeCharFormat(format);
 }
 
-void PagedEditor::SetFontSize(double points) {
+void EditorOperations::SetFontSize(double points) {
   QTextCharFormat format;
   format.setFontPointSize(std::clamp(points, kMinFontSize, kMaxFontSize));
   MergeCharFormat(format);
 }
 
-void PagedEditor::GrowFont(double points) {
-  if (readOnly_) return;
+void EditorOperations::GrowFont(double points) {
+  if (editor_.IsReadOnly()) return;
   QTextCursor cursor = TextCursor();
   const double base = document_->defaultFont().pointSizeF();
   auto grown = [points](double size) { return std::clamp(size + points, kMinFontSize, kMaxFontSize); };
@@ -125,8 +133,8 @@ void PagedEditor::GrowFont(double points) {
   SetTextCursor(cursor);
 }
 
-void PagedEditor::MergeBlockFormat(const QTextBlockFormat& format) {
-  if (readOnly_) return;
+void EditorOperations::MergeBlockFormat(const QTextBlockFormat& format) {
+  if (editor_.IsReadOnly()) return;
   const bool before = format.hasProperty(QTextFormat::BlockTopMargin);
   const bool after = format.hasProperty(QTextFormat::BlockBottomMargin);
   if (before || after) {
@@ -144,8 +152,8 @@ void PagedEditor::MergeBlockFormat(const QTextBlockFormat& format) {
   SetTextCursor(cursor);
 }
 
-void PagedEditor::ChangeSelectedBlocks(const std::function<void(QTextBlockFormat*)>& change) {
-  if (readOnly_) return;
+void EditorOperations::ChangeSelectedBlocks(const std::function<void(QTextBlockFormat*)>& change) {
+  if (editor_.IsReadOnly()) return;
   const QTextCursor cursor = TextCursor();
   const QTextBlock last = document_->findBlock(cursor.selectionEnd());
   QTextCursor edit(document_);
@@ -161,7 +169,7 @@ void PagedEditor::ChangeSelectedBlocks(const std::function<void(QTextBlockFormat
   edit.endEditBlock();
 }
 
-void PagedEditor::SetParagraphBorders(const ParagraphBorders& borders, const QColor& background) {
+void EditorOperations::SetParagraphBorders(const ParagraphBorders& borders, const QColor& background) {
   const double dpi = LayoutDpi(document_);
   ChangeSelectedBlocks([&](QTextBlockFormat* format) {
     SetBorders(format, borders, dpi);
@@ -170,13 +178,13 @@ void PagedEditor::SetParagraphBorders(const ParagraphBorders& borders, const QCo
   });
 }
 
-void PagedEditor::SetAlignment(Qt::Alignment alignment) {
+void EditorOperations::SetAlignment(Qt::Alignment alignment) {
   QTextBlockFormat format;
   format.setAlignment(alignment);
   MergeBlockFormat(format);
 }
 
-QTextCharFormat PagedEditor::CaretCharFormat() const {
+QTextCharFormat EditorOperations::CaretCharFormat() const {
   QTextCharFormat format = TextCursor().charFormat();
   const QFont base = document_->defaultFont();
   if (!format.hasProperty(QTextFormat::FontFamilies) && !format.hasProperty(QTextFormat::FontFamily))
@@ -188,19 +196,19 @@ QTextCharFormat PagedEditor::CaretCharFormat() const {
 // ---------------------------------------------------------------------------------------------
 // More character formats
 
-void PagedEditor::SetAllCapitals(bool on) {
+void EditorOperations::SetAllCapitals(bool on) {
   QTextCharFormat format;
   format.setFontCapitalization(on ? QFont::AllUppercase : QFont::MixedCase);
   MergeCharFormat(format);
 }
 
-void PagedEditor::SetOverline(bool on) {
+void EditorOperations::SetOverline(bool on) {
   QTextCharFormat format;
   format.setFontOverline(on);
   MergeCharFormat(format);
 }
 
-void PagedEditor::SetTextColor(const QColor& color) {
+void EditorOperations::SetTextColor(const QColor& color) {
   if (color.isValid()) {
     QTextCharFormat format;
     format.setForeground(color);
@@ -210,7 +218,7 @@ void PagedEditor::SetTextColor(const QColor& color) {
   ClearCharProperty(QTextFormat::ForegroundBrush);
 }
 
-void PagedEditor::SetTextBackground(const QColor& color) {
+void EditorOperations::SetTextBackground(const QColor& color) {
   if (color.isValid()) {
     QTextCharFormat format;
     format.setBackground(color);
@@ -220,8 +228,8 @@ void PagedEditor::SetTextBackground(const QColor& color) {
   ClearCharProperty(QTextFormat::BackgroundBrush);
 }
 
-void PagedEditor::ClearCharProperty(int property) {
-  if (readOnly_) return;
+void EditorOperations::ClearCharProperty(int property) {
+  if (editor_.IsReadOnly()) return;
   QTextCursor cursor = TextCursor();
   QTextCursor target = cursor;
   if (!target.hasSelection()) target.select(QTextCursor::WordUnderCursor);
@@ -243,7 +251,7 @@ namespace {
 
 // The next usual size above `size` (grow) or below it; past the ends, 10 points more or less.
 double NextSizeStep(double size, bool grow) {
-  const auto& steps = PagedEditor::kFontSizeSteps;
+  const auto& steps = EditorOperations::kFontSizeSteps;
   if (grow) {
     for (int step : steps)
       if (step > size + 1e-6) return step;
@@ -251,13 +259,13 @@ double NextSizeStep(double size, bool grow) {
   }
   for (auto it = std::rbegin(steps); it != std::rend(steps); ++it)
     if (*it < size - 1e-6) return *it;
-  return std::max(PagedEditor::kMinFontSize, size - 1);
+  return std::max(EditorOperations::kMinFontSize, size - 1);
 }
 
 }  // namespace
 
-void PagedEditor::StepFontSize(bool grow) {
-  if (readOnly_) return;
+void EditorOperations::StepFontSize(bool grow) {
+  if (editor_.IsReadOnly()) return;
   QTextCursor cursor = TextCursor();
   const double base = document_->defaultFont().pointSizeF();
   if (!cursor.hasSelection()) {
@@ -289,19 +297,18 @@ bool StartsSentence(const QTextDocument* document, int position) {
 }
 
 // `text` (starting at document position `start`) in the case `kind` asks for, letter by letter.
-QString Recased(const QTextDocument* document, int start, const QString& text,
-                PagedEditor::TextCase kind) {
+QString Recased(const QTextDocument* document, int start, const QString& text, EditorOperations::TextCase kind) {
   QString result = text;
   bool sentenceStart = StartsSentence(document, start);
   bool wordStart = start == 0 || !document->characterAt(start - 1).isLetterOrNumber();
   for (qsizetype i = 0; i < result.size(); ++i) {
     const QChar c = result[i];
     switch (kind) {
-      case PagedEditor::TextCase::Lower: result[i] = c.toLower(); break;
-      case PagedEditor::TextCase::Upper: result[i] = c.toUpper(); break;
-      case PagedEditor::TextCase::Toggle: result[i] = c.isUpper() ? c.toLower() : c.toUpper(); break;
-      case PagedEditor::TextCase::TitleWords: result[i] = wordStart ? c.toUpper() : c.toLower(); break;
-      case PagedEditor::TextCase::Sentence:
+      case EditorOperations::TextCase::Lower: result[i] = c.toLower(); break;
+      case EditorOperations::TextCase::Upper: result[i] = c.toUpper(); break;
+      case EditorOperations::TextCase::Toggle: result[i] = c.isUpper() ? c.toLower() : c.toUpper(); break;
+      case EditorOperations::TextCase::TitleWords: result[i] = wordStart ? c.toUpper() : c.toLower(); break;
+      case EditorOperations::TextCase::Sentence:
         result[i] = sentenceStart && c.isLetter() ? c.toUpper() : c.toLower();
         break;
     }
@@ -316,8 +323,8 @@ QString Recased(const QTextDocument* document, int start, const QString& text,
 
 }  // namespace
 
-bool PagedEditor::ChangeCase(TextCase kind) {
-  if (readOnly_) return false;
+bool EditorOperations::ChangeCase(TextCase kind) {
+  if (editor_.IsReadOnly()) return false;
   QTextCursor cursor = TextCursor();
   if (!cursor.hasSelection()) return false;
   const int start = cursor.selectionStart();
@@ -344,8 +351,8 @@ bool PagedEditor::ChangeCase(TextCase kind) {
 // ---------------------------------------------------------------------------------------------
 // Page breaks
 
-void PagedEditor::InsertPageBreak() {
-  if (readOnly_) return;
+void EditorOperations::InsertPageBreak() {
+  if (editor_.IsReadOnly()) return;
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
   cursor.removeSelectedText();
@@ -358,8 +365,8 @@ void PagedEditor::InsertPageBreak() {
   SetTextCursor(cursor);
 }
 
-bool PagedEditor::RemovePageBreak() {
-  if (readOnly_) return false;
+bool EditorOperations::RemovePageBreak() {
+  if (editor_.IsReadOnly()) return false;
   QTextCursor cursor = TextCursor();
   const QTextBlock last = document_->findBlock(cursor.selectionEnd());
   bool removed = false;
@@ -383,16 +390,17 @@ bool PagedEditor::RemovePageBreak() {
 // ---------------------------------------------------------------------------------------------
 // Paragraphs
 
-bool PagedEditor::IndentsFit(double left, double right, double firstLine) const {
-  const double textWidth = geometry_.paper.width() - geometry_.margins.left() - geometry_.margins.right();
-  const double minimum = MmToLayout(10, geometry_.dpi);
+bool EditorOperations::IndentsFit(double left, double right, double firstLine) const {
+  const double textWidth =
+      editor_.Geometry().paper.width() - editor_.Geometry().margins.left() - editor_.Geometry().margins.right();
+  const double minimum = MmToLayout(10, editor_.Geometry().dpi);
   return std::isfinite(left) && std::isfinite(right) && std::isfinite(firstLine) && left >= 0 &&
          right >= 0 && left + firstLine >= 0 && textWidth - left - right >= minimum &&
          textWidth - left - firstLine - right >= minimum;
 }
 
-bool PagedEditor::SetIndents(double left, double right, double firstLine) {
-  if (readOnly_ || !IndentsFit(left, right, firstLine)) return false;
+bool EditorOperations::SetIndents(double left, double right, double firstLine) {
+  if (editor_.IsReadOnly() || !IndentsFit(left, right, firstLine)) return false;
   QTextBlockFormat format;
   format.setLeftMargin(left);
   format.setRightMargin(right);
@@ -401,7 +409,7 @@ bool PagedEditor::SetIndents(double left, double right, double firstLine) {
   return true;
 }
 
-void PagedEditor::SetTabStops(QList<QTextOption::Tab> tabs) {
+void EditorOperations::SetTabStops(QList<QTextOption::Tab> tabs) {
   tabs.removeIf([](const QTextOption::Tab& tab) { return !std::isfinite(tab.position) || tab.position < 0; });
   std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
   QTextBlockFormat format;
@@ -409,24 +417,25 @@ void PagedEditor::SetTabStops(QList<QTextOption::Tab> tabs) {
   MergeBlockFormat(format);
 }
 
-void PagedEditor::ChangeIndent(bool increase) {
-  const double step = MmToLayout(kIndentStepMm, geometry_.dpi);
-  const double textWidth = geometry_.paper.width() - geometry_.margins.left() - geometry_.margins.right();
+void EditorOperations::ChangeIndent(bool increase) {
+  const double step = MmToLayout(kIndentStepMm, editor_.Geometry().dpi);
+  const double textWidth =
+      editor_.Geometry().paper.width() - editor_.Geometry().margins.left() - editor_.Geometry().margins.right();
   ChangeSelectedBlocks([&](QTextBlockFormat* format) {
     // Steps land on multiples of the step, as a word processor's tab grid does.
     const double current = format->leftMargin();
     double left = increase ? (std::floor(current / step + 1e-6) + 1) * step
                            : (std::ceil(current / step - 1e-6) - 1) * step;
     left = std::max(0.0, left);
-    if (left + format->rightMargin() < textWidth - MmToLayout(10, geometry_.dpi)) format->setLeftMargin(left);
+    if (left + format->rightMargin() < textWidth - MmToLayout(10, editor_.Geometry().dpi)) format->setLeftMargin(left);
   });
 }
 
-void PagedEditor::SetLineSpacing(LineSpacing kind, double value) {
+void EditorOperations::SetLineSpacing(LineSpacing kind, double value) {
   MergeBlockFormat(LineSpacingFormat(kind, value));
 }
 
-QTextBlockFormat PagedEditor::LineSpacingFormat(LineSpacing kind, double value) const {
+QTextBlockFormat EditorOperations::LineSpacingFormat(LineSpacing kind, double value) const {
   QTextBlockFormat format;
   switch (kind) {
     case LineSpacing::Single: format.setLineHeight(100, QTextBlockFormat::ProportionalHeight); break;
@@ -437,18 +446,17 @@ QTextBlockFormat PagedEditor::LineSpacingFormat(LineSpacing kind, double value) 
       break;
     // Points become layout units of the document's resolution.
     case LineSpacing::AtLeast:
-      format.setLineHeight(std::clamp(value, 0.0, 1584.0) * geometry_.dpi / 72,
+      format.setLineHeight(std::clamp(value, 0.0, 1584.0) * editor_.Geometry().dpi / 72,
                            QTextBlockFormat::MinimumHeight);
       break;
     case LineSpacing::Exactly:
-      format.setLineHeight(std::clamp(value, 1.0, 1584.0) * geometry_.dpi / 72,
-                           QTextBlockFormat::FixedHeight);
+      format.setLineHeight(std::clamp(value, 1.0, 1584.0) * editor_.Geometry().dpi / 72, QTextBlockFormat::FixedHeight);
       break;
   }
   return format;
 }
 
-void PagedEditor::SetParagraphBackground(const QColor& color) {
+void EditorOperations::SetParagraphBackground(const QColor& color) {
   if (color.isValid()) {
     QTextBlockFormat format;
     format.setBackground(color);
@@ -458,14 +466,14 @@ void PagedEditor::SetParagraphBackground(const QColor& color) {
   ChangeSelectedBlocks([](QTextBlockFormat* format) { format->clearBackground(); });
 }
 
-void PagedEditor::SetWordWrap(bool on) {
+void EditorOperations::SetWordWrap(bool on) {
   QTextBlockFormat format;
   format.setNonBreakableLines(!on);
   MergeBlockFormat(format);
 }
 
-void PagedEditor::ToggleList(QTextListFormat::Style style) {
-  if (readOnly_) return;
+void EditorOperations::ToggleList(QTextListFormat::Style style) {
+  if (editor_.IsReadOnly()) return;
   QTextCursor cursor = TextCursor();
   const QTextList* list = cursor.currentList();
   QTextListFormat format;
@@ -479,8 +487,8 @@ void PagedEditor::ToggleList(QTextListFormat::Style style) {
   SetListFormat(format);
 }
 
-void PagedEditor::SetListFormat(const QTextListFormat& format) {
-  if (readOnly_) return;
+void EditorOperations::SetListFormat(const QTextListFormat& format) {
+  if (editor_.IsReadOnly()) return;
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
   if (format.style() == QTextListFormat::ListStyleUndefined) {
@@ -505,8 +513,8 @@ void PagedEditor::SetListFormat(const QTextListFormat& format) {
   SetTextCursor(TextCursor());
 }
 
-void PagedEditor::SetFillColor(const QColor& color) {
-  if (readOnly_) return;
+void EditorOperations::SetFillColor(const QColor& color) {
+  if (editor_.IsReadOnly()) return;
   QTextCursor cursor = TextCursor();
   QTextTable* table = cursor.currentTable();
   if (!table) {
@@ -555,44 +563,47 @@ class SettingChange : public QAbstractUndoItem {
 
 }  // namespace
 
-void PagedEditor::ChangePaperColor(const QColor& color) {
-  if (readOnly_ || color == paperColor_) return;
-  const QColor before = paperColor_;
-  QPointer<PagedEditor> self(this);
-  SetPaperColor(color);
-  auto apply = [self](const QColor& value) {
-    if (!self) return;
-    self->SetPaperColor(value);
-    emit self->pageSetupChanged();
+void EditorOperations::ChangePaperColor(const QColor& color) {
+  if (editor_.IsReadOnly() || color == editor_.PaperColor()) return;
+  const QColor before = editor_.PaperColor();
+  // The undo step lives in the document, which lives no longer than its editor.
+  QPointer<QTextDocument> alive(document_);
+  OperationsHost* host = &editor_;
+  editor_.SetPaperColor(color);
+  auto apply = [alive, host](const QColor& value) {
+    if (!alive) return;
+    host->SetPaperColor(value);
+    host->AnnouncePageSetup();
   };
   document_->appendUndoItem(new SettingChange([apply, before] { apply(before); },
                                               [apply, color] { apply(color); }));
-  emit pageSetupChanged();
+  editor_.AnnouncePageSetup();
 }
 
-bool PagedEditor::ChangePageSetup(const PageSetup& setup) {
+bool EditorOperations::ChangePageSetup(const PageSetup& setup) {
   if (!setup.IsUsable()) return false;
-  if (readOnly_ || setup == page_) return true;
-  const PageSetup before = page_;
-  QPointer<PagedEditor> self(this);
+  if (editor_.IsReadOnly() || setup == editor_.Page()) return true;
+  const PageSetup before = editor_.Page();
+  QPointer<QTextDocument> alive(document_);
+  OperationsHost* host = &editor_;
   // The new margins reach the document's root frame as a change of its own: both are one step.
   QTextCursor step(document_);
   step.beginEditBlock();
-  SetPageSetup(setup);
-  auto apply = [self](const PageSetup& value) {
-    if (!self) return;
-    self->SetPageSetup(value);
-    emit self->pageSetupChanged();
+  editor_.SetPageSetup(setup);
+  auto apply = [alive, host](const PageSetup& value) {
+    if (!alive) return;
+    host->SetPageSetup(value);
+    host->AnnouncePageSetup();
   };
   document_->appendUndoItem(new SettingChange([apply, before] { apply(before); },
                                               [apply, setup] { apply(setup); }));
   step.endEditBlock();
-  emit pageSetupChanged();
+  editor_.AnnouncePageSetup();
   return true;
 }
 
-void PagedEditor::ChangeDocumentInfo(const DocumentInfo& info) {
-  if (readOnly_ || info == DocumentInfoOf(document_)) return;
+void EditorOperations::ChangeDocumentInfo(const DocumentInfo& info) {
+  if (editor_.IsReadOnly() || info == DocumentInfoOf(document_)) return;
   QTextCursor step(document_);
   step.beginEditBlock();
   // Author and comments live on the root frame, whose format changes are undo steps already.
@@ -608,14 +619,4 @@ void PagedEditor::ChangeDocumentInfo(const DocumentInfo& info) {
   document_->appendUndoItem(new SettingChange([title, before] { title(before); },
                                               [title, text = info.title] { title(text); }));
   step.endEditBlock();
-}
-
-void PagedEditor::SetSpecialCharactersShown(bool on) {
-  QTextOption option = document_->defaultTextOption();
-  const QTextOption::Flags marks =
-      QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
-  option.setFlags(on ? option.flags() | marks : option.flags() & ~marks);
-  document_->setDefaultTextOption(option);
-  specialCharacters_ = on;
-  viewport()->update();
 }

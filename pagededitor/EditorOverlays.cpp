@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "EditorOperations.h"
 #include "PagedEditor.h"
 
 namespace {
@@ -66,7 +67,7 @@ double PictureFrameItem::Pixel() const { return 100.0 / std::max(1.0, editor_->Z
 
 void PictureFrameItem::Refresh() {
   if (handle_ >= 0) return;  // a drag in progress keeps its frame
-  const int position = editor_->IsReadOnly() ? -1 : editor_->SelectedPicture();
+  const int position = editor_->IsReadOnly() ? -1 : editor_->Operations().SelectedPicture();
   const QRectF rect = position >= 0 ? editor_->PictureRect(position) : QRectF();
   if (position == position_ && rect == picture_ && isVisible() == !rect.isEmpty()) return;
   prepareGeometryChange();
@@ -127,7 +128,7 @@ void PictureFrameItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
 
 QRectF PictureFrameItem::Dragged(const QPointF& to, Qt::KeyboardModifiers modifiers) const {
   return ResizedRect(picture_, kSpots[handle_], to - pressed_, !(modifiers & Qt::ShiftModifier),
-                     PagedEditor::kMinPictureSide, editor_->PictureSizeLimit());
+                     EditorOperations::kMinPictureSide, editor_->Operations().PictureSizeLimit());
 }
 
 void PictureFrameItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
@@ -160,7 +161,7 @@ void PictureFrameItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   prepareGeometryChange();
   handle_ = -1;
   outline_ = QRectF();
-  if (outline.size() != picture_.size()) editor_->ResizePicture(position_, outline.size());
+  if (outline.size() != picture_.size()) editor_->Operations().ResizePicture(position_, outline.size());
   Refresh();
 }
 
@@ -209,7 +210,7 @@ void TableIconItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     return;
   }
   event->accept();
-  editor_->SelectTableRows(table_);
+  editor_->Operations().SelectTableRows(table_);
 }
 
 // ---- The editor's side ----
@@ -235,7 +236,7 @@ void PagedEditor::HideOverlays() {
 }
 
 void PagedEditor::RefreshOverlays() {
-  const int picture = SelectedPicture();
+  const int picture = operations_->SelectedPicture();
   if (picture != selectedPicture_) {
     selectedPicture_ = picture;
     emit pictureSelectionChanged(picture >= 0);
@@ -247,7 +248,7 @@ void PagedEditor::RefreshOverlays() {
 QTextTable* PagedEditor::IconTable() const {
   if (writing_) return nullptr;
   if (hoveredTable_ && hoveredTable_->document() == document_) return hoveredTable_;
-  return CaretTable();
+  return operations_->CaretTable();
 }
 
 QRectF PagedEditor::TableIconRect(const QTextTable* table) const {

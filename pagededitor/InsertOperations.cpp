@@ -4,6 +4,7 @@
 #include <QUuid>
 #include <vector>
 
+#include "EditorOperations.h"
 #include "PagedEditor.h"
 
 namespace {
@@ -35,8 +36,8 @@ QTextCursor LinkRunAt(QTextDocument* document, int position) {
 
 }  // namespace
 
-void PagedEditor::InsertPictureSized(const QImage& image, const QSizeF& size) {
-  if (readOnly_ || image.isNull()) return;
+void EditorOperations::InsertPictureSized(const QImage& image, const QSizeF& size) {
+  if (editor_.IsReadOnly() || image.isNull()) return;
   const QString name = QStringLiteral("picture-%1.png").arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
   document_->addResource(QTextDocument::ImageResource, QUrl(name), image);
   QTextImageFormat format;
@@ -48,8 +49,8 @@ void PagedEditor::InsertPictureSized(const QImage& image, const QSizeF& size) {
   SetTextCursor(cursor);
 }
 
-void PagedEditor::InsertHorizontalLine() {
-  if (readOnly_) return;
+void EditorOperations::InsertHorizontalLine() {
+  if (editor_.IsReadOnly()) return;
   QTextCursor cursor = TextCursor();
   cursor.beginEditBlock();
   cursor.removeSelectedText();
@@ -66,7 +67,7 @@ void PagedEditor::InsertHorizontalLine() {
   SetTextCursor(cursor);
 }
 
-bool PagedEditor::LinkAtCaret(QString* text, QString* address) const {
+bool EditorOperations::LinkAtCaret(QString* text, QString* address) const {
   const QTextCursor caret = TextCursor();
   const QTextCursor run = LinkRunAt(document_, caret.hasSelection() ? caret.selectionStart() + 1 : caret.position());
   if (run.isNull()) return false;
@@ -79,8 +80,8 @@ bool PagedEditor::LinkAtCaret(QString* text, QString* address) const {
   return true;
 }
 
-void PagedEditor::InsertHyperlink(const QString& text, const QString& address) {
-  if (readOnly_ || text.isEmpty() || address.trimmed().isEmpty()) return;
+void EditorOperations::InsertHyperlink(const QString& text, const QString& address) {
+  if (editor_.IsReadOnly() || text.isEmpty() || address.trimmed().isEmpty()) return;
   QTextCursor cursor = TextCursor();
   const QTextCursor run = LinkRunAt(document_, cursor.hasSelection() ? cursor.selectionStart() + 1 : cursor.position());
   QTextCharFormat format = cursor.charFormat();
@@ -107,8 +108,8 @@ void PagedEditor::InsertHyperlink(const QString& text, const QString& address) {
   SetTextCursor(cursor);
 }
 
-void PagedEditor::InsertSymbol(const QString& text, const QString& family) {
-  if (readOnly_ || text.isEmpty()) return;
+void EditorOperations::InsertSymbol(const QString& text, const QString& family) {
+  if (editor_.IsReadOnly() || text.isEmpty()) return;
   QTextCursor cursor = TextCursor();
   QTextCharFormat format = cursor.charFormat();
   format.setAnchor(false);

@@ -1,5 +1,6 @@
 // The paged document editor: one editable text item on a graphics scene, pages painted behind it.
 #include "PagedEditor.h"
+#include "EditorOperations.h"
 #include "PaperPicture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -80,7 +81,7 @@ class PagedTextItem : public QGraphicsTextItem {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape && editor_->SelectedPicture() >= 0) {
+    if (event->key() == Qt::Key_Escape && editor_->Operations().SelectedPicture() >= 0) {
       // Escape lets go of a selected picture; the caret stays after it.
       QTextCursor cursor = textCursor();
       cursor.setPosition(cursor.selectionEnd());
@@ -123,7 +124,7 @@ class PagedTextItem : public QGraphicsTextItem {
     // A click on a picture selects it (a right click too, for its context menu).
     const bool plainClick = !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
     if (plainClick && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) &&
-        editor_->SelectPicture(editor_->PictureAt(event->pos()))) {
+        editor_->Operations().SelectPicture(editor_->PictureAt(event->pos()))) {
       event->accept();
       return;
     }
@@ -172,12 +173,12 @@ class PagedTextItem : public QGraphicsTextItem {
   }
 
   void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && editor_->SelectPicture(editor_->PictureAt(event->pos()))) {
+    if (event->button() == Qt::LeftButton && editor_->Operations().SelectPicture(editor_->PictureAt(event->pos()))) {
       event->accept();
       // Asked for after the click is over: the owner opens a modal dialog.
       QPointer<PagedEditor> editor(editor_);
       QTimer::singleShot(0, editor_, [editor] {
-        if (editor && editor->SelectedPicture() >= 0) emit editor->pictureActivated();
+        if (editor && editor->Operations().SelectedPicture() >= 0) emit editor->pictureActivated();
       });
       return;
     }
@@ -210,7 +211,8 @@ PagedEditor::PagedEditor(QWidget* parent)
     : QGraphicsView(parent),
       styles_(StyleSheet::Standard()),
       document_(new SafeTextDocument(this)),
-      doc_(document_, &styles_) {
+      doc_(document_, &styles_),
+      operations_(std::make_unique<EditorOperations>(*this, document_)) {
   document_->setUseDesignMetrics(true);
   QFont font(QStringLiteral("Arial"));
   font.setPointSizeF(10);
@@ -580,10 +582,10 @@ void PagedEditor::InsertPicture(const QImage& image) {
   if (image.isNull()) return;
   // As large as the picture, but never wider or taller than the text of a page.
   QSizeF size = image.size();
-  const QSizeF limit = PictureSizeLimit();
+  const QSizeF limit = operations_->PictureSizeLimit();
   if (size.width() > limit.width() || size.height() > limit.height())
     size.scale(limit, Qt::KeepAspectRatio);
-  InsertPictureSized(image, size);
+  operations_->InsertPictureSized(image, size);
 }
 
 bool PagedEditor::DropPictureFiles(const QMimeData* data, const QPointF& point) {
@@ -968,4 +970,13 @@ void PagedEditor::focusInEvent(QFocusEvent* event) {
   EndWriting();
   QGraphicsView::focusInEvent(event);
   if (scene_->focusItem() != item_) scene_->setFocusItem(item_);
+}
+
+void PagedEditor::SetSpecialCharactersShown(bool on) {
+  QTextOption option = document_->defaultTextOption();
+  const QTextOption::Flags marks = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+  option.setFlags(on ? option.flags() | marks : option.flags() & ~marks);
+  document_->setDefaultTextOption(option);
+  specialCharacters_ = on;
+  viewport()->update();
 }

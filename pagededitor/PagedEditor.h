@@ -10,11 +10,14 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
-#include <functional>
 #include <QTextListFormat>
 #include <QTextTable>
+#include <functional>
+#include <memory>
 
 #include "DocumentInfo.h"
+#include "EditorOperations.h"
+
 #include "PageGeometry.h"
 #include "ParagraphBorders.h"
 #include "RichDocument.h"
@@ -48,7 +51,8 @@ struct PageView {
 // Zoom modes: the fits follow the window's size; custom keeps its percentage.
 enum class ZoomMode { FullPage = 0, PageWidth = 1, Custom = 2 };
 
-class PagedEditor : public QGraphicsView {
+// The view is the host of its editing operations (OperationsHost).
+class PagedEditor : public QGraphicsView, public OperationsHost {
   Q_OBJECT
  public:
   explicit PagedEditor(QWidget* parent = nullptr);
@@ -99,6 +103,7 @@ class PagedEditor : public QGraphicsView {
   // The colour of the sheets (the document's background colour).
   QColor PaperColor() const { return paperColor_; }
   void SetPaperColor(const QColor& color);
+  void AnnouncePageSetup() override { emit pageSetupChanged(); }
   bool PageNumbersShown() const { return pageNumbers_; }
   void SetPageNumbersShown(bool on);
 
@@ -183,180 +188,28 @@ class PagedEditor : public QGraphicsView {
   // selection.
   QMimeData* SelectionMimeData() const;
 
-  // ---- Formatting operations (EditorOperations.cpp) ----
-  // Each is one undo step and does nothing while the editor is read-only. Character formats go
-  // to the selection, or without one to the word under the caret and to what is typed next;
-  // paragraph formats go to every paragraph the selection touches.
-  void MergeCharFormat(const QTextCharFormat& format);
-  void SetBold(bool on);
-  void SetItalic(bool on);
-  void SetUnderline(bool on);
-  void SetStrikeOut(bool on);
-  void SetVerticalAlignment(QTextCharFormat::VerticalAlignment alignment);
-  void SetFontFamily(const QString& family);
-  void SetFontSize(double points);
-  // Grows (negative: shrinks) every run of the selection, or the caret's word, by `points`;
-  // mixed sizes keep their differences. Sizes stay within 1..1638 points.
-  void GrowFont(double points);
-  // Top and bottom margins in `format` are the space the user sets before and after each
-  // paragraph; a bordered paragraph keeps its box's room on top of them.
-  void MergeBlockFormat(const QTextBlockFormat& format);
-  void SetAlignment(Qt::Alignment alignment);
-  void SetAllCapitals(bool on);
-  void SetOverline(bool on);
-  // An invalid colour removes the text's own colour (it shows in the default one again).
-  void SetTextColor(const QColor& color);
-  void SetTextBackground(const QColor& color);
-  // The next size of kFontSizeSteps above (or below) each run's size.
-  void StepFontSize(bool grow);
-  enum class TextCase { Sentence, Lower, Upper, TitleWords, Toggle };
-  // Changes the case of the selected letters, keeping every run's format; false without a
-  // selection.
-  bool ChangeCase(TextCase kind);
-  // Starts a new page at the caret: the caret's paragraph is split there and its second part
-  // begins a page.
-  void InsertPageBreak();
-  // The caret's paragraph (or every selected one) no longer begins a page; false when none did.
-  bool RemovePageBreak();
-
-  // Left, right and first-line indents in layout units; a negative left or right indent, or one
-  // that leaves the text area narrower than 1 cm, is refused (false, nothing changed).
-  bool SetIndents(double left, double right, double firstLine);
-  // True when SetIndents would take these indents.
-  bool IndentsFit(double left, double right, double firstLine) const;
-  // The tab stops of every selected paragraph, in layout units from the text's left edge.
-  void SetTabStops(QList<QTextOption::Tab> tabs);
-  // Moves the left indent of every selected paragraph by one step (1.25 cm); never below 0.
-  void ChangeIndent(bool increase);
-  enum class LineSpacing { Single, OneAndHalf, Double, AtLeast, Exactly, Multiple };
-  // `value`: points for AtLeast and Exactly, a factor for Multiple; ignored otherwise.
-  void SetLineSpacing(LineSpacing kind, double value = 0);
-  // The line height properties SetLineSpacing merges.
-  QTextBlockFormat LineSpacingFormat(LineSpacing kind, double value = 0) const;
-  void SetParagraphBackground(const QColor& color);
-  // Long lines of the paragraph wrap (on) or run on past the margin (off).
-  void SetWordWrap(bool on);
-  // Makes the selected paragraphs a list of `style`, or takes them out of it when they already
-  // are one of that style (the bullets and numbering buttons).
-  void ToggleList(QTextListFormat::Style style);
-  // Makes the selected paragraphs a list with `format` (style, indent level, start, prefix and
-  // suffix); a format of style 0 (ListStyleUndefined) takes them out of any list.
-  void SetListFormat(const QTextListFormat& format);
-  // The selected table cells' background, or without a cell selection the paragraphs'.
-  void SetFillColor(const QColor& color);
-  // Gives every selected paragraph `borders` (sides 0 takes them away) and `background` (an
-  // invalid colour: none), as one undo step.
-  void SetParagraphBorders(const ParagraphBorders& borders, const QColor& background);
-  // The paper colour as an undo step of the document.
-  void ChangePaperColor(const QColor& color);
-  // Title, author and comments as one undo step of the document.
-  void ChangeDocumentInfo(const DocumentInfo& info);
-  // The page setup as an undo step of the document; false when it leaves no room for text.
-  bool ChangePageSetup(const PageSetup& setup);
-  // One step of the indent commands and of the rulers' tab stops, in millimetres.
-  static constexpr double kIndentStepMm = 12.5;
-  // The usual font sizes the size steps go through.
-  static constexpr int kFontSizeSteps[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+  // ---- The editing operations on the document at the caret (EditorOperations.h) ----
+  EditorOperations& Operations() { return *operations_; }
+  const EditorOperations& Operations() const { return *operations_; }
 
   // Paragraph marks, spaces and tabs shown as signs on screen (never printed).
   void SetSpecialCharactersShown(bool on);
   bool SpecialCharactersShown() const { return specialCharacters_; }
-  // The caret's character format with the document's font filled in where the text has none.
-  QTextCharFormat CaretCharFormat() const;
-  static constexpr double kMinFontSize = 1;
-  static constexpr double kMaxFontSize = 1638;
 
-  // ---- Tables (TableOperations.cpp) ----
-  // Every change is one undo step. A change that cannot be made returns the Russian message
-  // saying why and leaves the document as it was; a change made returns an empty string.
-  static constexpr int kMaxTableColumns = 63;
-  static constexpr int kMaxTableCells = 10000;
-  static constexpr int kMaxSplitParts = 20;  // rows or columns one cell is split into
-  // The table the caret is in (the innermost one), or null.
-  QTextTable* CaretTable() const;
-  // A table of `rows` x `columns` empty cells at the caret; the caret goes into its first cell.
-  QString InsertTable(int rows, int columns, const TableLook& look);
-  // As many rows (columns) as the selection spans, above or below (left or right of) it.
-  QString InsertTableRows(bool below);
-  QString InsertTableColumns(bool right);
-  // Deleting every row or every column deletes the table.
-  void DeleteTableRows();
-  void DeleteTableColumns();
-  void DeleteTable();
-  enum class TablePart { Table, Columns, Rows, Cell };
-  // Selects the caret's (or the selection's) cell, rows, columns or the whole table.
-  void SelectTablePart(TablePart part);
-  // Vertical alignment of the selected cells' contents: Qt::AlignTop, AlignVCenter, AlignBottom;
-  // 0 returns them to the default (top).
-  void SetCellContentAlignment(Qt::Alignment vertical);
-  Qt::Alignment CellContentAlignment() const;
-  enum class CellSide { Left, Top, Right, Bottom };
-  // Shows or hides one side of the selected cells (with the facing side of each neighbour,
-  // since the two are one line); SetCellSidesShown does all four.
-  void SetCellSideShown(CellSide side, bool shown);
-  void SetCellSidesShown(bool shown);
-  bool CellSideShown(CellSide side) const;  // of the caret's cell
-  QString MergeTableCells();
-  // Splits the caret's cell (or each selected one, when they are one merged cell) into `rows` x
-  // `columns` cells, adding table rows and columns where the cell has too few.
-  QString SplitTableCells(int rows, int columns);
+  // ---- Tables on screen (TableOperations.cpp) ----
   // Thin dotted lines where cells have no border, on screen only.
   void SetGridLinesShown(bool on);
   bool GridLinesShown() const { return gridLines_; }
   // Lays the caret's table out whole again: a cell's collapsed border is also its neighbours'.
   void RelayoutCaretTable();
-  // The table's and the caret cell's properties, as the table properties dialog shows them.
-  struct TableProperties {
-    enum class Width { Contents, Percent, Fixed };
-    Width widthKind = Width::Contents;
-    double width = 100;  // percent, or layout units for Fixed
-    Qt::Alignment alignment = Qt::AlignLeft;  // of the table between the margins
-    double cellSpacing = 0;                   // layout units between cells
-    double cellPadding = 4;                   // layout units between a cell's lines and its text
-    double borderWidth = 1;                   // of every cell's lines; 0: none
-    QColor borderColor = Qt::black;
-    QColor background;        // invalid: none
-    double cellWidth = 0;     // the caret's column, percent of the table; 0: automatic
-    Qt::Alignment cellVertical;  // 0: default (top)
-    bool operator==(const TableProperties&) const = default;
-  };
-  TableProperties CaretTableProperties() const;
-  // Applies the properties that differ from `before` (what the dialog showed) to the caret's
-  // table and cell.
-  QString SetTableProperties(const TableProperties& before, const TableProperties& after);
   // Draws the grid lines of the tables inside `exposed` (layout coordinates) when they are shown.
   void PaintGridLines(QPainter* painter, const QRectF& exposed) const;
 
-  // ---- Inserting (InsertOperations.cpp); each is one undo step ----
-  // `image` at the caret, shown `size` layout units large (its own size when empty).
-  void InsertPictureSized(const QImage& image, const QSizeF& size);
-  // A paragraph that is a horizontal line across the text, with the caret after it.
-  void InsertHorizontalLine();
-  // The hyperlink under the caret: its text and address; false when the caret is on none.
-  bool LinkAtCaret(QString* text, QString* address) const;
-  // A hyperlink `text` to `address` at the caret, replacing the selection, or the hyperlink
-  // under the caret when it is on one.
-  void InsertHyperlink(const QString& text, const QString& address);
-  // `text` at the caret in font `family` (the caret's font when empty).
-  void InsertSymbol(const QString& text, const QString& family);
-
-  // ---- Pictures in the text (PictureOperations.cpp) ----
-  // A picture is selected when the selection is that one picture: a frame with eight handles
-  // shows round it on screen (never in print), and dragging a handle resizes it.
-  // The position of the selected picture, or -1.
-  int SelectedPicture() const;
-  // Selects the picture at `position`; false when there is none there.
-  bool SelectPicture(int position);
+  // ---- Pictures on screen (PictureOperations.cpp) ----
   // The position of the picture drawn under `point` (layout coordinates), or -1.
   int PictureAt(const QPointF& point) const;
   // Where the picture at `position` is drawn, in layout coordinates; empty when there is none.
   QRectF PictureRect(int position) const;
-  // Shows the picture at `position` `size` layout units large, kept within kMinPictureSide and
-  // PictureSizeLimit(); one undo step. False when there is no picture there.
-  bool ResizePicture(int position, QSizeF size);
-  // The largest a picture is shown: the text's width and height on a page.
-  QSizeF PictureSizeLimit() const;
-  static constexpr double kMinPictureSide = 8;
 
   // ---- The table icon: a small square at the top-left corner of the table under the mouse or
   // the caret, on screen only; a click selects every row of that table ----
@@ -364,8 +217,6 @@ class PagedEditor : public QGraphicsView {
   // Where the icon of `table` is drawn, in layout coordinates.
   QRectF TableIconRect(const QTextTable* table) const;
   static constexpr double kTableIconPixels = 13;  // its side on screen
-  // Selects every row of `table`.
-  void SelectTableRows(QTextTable* table);
 
   // Prints the document as laid out here (see PrintDocument).
   bool Print(QPagedPaintDevice* device) const;
@@ -414,11 +265,6 @@ class PagedEditor : public QGraphicsView {
 
  private:
   friend class PagedTextItem;
-  // Removes character property `property` from the selection (or the caret's word) and from
-  // what is typed next.
-  void ClearCharProperty(int property);
-  // Runs `change` on the format of every paragraph the selection touches, as one undo step.
-  void ChangeSelectedBlocks(const std::function<void(QTextBlockFormat*)>& change);
   void Repaginate();
   void UpdateSceneRect();
   void ScheduleStatus();
@@ -456,6 +302,7 @@ class PagedEditor : public QGraphicsView {
   StyleSheet styles_;
   SafeTextDocument* document_ = nullptr;
   RichDocument doc_;
+  std::unique_ptr<EditorOperations> operations_;
   QGraphicsScene* scene_ = nullptr;
   PagedTextItem* item_ = nullptr;
   QTextDocument* idle_ = nullptr;  // what the text item shows while the document is written

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "EditorOperations.h"
 #include "PagedEditor.h"
 #include "RichDocumentPrivate.h"
 #include "TypingRules.h"
@@ -104,7 +105,7 @@ bool PagedEditor::MoveToNeighbourCell(bool back) {
     if (back || readOnly_) return true;
     const QTextTableCell last = table->cellAt(cursor);
     SetTextCursor(table->cellAt(last.row() + last.rowSpan() - 1, 0).firstCursorPosition());
-    if (!InsertTableRows(true).isEmpty()) {
+    if (!operations_->InsertTableRows(true).isEmpty()) {
       SetTextCursor(cursor);
       return true;
     }

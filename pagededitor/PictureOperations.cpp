@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "EditorOperations.h"
 #include "PagedEditor.h"
 
 namespace {
@@ -22,13 +23,13 @@ QTextCharFormat ImageFormatAt(const QTextDocument* document, int position) {
 
 }  // namespace
 
-int PagedEditor::SelectedPicture() const {
+int EditorOperations::SelectedPicture() const {
   const QTextCursor cursor = TextCursor();
   if (cursor.hasComplexSelection() || cursor.selectionEnd() - cursor.selectionStart() != 1) return -1;
   return ImageFormatAt(document_, cursor.selectionStart()).isImageFormat() ? cursor.selectionStart() : -1;
 }
 
-bool PagedEditor::SelectPicture(int position) {
+bool EditorOperations::SelectPicture(int position) {
   if (!ImageFormatAt(document_, position).isImageFormat()) return false;
   QTextCursor cursor(document_);
   cursor.setPosition(position);
@@ -63,16 +64,16 @@ int PagedEditor::PictureAt(const QPointF& point) const {
   return -1;
 }
 
-QSizeF PagedEditor::PictureSizeLimit() const {
-  const QSizeF text = geometry_.TextRect(0).size();
+QSizeF EditorOperations::PictureSizeLimit() const {
+  const QSizeF text = editor_.Geometry().TextRect(0).size();
   // An endless sheet has no page height to go by: a picture as tall as the text is wide.
   return {std::max(text.width(), kMinPictureSide),
-          std::max(geometry_.endless ? text.width() : text.height(), kMinPictureSide)};
+          std::max(editor_.Geometry().endless ? text.width() : text.height(), kMinPictureSide)};
 }
 
-bool PagedEditor::ResizePicture(int position, QSizeF size) {
+bool EditorOperations::ResizePicture(int position, QSizeF size) {
   QTextImageFormat format = ImageFormatAt(document_, position).toImageFormat();
-  if (readOnly_ || !format.isImageFormat() || !size.isValid() || !std::isfinite(size.width()) ||
+  if (editor_.IsReadOnly() || !format.isImageFormat() || !size.isValid() || !std::isfinite(size.width()) ||
       !std::isfinite(size.height()))
     return false;
   // Too large: scaled down in proportion; too small: each side brought up to the least.
@@ -90,7 +91,7 @@ bool PagedEditor::ResizePicture(int position, QSizeF size) {
   return true;
 }
 
-void PagedEditor::SelectTableRows(QTextTable* table) {
+void EditorOperations::SelectTableRows(QTextTable* table) {
   if (!table || table->document() != document_ || table->rows() < 1 || table->columns() < 1) return;
   QTextCursor cursor(document_);
   cursor.setPosition(table->cellAt(0, 0).firstPosition());

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "EditorOperations.h"
 #include "PageEngine.h"
 #include "PagedEditor.h"
 #include "RichFormats.h"
@@ -74,13 +75,13 @@ QString NoTable() { return QStringLiteral("Поставьте курсор в я
 
 QString CellLimit() {
   return QStringLiteral("В таблице может быть не больше %1 столбцов и %2 ячеек.")
-      .arg(PagedEditor::kMaxTableColumns)
-      .arg(PagedEditor::kMaxTableCells);
+      .arg(EditorOperations::kMaxTableColumns)
+      .arg(EditorOperations::kMaxTableCells);
 }
 
 bool WithinLimits(int rows, int columns) {
-  return rows >= 1 && columns >= 1 && columns <= PagedEditor::kMaxTableColumns &&
-         static_cast<long long>(rows) * columns <= PagedEditor::kMaxTableCells;
+  return rows >= 1 && columns >= 1 && columns <= EditorOperations::kMaxTableColumns &&
+         static_cast<long long>(rows) * columns <= EditorOperations::kMaxTableCells;
 }
 
 // The format a new cell next to `source` takes: its borders, background and alignment, one row
@@ -149,54 +150,54 @@ void SpreadOverOtherColumns(QTextTable* table, int kept, double total) {
   table->setFormat(format);
 }
 
-QTextFrameFormat::BorderStyle SideStyle(const QTextCharFormat& format, PagedEditor::CellSide side) {
+QTextFrameFormat::BorderStyle SideStyle(const QTextCharFormat& format, EditorOperations::CellSide side) {
   static const int kStyle[] = {QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellTopBorderStyle,
                                QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellBottomBorderStyle};
   return QTextFrameFormat::BorderStyle(format.intProperty(kStyle[int(side)]));
 }
 
-double SideWidth(const QTextCharFormat& format, PagedEditor::CellSide side) {
+double SideWidth(const QTextCharFormat& format, EditorOperations::CellSide side) {
   static const int kWidth[] = {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellTopBorder,
                                QTextFormat::TableCellRightBorder, QTextFormat::TableCellBottomBorder};
   return SideStyle(format, side) == QTextFrameFormat::BorderStyle_None ? 0 : format.doubleProperty(kWidth[int(side)]);
 }
 
-QColor SideColor(const QTextCharFormat& format, PagedEditor::CellSide side) {
+QColor SideColor(const QTextCharFormat& format, EditorOperations::CellSide side) {
   static const int kBrush[] = {QTextFormat::TableCellLeftBorderBrush, QTextFormat::TableCellTopBorderBrush,
                                QTextFormat::TableCellRightBorderBrush, QTextFormat::TableCellBottomBorderBrush};
   return format.brushProperty(kBrush[int(side)]).color();
 }
 
-void SetSide(QTextTableCellFormat* format, PagedEditor::CellSide side, double width, const QColor& color) {
+void SetSide(QTextTableCellFormat* format, EditorOperations::CellSide side, double width, const QColor& color) {
   const auto style = width > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
   switch (side) {
-    case PagedEditor::CellSide::Left:
+    case EditorOperations::CellSide::Left:
       format->setLeftBorder(width), format->setLeftBorderStyle(style), format->setLeftBorderBrush(color);
       break;
-    case PagedEditor::CellSide::Top:
+    case EditorOperations::CellSide::Top:
       format->setTopBorder(width), format->setTopBorderStyle(style), format->setTopBorderBrush(color);
       break;
-    case PagedEditor::CellSide::Right:
+    case EditorOperations::CellSide::Right:
       format->setRightBorder(width), format->setRightBorderStyle(style), format->setRightBorderBrush(color);
       break;
-    case PagedEditor::CellSide::Bottom:
+    case EditorOperations::CellSide::Bottom:
       format->setBottomBorder(width), format->setBottomBorderStyle(style), format->setBottomBorderBrush(color);
       break;
   }
 }
 
-PagedEditor::CellSide Facing(PagedEditor::CellSide side) {
-  return PagedEditor::CellSide((int(side) + 2) % 4);
+EditorOperations::CellSide Facing(EditorOperations::CellSide side) {
+  return EditorOperations::CellSide((int(side) + 2) % 4);
 }
 
 // The cells across `side` of `cell`, none at the table's edge.
-std::vector<QTextTableCell> Neighbours(QTextTable* table, const QTextTableCell& cell, PagedEditor::CellSide side) {
+std::vector<QTextTableCell> Neighbours(QTextTable* table, const QTextTableCell& cell, EditorOperations::CellSide side) {
   std::vector<QTextTableCell> result;
-  const bool vertical = side == PagedEditor::CellSide::Left || side == PagedEditor::CellSide::Right;
-  const int line = side == PagedEditor::CellSide::Left    ? cell.column() - 1
-                   : side == PagedEditor::CellSide::Right ? cell.column() + cell.columnSpan()
-                   : side == PagedEditor::CellSide::Top   ? cell.row() - 1
-                                                          : cell.row() + cell.rowSpan();
+  const bool vertical = side == EditorOperations::CellSide::Left || side == EditorOperations::CellSide::Right;
+  const int line = side == EditorOperations::CellSide::Left    ? cell.column() - 1
+                   : side == EditorOperations::CellSide::Right ? cell.column() + cell.columnSpan()
+                   : side == EditorOperations::CellSide::Top   ? cell.row() - 1
+                                                               : cell.row() + cell.rowSpan();
   if (line < 0 || line >= (vertical ? table->columns() : table->rows())) return result;
   const int from = vertical ? cell.row() : cell.column();
   const int to = from + (vertical ? cell.rowSpan() : cell.columnSpan());
@@ -207,7 +208,7 @@ std::vector<QTextTableCell> Neighbours(QTextTable* table, const QTextTableCell& 
   return result;
 }
 
-void ShowSide(QTextTable* table, QTextTableCell cell, PagedEditor::CellSide side, bool shown) {
+void ShowSide(QTextTable* table, QTextTableCell cell, EditorOperations::CellSide side, bool shown) {
   const double width = shown ? 1 : 0;
   const QColor color = Qt::black;
   QTextTableCellFormat format = cell.format().toTableCellFormat();
@@ -236,8 +237,8 @@ void CollapseBorders(QTextTable* table) {
       if (cell.row() != r || cell.column() != c) continue;
       QTextTableCellFormat own = cell.format().toTableCellFormat();
       bool changed = false;
-      for (PagedEditor::CellSide side : {PagedEditor::CellSide::Left, PagedEditor::CellSide::Top,
-                                         PagedEditor::CellSide::Right, PagedEditor::CellSide::Bottom}) {
+      for (EditorOperations::CellSide side : {EditorOperations::CellSide::Left, EditorOperations::CellSide::Top,
+                                              EditorOperations::CellSide::Right, EditorOperations::CellSide::Bottom}) {
         if (SideWidth(own, side) > 0) continue;
         for (const QTextTableCell& next : Neighbours(table, cell, side)) {
           const QTextCharFormat facing = next.format();
@@ -301,7 +302,7 @@ int PartStart(int first, int length, int count, int index) { return first + inde
 
 }  // namespace
 
-QTextTable* PagedEditor::CaretTable() const { return TextCursor().currentTable(); }
+QTextTable* EditorOperations::CaretTable() const { return TextCursor().currentTable(); }
 
 namespace {
 
@@ -320,8 +321,8 @@ void DropEmptyBlockAfter(QTextTable* table) {
 
 }  // namespace
 
-QString PagedEditor::InsertTable(int rows, int columns, const TableLook& look) {
-  if (readOnly_) return {};
+QString EditorOperations::InsertTable(int rows, int columns, const TableLook& look) {
+  if (editor_.IsReadOnly()) return {};
   if (rows < 1 || columns < 1)
     return QStringLiteral("В таблице должны быть хотя бы одна строка и один столбец.");
   if (!WithinLimits(rows, columns)) return CellLimit();
@@ -333,15 +334,15 @@ QString PagedEditor::InsertTable(int rows, int columns, const TableLook& look) {
   const QTextBlock next = cursor.block().next();
   const bool belowParagraph = cursor.atBlockEnd() && !cursor.atBlockStart() && next.isValid() &&
                               next.position() <= cursor.currentFrame()->lastPosition();
-  QTextTable* table = InsertTableWithLook(&cursor, rows, columns, look, styles_);
+  QTextTable* table = InsertTableWithLook(&cursor, rows, columns, look, editor_.Styles());
   if (belowParagraph) DropEmptyBlockAfter(table);
   cursor.endEditBlock();
   SetTextCursor(table->cellAt(0, 0).firstCursorPosition());
   return {};
 }
 
-QString PagedEditor::InsertTableRows(bool below) {
-  if (readOnly_) return {};
+QString EditorOperations::InsertTableRows(bool below) {
+  if (editor_.IsReadOnly()) return {};
   CellRange range = RangeAt(TextCursor());
   if (!range.table) return NoTable();
   CoverMergedCells(&range);
@@ -356,8 +357,8 @@ QString PagedEditor::InsertTableRows(bool below) {
   return {};
 }
 
-QString PagedEditor::InsertTableColumns(bool right) {
-  if (readOnly_) return {};
+QString EditorOperations::InsertTableColumns(bool right) {
+  if (editor_.IsReadOnly()) return {};
   CellRange range = RangeAt(TextCursor());
   if (!range.table) return NoTable();
   CoverMergedCells(&range);
@@ -374,8 +375,8 @@ QString PagedEditor::InsertTableColumns(bool right) {
   return {};
 }
 
-void PagedEditor::DeleteTableRows() {
-  if (readOnly_) return;
+void EditorOperations::DeleteTableRows() {
+  if (editor_.IsReadOnly()) return;
   CellRange range = RangeAt(TextCursor());
   if (!range.table) return;
   if (range.rows >= range.table->rows()) return DeleteTable();
@@ -387,8 +388,8 @@ void PagedEditor::DeleteTableRows() {
   SetTextCursor(range.table->cellAt(row, range.column).firstCursorPosition());
 }
 
-void PagedEditor::DeleteTableColumns() {
-  if (readOnly_) return;
+void EditorOperations::DeleteTableColumns() {
+  if (editor_.IsReadOnly()) return;
   CellRange range = RangeAt(TextCursor());
   if (!range.table) return;
   if (range.columns >= range.table->columns()) return DeleteTable();
@@ -402,8 +403,8 @@ void PagedEditor::DeleteTableColumns() {
   SetTextCursor(range.table->cellAt(range.row, column).firstCursorPosition());
 }
 
-void PagedEditor::DeleteTable() {
-  if (readOnly_) return;
+void EditorOperations::DeleteTable() {
+  if (editor_.IsReadOnly()) return;
   QTextTable* table = CaretTable();
   if (!table) return;
   QTextCursor cursor(document_);
@@ -413,7 +414,7 @@ void PagedEditor::DeleteTable() {
   SetTextCursor(cursor);
 }
 
-void PagedEditor::SelectTablePart(TablePart part) {
+void EditorOperations::SelectTablePart(TablePart part) {
   CellRange range = RangeAt(TextCursor());
   if (!range.table) return;
   if (part == TablePart::Table || part == TablePart::Rows) range.column = 0, range.columns = range.table->columns();
@@ -437,8 +438,8 @@ void PagedEditor::SelectTablePart(TablePart part) {
   SetTextCursor(cursor);
 }
 
-void PagedEditor::SetCellContentAlignment(Qt::Alignment vertical) {
-  if (readOnly_) return;
+void EditorOperations::SetCellContentAlignment(Qt::Alignment vertical) {
+  if (editor_.IsReadOnly()) return;
   const CellRange range = RangeAt(TextCursor());
   if (!range.table) return;
   QTextCursor cursor = TextCursor();
@@ -458,7 +459,7 @@ void PagedEditor::SetCellContentAlignment(Qt::Alignment vertical) {
   cursor.endEditBlock();
 }
 
-Qt::Alignment PagedEditor::CellContentAlignment() const {
+Qt::Alignment EditorOperations::CellContentAlignment() const {
   const QTextCursor cursor = TextCursor();
   QTextTable* table = cursor.currentTable();
   if (!table) return {};
@@ -471,8 +472,8 @@ Qt::Alignment PagedEditor::CellContentAlignment() const {
   }
 }
 
-void PagedEditor::SetCellSideShown(CellSide side, bool shown) {
-  if (readOnly_) return;
+void EditorOperations::SetCellSideShown(CellSide side, bool shown) {
+  if (editor_.IsReadOnly()) return;
   const CellRange range = RangeAt(TextCursor());
   if (!range.table) return;
   QTextCursor cursor = TextCursor();
@@ -482,8 +483,8 @@ void PagedEditor::SetCellSideShown(CellSide side, bool shown) {
   Relayout(range.table);
 }
 
-void PagedEditor::SetCellSidesShown(bool shown) {
-  if (readOnly_) return;
+void EditorOperations::SetCellSidesShown(bool shown) {
+  if (editor_.IsReadOnly()) return;
   const CellRange range = RangeAt(TextCursor());
   if (!range.table) return;
   QTextCursor cursor = TextCursor();
@@ -496,7 +497,7 @@ void PagedEditor::SetCellSidesShown(bool shown) {
   Relayout(range.table);
 }
 
-bool PagedEditor::CellSideShown(CellSide side) const {
+bool EditorOperations::CellSideShown(CellSide side) const {
   const QTextCursor cursor = TextCursor();
   QTextTable* table = cursor.currentTable();
   if (!table) return false;
@@ -507,8 +508,8 @@ bool PagedEditor::CellSideShown(CellSide side) const {
   return false;
 }
 
-QString PagedEditor::MergeTableCells() {
-  if (readOnly_) return {};
+QString EditorOperations::MergeTableCells() {
+  if (editor_.IsReadOnly()) return {};
   CellRange range = RangeAt(TextCursor());
   if (!range.table) return NoTable();
   if (CoverMergedCells(&range))
@@ -525,8 +526,8 @@ QString PagedEditor::MergeTableCells() {
   return {};
 }
 
-QString PagedEditor::SplitTableCells(int rows, int columns) {
-  if (readOnly_) return {};
+QString EditorOperations::SplitTableCells(int rows, int columns) {
+  if (editor_.IsReadOnly()) return {};
   if (rows < 1 || columns < 1 || rows > kMaxSplitParts || columns > kMaxSplitParts)
     return QStringLiteral("Ячейку можно разбить на 1–%1 строк и 1–%1 столбцов.").arg(kMaxSplitParts);
   CellRange range = RangeAt(TextCursor());
@@ -563,7 +564,7 @@ QString PagedEditor::SplitTableCells(int rows, int columns) {
 }
 
 void PagedEditor::RelayoutCaretTable() {
-  if (QTextTable* table = writing_ ? nullptr : CaretTable()) Relayout(table);
+  if (QTextTable* table = writing_ ? nullptr : TextCursor().currentTable()) Relayout(table);
 }
 
 void PagedEditor::SetGridLinesShown(bool on) {
@@ -574,7 +575,7 @@ void PagedEditor::SetGridLinesShown(bool on) {
 // ---------------------------------------------------------------------------------------------
 // Table properties
 
-PagedEditor::TableProperties PagedEditor::CaretTableProperties() const {
+EditorOperations::TableProperties EditorOperations::CaretTableProperties() const {
   TableProperties p;
   const QTextCursor cursor = TextCursor();
   QTextTable* table = cursor.currentTable();
@@ -604,8 +605,8 @@ PagedEditor::TableProperties PagedEditor::CaretTableProperties() const {
 
 namespace {
 
-QString PropertiesRefusal(const PagedEditor::TableProperties& p) {
-  using Width = PagedEditor::TableProperties::Width;
+QString PropertiesRefusal(const EditorOperations::TableProperties& p) {
+  using Width = EditorOperations::TableProperties::Width;
   if (p.widthKind == Width::Percent && (p.width < 1 || p.width > 100))
     return QStringLiteral("Ширина таблицы в процентах должна быть от 1 до 100.");
   if (p.widthKind == Width::Fixed && (p.width < 10 || p.width > 20000))
@@ -619,8 +620,8 @@ QString PropertiesRefusal(const PagedEditor::TableProperties& p) {
 }
 
 // The table format with the table-wide properties of `p`.
-void ApplyTableFormat(QTextTable* table, const PagedEditor::TableProperties& p) {
-  using Width = PagedEditor::TableProperties::Width;
+void ApplyTableFormat(QTextTable* table, const EditorOperations::TableProperties& p) {
+  using Width = EditorOperations::TableProperties::Width;
   QTextTableFormat f = table->format();
   f.setWidth(p.widthKind == Width::Percent ? QTextLength(QTextLength::PercentageLength, p.width)
              : p.widthKind == Width::Fixed ? QTextLength(QTextLength::FixedLength, p.width)
@@ -641,8 +642,8 @@ void ApplyTableFormat(QTextTable* table, const PagedEditor::TableProperties& p) 
 
 }  // namespace
 
-QString PagedEditor::SetTableProperties(const TableProperties& before, const TableProperties& after) {
-  if (readOnly_) return {};
+QString EditorOperations::SetTableProperties(const TableProperties& before, const TableProperties& after) {
+  if (editor_.IsReadOnly()) return {};
   QTextCursor cursor = TextCursor();
   QTextTable* table = cursor.currentTable();
   if (!table) return NoTable();
@@ -701,7 +702,7 @@ void ForEachTable(QTextFrame* frame, Visit&& visit) {
 }
 
 // Is the line on `side` of `cell` drawn (by the cell or by the neighbour it shares it with)?
-bool SideDrawn(QTextTable* table, const QTextTableCell& cell, PagedEditor::CellSide side) {
+bool SideDrawn(QTextTable* table, const QTextTableCell& cell, EditorOperations::CellSide side) {
   if (SideWidth(cell.format(), side) > 0) return true;
   for (const QTextTableCell& next : Neighbours(table, cell, side))
     if (SideWidth(next.format(), Facing(side)) > 0) return true;
@@ -729,7 +730,7 @@ void PagedEditor::PaintGridLines(QPainter* painter, const QRectF& exposed) const
         const QLineF lines[] = {{box.topLeft(), box.bottomLeft()}, {box.topLeft(), box.topRight()},
                                 {box.topRight(), box.bottomRight()}, {box.bottomLeft(), box.bottomRight()}};
         for (int side = 0; side < 4; ++side)
-          if (!SideDrawn(table, cell, CellSide(side))) painter->drawLine(lines[side]);
+          if (!SideDrawn(table, cell, EditorOperations::CellSide(side))) painter->drawLine(lines[side]);
       }
   });
   painter->restore();

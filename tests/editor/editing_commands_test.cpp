@@ -24,10 +24,11 @@
 
 #include "CommandDialogs.h"
 #include "DialogAnswers.h"
+#include "EditorActions.h"
 #include "EditorCommandTest.h"
+#include "EditorOperations.h"
 #include "Redact.h"
 #include "RedactPages.h"
-#include "EditorActions.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class EditingCommands : public EditorCommandTest {
 }  // namespace
 
 TEST_F(EditingCommands, EachCommandChangesTheSelectionAndIsUndoneInOneStep) {
-  const double step = MmToLayout(PagedEditor::kIndentStepMm, editor->Geometry().dpi);
+  const double step = MmToLayout(EditorOperations::kIndentStepMm, editor->Geometry().dpi);
   const struct {
     const char* action;
     std::function<bool(EditingCommands*)> applied;
@@ -213,14 +214,14 @@ TEST_F(EditingCommands, ColourPickersApplyOnOkAndChangeNothingOnCancel) {
 
 TEST_F(EditingCommands, CharacterCaseKeepsTheRunsAndWantsASelection) {
   const struct {
-    PagedEditor::TextCase kind;
+    EditorOperations::TextCase kind;
     const char* expected;
   } cases[] = {
-      {PagedEditor::TextCase::Sentence, "Второй абзац. Ещё одно предложение"},
-      {PagedEditor::TextCase::Lower, "второй абзац. ещё одно предложение"},
-      {PagedEditor::TextCase::Upper, "ВТОРОЙ АБЗАЦ. ЕЩЁ ОДНО ПРЕДЛОЖЕНИЕ"},
-      {PagedEditor::TextCase::TitleWords, "Второй Абзац. Ещё Одно Предложение"},
-      {PagedEditor::TextCase::Toggle, "ВТОРОЙ АБЗАЦ. ЕЩЁ ОДНО ПРЕДЛОЖЕНИЕ"},
+      {EditorOperations::TextCase::Sentence, "Второй абзац. Ещё одно предложение"},
+      {EditorOperations::TextCase::Lower, "второй абзац. ещё одно предложение"},
+      {EditorOperations::TextCase::Upper, "ВТОРОЙ АБЗАЦ. ЕЩЁ ОДНО ПРЕДЛОЖЕНИЕ"},
+      {EditorOperations::TextCase::TitleWords, "Второй Абзац. Ещё Одно Предложение"},
+      {EditorOperations::TextCase::Toggle, "ВТОРОЙ АБЗАЦ. ЕЩЁ ОДНО ПРЕДЛОЖЕНИЕ"},
   };
   const int start = Block(1).position();
   const int end = start + Block(1).length() - 1;
@@ -289,12 +290,12 @@ TEST_F(EditingCommands, BadIndentsAndMissingBreaksChangeNothing) {
   const QString html = editor->Document()->toHtml();
   Select(0, 0);
   const double width = editor->Geometry().paper.width();
-  EXPECT_FALSE(editor->SetIndents(-1, 0, 0));
-  EXPECT_FALSE(editor->SetIndents(0, -5, 0));
-  EXPECT_FALSE(editor->SetIndents(width, 0, 0));
-  EXPECT_FALSE(editor->SetIndents(10, 0, -20));  // the first line would start left of the margin
-  EXPECT_FALSE(editor->SetIndents(std::nan(""), 0, 0));
-  EXPECT_FALSE(editor->RemovePageBreak());
+  EXPECT_FALSE(editor->Operations().SetIndents(-1, 0, 0));
+  EXPECT_FALSE(editor->Operations().SetIndents(0, -5, 0));
+  EXPECT_FALSE(editor->Operations().SetIndents(width, 0, 0));
+  EXPECT_FALSE(editor->Operations().SetIndents(10, 0, -20));  // the first line would start left of the margin
+  EXPECT_FALSE(editor->Operations().SetIndents(std::nan(""), 0, 0));
+  EXPECT_FALSE(editor->Operations().RemovePageBreak());
   Act("format_indent_less")->trigger();  // already at the margin
   EXPECT_EQ(editor->Document()->toHtml(), html);
   for (int i = 0; i < 40; ++i) Act("format_indent_more")->trigger();

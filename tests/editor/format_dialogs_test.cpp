@@ -24,8 +24,10 @@
 #include "CommandDialogs.h"
 #include "DialogAnswers.h"
 #include "DocumentFormats.h"
+#include "EditorActions.h"
 #include "EditorCommandTest.h"
 #include "EditorFiles.h"
+#include "EditorOperations.h"
 #include "FormatDialogs.h"
 #include "Guard.h"
 #include "PageGeometry.h"
@@ -33,7 +35,6 @@
 #include "PaperPicture.h"
 #include "Redact.h"
 #include "RtfFormat.h"
-#include "EditorActions.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class FormatDialogs : public EditorCommandTest {
     WriteParagraphs(QStringLiteral("Первый абзац текста."), QStringLiteral("Второй абзац."));
     // The first word underlined: the dialogs must keep what they were not asked to change.
     Select(0, 6);
-    editor->SetUnderline(true);
+    editor->Operations().SetUnderline(true);
     editor->Document()->clearUndoRedoStacks();
     before = editor->Document()->toHtml();
   }
@@ -129,7 +130,7 @@ TEST_F(FormatDialogs, OkAppliesWhatWasChangedInOneUndoStep) {
          p->LeftIndent->setText(QStringLiteral("20"));  // millimetres, the editor's unit
          p->FirstIndent->setText(QStringLiteral("-5"));
          p->SpaceBefore->setText(QStringLiteral("6"));
-         p->LineSpacing->setCurrentIndex(int(PagedEditor::LineSpacing::Exactly));
+         p->LineSpacing->setCurrentIndex(int(EditorOperations::LineSpacing::Exactly));
          p->LineValue->setText(QStringLiteral("18"));
        },
        [dpi](FormatDialogs* t) {
@@ -207,7 +208,7 @@ TEST_F(FormatDialogs, BadValuesAreReportedAndChangeNothing) {
       {"format_paragraph",
        [](QDialog* d) {
          auto* p = static_cast<TParagraphDialog*>(d);
-         p->LineSpacing->setCurrentIndex(int(PagedEditor::LineSpacing::Multiple));
+         p->LineSpacing->setCurrentIndex(int(EditorOperations::LineSpacing::Multiple));
          p->LineValue->setText(QStringLiteral("40"));
        },
        "Множитель"},
@@ -227,11 +228,11 @@ TEST_F(FormatDialogs, BadValuesAreReportedAndChangeNothing) {
 TEST_F(FormatDialogs, DialogsStartFromTheCaretsFormat) {
   const double dpi = editor->Geometry().dpi;
   Select(9, 9);
-  editor->SetFontSize(13);
-  editor->SetBold(true);
-  editor->SetIndents(MmToLayout(15, dpi), 0, MmToLayout(7.5, dpi));
-  editor->SetLineSpacing(PagedEditor::LineSpacing::Multiple, 1.25);
-  editor->ToggleList(QTextListFormat::ListUpperRoman);
+  editor->Operations().SetFontSize(13);
+  editor->Operations().SetBold(true);
+  editor->Operations().SetIndents(MmToLayout(15, dpi), 0, MmToLayout(7.5, dpi));
+  editor->Operations().SetLineSpacing(EditorOperations::LineSpacing::Multiple, 1.25);
+  editor->Operations().ToggleList(QTextListFormat::ListUpperRoman);
   Select(9, 9);
   int checked = 0;
   Answers().commandDialog = [&](QDialog* dialog) {
@@ -242,7 +243,7 @@ TEST_F(FormatDialogs, DialogsStartFromTheCaretsFormat) {
     } else if (auto* p = qobject_cast<TParagraphDialog*>(dialog)) {
       EXPECT_EQ(p->LeftIndent->text(), QLocale().toString(15));
       EXPECT_EQ(p->FirstIndent->text(), QLocale().toString(7.5));
-      EXPECT_EQ(p->LineSpacing->currentIndex(), int(PagedEditor::LineSpacing::Multiple));
+      EXPECT_EQ(p->LineSpacing->currentIndex(), int(EditorOperations::LineSpacing::Multiple));
       EXPECT_EQ(p->LineValue->text(), QLocale().toString(1.25));
     } else if (auto* b = qobject_cast<TBulletsDialog*>(dialog)) {
       EXPECT_EQ(b->Styles->currentItem()->text(), QStringLiteral("I.  II.  III."));
@@ -289,7 +290,7 @@ TEST_F(FormatDialogs, PropertiesAreOneUndoStepKeptInTheFileAndExported) {
   EXPECT_TRUE(pdf.contains("<rdf:li>" + info.author.toUtf8() + "</rdf:li>"));
   // RTF carries them too, and its reader reads them back, lines of the comments included.
   const DocumentInfo lines{info.title, info.author, QStringLiteral("Первая строка {с скобками}\nвторая строка")};
-  editor->ChangeDocumentInfo(lines);
+  editor->Operations().ChangeDocumentInfo(lines);
   PagedEditor rtfReader;
   ReadRtf(EncodeFromEditor(editor, DocumentFormat::Rtf, QStringLiteral("файл")), rtfReader.Document(), nullptr);
   EXPECT_EQ(DocumentInfoOf(rtfReader.Document()), lines);

@@ -16,12 +16,13 @@
 #include <QtEndian>
 #include <functional>
 
-#include "DialogAnswers.h"
 #include "CommandDialogs.h"
+#include "DialogAnswers.h"
+#include "EditorActions.h"
+#include "EditorOperations.h"
 #include "InsertDialogs.h"
 #include "PictureFiles.h"
 #include "Redact.h"
-#include "EditorActions.h"
 
 namespace {
 
@@ -152,7 +153,8 @@ TEST_F(InsertCommands, EachCommandChangesTheDocumentAndIsUndoneInOneStep) {
        [](auto* t) {
          QString text, address;
          t->Caret(8);
-         return t->editor->LinkAtCaret(&text, &address) && text == "сайт" && address == "https://example.org/";
+         return t->editor->Operations().LinkAtCaret(&text, &address) && text == "сайт" &&
+                address == "https://example.org/";
        }},
       {"insert_symbol",
        [](auto* t) {
@@ -181,7 +183,7 @@ TEST_F(InsertCommands, EachCommandChangesTheDocumentAndIsUndoneInOneStep) {
 }
 
 TEST_F(InsertCommands, AHyperlinkUnderTheCaretIsEditedInPlace) {
-  editor->InsertHyperlink(QStringLiteral("старая"), QStringLiteral("http://old.example/"));
+  editor->Operations().InsertHyperlink(QStringLiteral("старая"), QStringLiteral("http://old.example/"));
   Caret(8);
   Answer([](QDialog* d) {
     EXPECT_EQ(Field<QLineEdit>(d, "text")->text(), "старая");
@@ -193,7 +195,7 @@ TEST_F(InsertCommands, AHyperlinkUnderTheCaretIsEditedInPlace) {
   EXPECT_EQ(editor->Document()->toPlainText(), "Первыйновая абзац текста.");
   QString text, address;
   Caret(9);
-  ASSERT_TRUE(editor->LinkAtCaret(&text, &address));
+  ASSERT_TRUE(editor->Operations().LinkAtCaret(&text, &address));
   EXPECT_EQ(text, "новая");
   EXPECT_EQ(address, "mailto:me@example.org");
 }

@@ -14,11 +14,13 @@
 #include <functional>
 #include <map>
 
-#include "DialogAnswers.h"
 #include "BordersDialog.h"
 #include "CommandDialogs.h"
+#include "DialogAnswers.h"
 #include "DocumentFormats.h"
+#include "EditorActions.h"
 #include "EditorFiles.h"
+#include "EditorOperations.h"
 #include "FormatDialogs.h"
 #include "PagePrinting.h"
 #include "ParagraphBorders.h"
@@ -26,7 +28,6 @@
 #include "Redact.h"
 #include "RichFormats.h"
 #include "RtfFormat.h"
-#include "EditorActions.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class ParagraphBordersTest : public ::testing::Test {
     QTextBlockFormat spaced;
     spaced.setBottomMargin(6);
     SelectBlocks(1, 1);
-    editor->MergeBlockFormat(spaced);
+    editor->Operations().MergeBlockFormat(spaced);
     editor->Document()->clearUndoRedoStacks();
     before = editor->Document()->toHtml();
   }
@@ -125,7 +126,7 @@ TEST_F(ParagraphBordersTest, DialogAppliesInOneUndoStepAndCancelChangesNothing) 
 
 TEST_F(ParagraphBordersTest, RoomKeepsNeighboursClearAndTheLinesAreDrawnThere) {
   SelectBlocks(1, 1);
-  editor->SetParagraphBorders(box, QColor());
+  editor->Operations().SetParagraphBorders(box, QColor());
   editor->Format();
   const double dpi = editor->Geometry().dpi;
   const double reach = (box.padding + box.width) * dpi / 72;
@@ -150,7 +151,7 @@ TEST_F(ParagraphBordersTest, RoomKeepsNeighboursClearAndTheLinesAreDrawnThere) {
 
 TEST_F(ParagraphBordersTest, ParagraphDialogShowsAndSetsTheSpaceWithoutTheRoom) {
   SelectBlocks(1, 1);
-  editor->SetParagraphBorders(box, QColor());
+  editor->Operations().SetParagraphBorders(box, QColor());
   const QTextBlockFormat boxed = Format(1);
   Answers().commandDialog = [](QDialog* d) {
     auto* dialog = static_cast<TParagraphDialog*>(d);
@@ -176,9 +177,9 @@ TEST_F(ParagraphBordersTest, ParagraphDialogShowsAndSetsTheSpaceWithoutTheRoom) 
 TEST_F(ParagraphBordersTest, EveryFormatKeepsOrCarriesTheBorders) {
   const ParagraphBorders bar{kBorderLeft, 4, QColor(170, 30, 30), 8};
   SelectBlocks(1, 1);
-  editor->SetParagraphBorders(box, QColor(250, 240, 215));
+  editor->Operations().SetParagraphBorders(box, QColor(250, 240, 215));
   SelectBlocks(3, 3);
-  editor->SetParagraphBorders(bar, QColor());
+  editor->Operations().SetParagraphBorders(bar, QColor());
 
   // Native and RTF read back the same borders, background and spaces.
   for (const DocumentFormat format : {DocumentFormat::Native, DocumentFormat::Rtf}) {

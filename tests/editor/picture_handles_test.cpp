@@ -16,14 +16,15 @@
 #include <QTextBlock>
 #include <QTextTable>
 
-#include "DialogAnswers.h"
 #include "CommandDialogs.h"
+#include "DialogAnswers.h"
 #include "DocumentFormats.h"
+#include "EditorActions.h"
+#include "EditorOperations.h"
 #include "InsertDialogs.h"
 #include "PagedEditor.h"
 #include "Redact.h"
 #include "RtfFormat.h"
-#include "EditorActions.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class PictureHandles : public ::testing::Test {
     editor->SetTextCursor(cursor);
     QImage image(80, 40, QImage::Format_RGB32);
     image.fill(QColor(60, 140, 90));
-    editor->InsertPictureSized(image, QSizeF(80, 40));
+    editor->Operations().InsertPictureSized(image, QSizeF(80, 40));
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral(" и после него."));
     editor->Document()->clearUndoRedoStacks();
@@ -95,7 +96,7 @@ TEST_F(PictureHandles, AClickSelectsAPictureAndEscapeOrAClickElsewhereLetsItGo) 
   EXPECT_FALSE(Act("picture_properties")->isEnabled());
 
   Click(picture.center());
-  EXPECT_EQ(editor->SelectedPicture(), kPicture);
+  EXPECT_EQ(editor->Operations().SelectedPicture(), kPicture);
   EXPECT_TRUE(Act("picture_properties")->isEnabled());
   // The frame and its handles are drawn on screen round the picture, in the frame's colour.
   const QImage shot = editor->viewport()->grab().toImage();
@@ -105,23 +106,23 @@ TEST_F(PictureHandles, AClickSelectsAPictureAndEscapeOrAClickElsewhereLetsItGo) 
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(editor->viewport(), &escape);
   QApplication::processEvents();
-  EXPECT_EQ(editor->SelectedPicture(), -1);
+  EXPECT_EQ(editor->Operations().SelectedPicture(), -1);
   EXPECT_EQ(editor->TextCursor().position(), kPicture + 1);
   EXPECT_FALSE(Act("picture_properties")->isEnabled());
 
   // A right click selects the picture too, for the context menu's picture properties.
   Mouse(QEvent::MouseButtonPress, OnScreen(picture.center()), Qt::NoModifier, Qt::RightButton);
   Mouse(QEvent::MouseButtonRelease, OnScreen(picture.center()), Qt::NoModifier, Qt::RightButton);
-  ASSERT_EQ(editor->SelectedPicture(), kPicture);
+  ASSERT_EQ(editor->Operations().SelectedPicture(), kPicture);
   EXPECT_TRUE(Act("picture_properties")->isEnabled());
   Click(picture.topLeft() - QPointF(60, -20));
-  EXPECT_EQ(editor->SelectedPicture(), -1);
+  EXPECT_EQ(editor->Operations().SelectedPicture(), -1);
   EXPECT_FALSE(editor->TextCursor().hasSelection());
 }
 
 TEST_F(PictureHandles, DraggingAHandleResizesThePictureInOneUndoStep) {
-  const QSizeF limit = editor->PictureSizeLimit();
-  const double least = PagedEditor::kMinPictureSide;
+  const QSizeF limit = editor->Operations().PictureSizeLimit();
+  const double least = EditorOperations::kMinPictureSide;
   const struct {
     const char* name;
     Handle handle;
@@ -142,7 +143,7 @@ TEST_F(PictureHandles, DraggingAHandleResizesThePictureInOneUndoStep) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(editor->SelectPicture(kPicture));
+    ASSERT_TRUE(editor->Operations().SelectPicture(kPicture));
     QApplication::processEvents();
     const QRectF picture = editor->PictureRect(kPicture);
     const QPointF spot = kHandleSpots[c.handle];
@@ -154,7 +155,7 @@ TEST_F(PictureHandles, DraggingAHandleResizesThePictureInOneUndoStep) {
     // A screen pixel is half a layout unit at this zoom; sizes are rounded to whole units.
     EXPECT_NEAR(PictureSize().width(), c.expected.width(), 1.01);
     EXPECT_NEAR(PictureSize().height(), c.expected.height(), 1.01);
-    EXPECT_EQ(editor->SelectedPicture(), kPicture);
+    EXPECT_EQ(editor->Operations().SelectedPicture(), kPicture);
     EXPECT_EQ(editor->PictureRect(kPicture).size(), PictureSize());
     editor->Undo();
     EXPECT_EQ(PictureSize(), QSizeF(80, 40));
@@ -186,15 +187,15 @@ TEST_F(PictureHandles, ADoubleClickOpensTheSizeDialogOnThePicture) {
     static_cast<TPictureSizeDialog*>(dialog)->Width()->setValue(9000);
     return int(QDialog::Accepted);
   };
-  ASSERT_TRUE(editor->SelectPicture(kPicture));
+  ASSERT_TRUE(editor->Operations().SelectPicture(kPicture));
   QApplication::processEvents();
   Act("picture_properties")->trigger();
-  EXPECT_NEAR(PictureSize().width(), editor->PictureSizeLimit().width(), 1);
+  EXPECT_NEAR(PictureSize().width(), editor->Operations().PictureSizeLimit().width(), 1);
   EXPECT_NEAR(PictureSize().height(), PictureSize().width() / 2, 1);
 }
 
 TEST_F(PictureHandles, TheNewSizeIsKeptByEveryFormat) {
-  ASSERT_TRUE(editor->ResizePicture(kPicture, QSizeF(130, 52)));
+  ASSERT_TRUE(editor->Operations().ResizePicture(kPicture, QSizeF(130, 52)));
   DocumentProperties properties;
   const auto sizeIn = [](const QTextDocument& document) {
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
@@ -225,13 +226,13 @@ TEST_F(PictureHandles, TheTableIconSelectsItsTableTheInnerOneToo) {
   QTextCursor cursor(editor->Document());
   cursor.movePosition(QTextCursor::End);
   editor->SetTextCursor(cursor);
-  ASSERT_EQ(editor->InsertTable(3, 3, TableLook::Report()), QString());
-  QTextTable* outer = editor->CaretTable();
+  ASSERT_EQ(editor->Operations().InsertTable(3, 3, TableLook::Report()), QString());
+  QTextTable* outer = editor->Operations().CaretTable();
   ASSERT_TRUE(outer);
   cursor = outer->cellAt(1, 1).firstCursorPosition();
   editor->SetTextCursor(cursor);
-  ASSERT_EQ(editor->InsertTable(2, 2, TableLook::Report()), QString());
-  QTextTable* inner = editor->CaretTable();
+  ASSERT_EQ(editor->Operations().InsertTable(2, 2, TableLook::Report()), QString());
+  QTextTable* inner = editor->Operations().CaretTable();
   ASSERT_NE(inner, outer);
   QApplication::processEvents();
 

@@ -11,11 +11,12 @@
 
 #include "CommandDialogs.h"
 #include "DialogAnswers.h"
+#include "EditorActions.h"
 #include "EditorFiles.h"
+#include "EditorOperations.h"
 #include "FindDialog.h"
 #include "Redact.h"
 #include "RenderTool.h"
-#include "EditorActions.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ void WriteFormattedSample(TRedact& window, PagedEditor* editor) {
   word(1, 20, 1, c.Font.Superscript);
   word(1, 22, 20, c.Font.AllCapitals);
   Select(editor, block(2).position(), block(2).position() + 7);
-  editor->SetTextColor(QColor(190, 20, 40));
+  editor->Operations().SetTextColor(QColor(190, 20, 40));
   Select(editor, block(2).position() + 8, block(2).position() + 28);
-  editor->SetTextBackground(QColor(255, 240, 120));
+  editor->Operations().SetTextBackground(QColor(255, 240, 120));
   Select(editor, block(3).position(), block(4).position() + 2);
   c.Paragraph.Bullets->trigger();
   Select(editor, block(5).position(), block(6).position() + 2);
@@ -71,12 +72,12 @@ void WriteFormattedSample(TRedact& window, PagedEditor* editor) {
   Select(editor, block(7).position(), block(7).position());
   c.Paragraph.IncreaseIndent->trigger();
   c.Paragraph.Spacing150->trigger();
-  editor->SetParagraphBackground(QColor(220, 235, 250));
+  editor->Operations().SetParagraphBackground(QColor(220, 235, 250));
   Select(editor, block(8).position(), block(8).position());
   c.Edit.InsertPageBreak->trigger();
   c.Paragraph.AlignCenter->trigger();
   c.Font.Grow->trigger();
-  editor->ChangePaperColor(QColor(255, 253, 240));
+  editor->Operations().ChangePaperColor(QColor(255, 253, 240));
   editor->SetZoomPercent(75);
 }
 

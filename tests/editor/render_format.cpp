@@ -16,6 +16,7 @@
 
 #include "BordersDialog.h"
 #include "EditorFiles.h"
+#include "EditorOperations.h"
 #include "FormatDialogs.h"
 #include "ListMarkers.h"
 #include "PageRulers.h"
@@ -37,11 +38,11 @@ void WriteRulerSample(PagedEditor* editor) {
   QTextCursor first(editor->Document());
   editor->SetTextCursor(first);
   const double cm = MmToLayout(10, editor->Geometry().dpi);
-  editor->SetTabStops({TabStopOf(TabKind::Left, 3 * cm), TabStopOf(TabKind::Center, 7 * cm),
-                       TabStopOf(TabKind::Right, 11 * cm), TabStopOf(TabKind::Decimal, 14 * cm)});
+  editor->Operations().SetTabStops({TabStopOf(TabKind::Left, 3 * cm), TabStopOf(TabKind::Center, 7 * cm),
+                                    TabStopOf(TabKind::Right, 11 * cm), TabStopOf(TabKind::Decimal, 14 * cm)});
   QTextCursor second(editor->Document()->lastBlock());
   editor->SetTextCursor(second);
-  editor->SetIndents(2 * cm, 1.5 * cm, 1 * cm);
+  editor->Operations().SetIndents(2 * cm, 1.5 * cm, 1 * cm);
 }
 
 // Paragraphs with boxes of several kinds: a full box with a background, lines above and below, a
@@ -78,7 +79,7 @@ void WriteBordersSample(PagedEditor* editor) {
     QTextCursor select(editor->Document()->findBlockByNumber(look.first));
     select.setPosition(editor->Document()->findBlockByNumber(look.last).position(), QTextCursor::KeepAnchor);
     editor->SetTextCursor(select);
-    editor->SetParagraphBorders(look.borders, look.background);
+    editor->Operations().SetParagraphBorders(look.borders, look.background);
   }
 }
 
@@ -110,13 +111,13 @@ void WriteListSample(PagedEditor* editor) {
     QTextCursor select(editor->Document()->findBlockByNumber(look.first));
     select.setPosition(editor->Document()->findBlockByNumber(look.last).position(), QTextCursor::KeepAnchor);
     editor->SetTextCursor(select);
-    if (look.level > 1) editor->SetListFormat(QTextListFormat());  // out of the outer list first
+    if (look.level > 1) editor->Operations().SetListFormat(QTextListFormat());  // out of the outer list first
     QTextListFormat format;
     format.setStyle(look.style);
     format.setNumberSuffix(QString::fromLatin1(look.suffix));
     format.setIndent(look.level);
     SetListStart(&format, look.start);
-    editor->SetListFormat(format);
+    editor->Operations().SetListFormat(format);
   }
 }
 
@@ -164,9 +165,9 @@ int main(int argc, char** argv) {
     widget->grab().save(out.filePath(QString::fromLatin1(name)));
     widget->hide();
   };
-  TFontDialog standard(&window, TFontDialog::Kind::Standard, editor->CaretCharFormat());
+  TFontDialog standard(&window, TFontDialog::Kind::Standard, editor->Operations().CaretCharFormat());
   shoot(&standard, "dialog-font-standard.png");
-  TFontDialog advanced(&window, TFontDialog::Kind::Advanced, editor->CaretCharFormat());
+  TFontDialog advanced(&window, TFontDialog::Kind::Advanced, editor->Operations().CaretCharFormat());
   advanced.findChild<QTabWidget*>()->setCurrentIndex(1);
   advanced.Spacing->setValue(2);
   advanced.Scale->setValue(130);
@@ -183,8 +184,8 @@ int main(int argc, char** argv) {
     menu->hide();
   }
   // A document with its properties, exported for checking in other programs.
-  editor->ChangeDocumentInfo({QStringLiteral("Лето 7533: образец"), QStringLiteral("Велеслав"),
-                              QStringLiteral("Образец свойств документа")});
+  editor->Operations().ChangeDocumentInfo(
+      {QStringLiteral("Лето 7533: образец"), QStringLiteral("Велеслав"), QStringLiteral("Образец свойств документа")});
   for (const auto& [format, name] : {std::pair{DocumentFormat::Odt, "properties.odt"},
                                      std::pair{DocumentFormat::Pdf, "properties.pdf"},
                                      std::pair{DocumentFormat::Html, "properties.html"}})

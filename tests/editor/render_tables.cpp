@@ -12,12 +12,13 @@
 
 #include "CommandDialogs.h"
 #include "DialogAnswers.h"
+#include "EditorActions.h"
 #include "EditorFiles.h"
+#include "EditorOperations.h"
 #include "Redact.h"
 #include "RenderTool.h"
 #include "TableCells.h"
 #include "TableDialogs.h"
-#include "EditorActions.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ QTextTable* NewTable(TRedact& window, PagedEditor* editor, const QString& captio
   cursor.insertText(caption);
   cursor.insertBlock();
   editor->SetTextCursor(cursor);
-  editor->InsertTable(rows, columns, InsertedTableLook(columns, borders, true));
-  QTextTable* table = editor->CaretTable();
+  editor->Operations().InsertTable(rows, columns, InsertedTableLook(columns, borders, true));
+  QTextTable* table = editor->Operations().CaretTable();
   Fill(table);
   window.Commands->SyncToCaret();
   return table;
@@ -54,15 +55,15 @@ void WriteTables(TRedact& window, PagedEditor* editor) {
   QTextTable* merged = NewTable(window, editor, QStringLiteral("Объединённые ячейки и цветной заголовок:"), 4, 4, true);
   SelectCells(editor, merged, 0, 0, 0, 3);
   t.MergeCells->trigger();
-  editor->SetFillColor(QColor(200, 220, 245));
+  editor->Operations().SetFillColor(QColor(200, 220, 245));
   SelectCells(editor, merged, 1, 0, 3, 0);
   t.MergeCells->trigger();
   t.AlignMiddle->trigger();
-  editor->SetFillColor(QColor(255, 240, 200));
+  editor->Operations().SetFillColor(QColor(255, 240, 200));
 
   QTextTable* split = NewTable(window, editor, QStringLiteral("Ячейка 2.2 разбита на 2 × 3, добавлен столбец справа:"), 3, 3, true);
   Caret(editor, split, 1, 1);
-  editor->SplitTableCells(2, 3);
+  editor->Operations().SplitTableCells(2, 3);
   Caret(editor, split, 0, 4);
   t.InsertColumnRight->trigger();
 
@@ -71,16 +72,16 @@ void WriteTables(TRedact& window, PagedEditor* editor) {
   t.BorderNone->trigger();
   for (int c = 0; c < 3; ++c) {
     Caret(editor, borders, 0, c);
-    editor->SetCellSideShown(PagedEditor::CellSide::Top, true);
-    editor->SetCellSideShown(PagedEditor::CellSide::Bottom, true);
+    editor->Operations().SetCellSideShown(EditorOperations::CellSide::Top, true);
+    editor->Operations().SetCellSideShown(EditorOperations::CellSide::Bottom, true);
     Caret(editor, borders, 2, c);
-    editor->SetCellSideShown(PagedEditor::CellSide::Bottom, true);
+    editor->Operations().SetCellSideShown(EditorOperations::CellSide::Bottom, true);
   }
   for (int r = 0; r < 3; ++r) {
     Caret(editor, borders, r, 0);
-    editor->SetCellSideShown(PagedEditor::CellSide::Left, true);
+    editor->Operations().SetCellSideShown(EditorOperations::CellSide::Left, true);
     Caret(editor, borders, r, 2);
-    editor->SetCellSideShown(PagedEditor::CellSide::Right, true);
+    editor->Operations().SetCellSideShown(EditorOperations::CellSide::Right, true);
   }
   t.GridLines->setChecked(true);
 }
@@ -93,17 +94,17 @@ void WriteInserts(PagedEditor* editor) {
   cursor.insertBlock();
   cursor.insertText(QStringLiteral("Над линией — ссылка: "));
   editor->SetTextCursor(cursor);
-  editor->InsertHyperlink(QStringLiteral("пример"), QStringLiteral("https://example.org/"));
-  editor->InsertHorizontalLine();
+  editor->Operations().InsertHyperlink(QStringLiteral("пример"), QStringLiteral("https://example.org/"));
+  editor->Operations().InsertHorizontalLine();
   QTextCursor after = editor->TextCursor();
   after.insertText(QStringLiteral("Под линией — знаки: а"));
   editor->SetTextCursor(after);
-  editor->InsertSymbol(QString(QChar(0x0483)), QString());
-  editor->InsertSymbol(QStringLiteral(" ҂ Ѳ Ѯ ѱ"), QString());
+  editor->Operations().InsertSymbol(QString(QChar(0x0483)), QString());
+  editor->Operations().InsertSymbol(QStringLiteral(" ҂ Ѳ Ѯ ѱ"), QString());
   QImage picture(160, 60, QImage::Format_RGB32);
   picture.fill(QColor(60, 140, 90));
-  editor->InsertSymbol(QStringLiteral(" рисунок: "), QString());
-  editor->InsertPictureSized(picture, QSizeF(120, 45));
+  editor->Operations().InsertSymbol(QStringLiteral(" рисунок: "), QString());
+  editor->Operations().InsertPictureSized(picture, QSizeF(120, 45));
 }
 
 void Grab(QWidget* widget, const QDir& out, const QString& name) {
@@ -118,15 +119,15 @@ void ShowScreenMarks(TRedact& window, PagedEditor* editor, const QDir& out) {
   Caret(editor, first, 1, 1);
   QTextCursor end = first->cellAt(1, 1).lastCursorPosition();
   editor->SetTextCursor(end);
-  editor->InsertTable(2, 2, InsertedTableLook(2, true, true));
-  Fill(editor->CaretTable());
+  editor->Operations().InsertTable(2, 2, InsertedTableLook(2, true, true));
+  Fill(editor->Operations().CaretTable());
   editor->SetZoomPercent(150);
-  editor->ensureVisible(editor->TableIconRect(editor->CaretTable()), 40, 40);
+  editor->ensureVisible(editor->TableIconRect(editor->Operations().CaretTable()), 40, 40);
   Grab(editor, out, QStringLiteral("table-icon.png"));
   int picture = -1;
   for (int p = editor->Document()->characterCount() - 1; p >= 0 && picture < 0; --p)
     if (!editor->PictureRect(p).isEmpty()) picture = p;
-  editor->SelectPicture(picture);
+  editor->Operations().SelectPicture(picture);
   editor->ensureVisible(editor->PictureRect(picture), 60, 60);
   Grab(editor, out, QStringLiteral("picture-selected.png"));
   // The context menu over the picture, grabbed while it is open.

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <functional>
 
+#include "EditorOperations.h"
 #include "PageRulers.h"
 #include "Redact.h"
 #include "RedactPages.h"
@@ -239,7 +240,7 @@ TEST_F(Rulers, TabStopsPlaceTheTextAfterATab) {
   QTextCursor cursor(editor->Document());
   cursor.setPosition(3);
   editor->SetTextCursor(cursor);
-  editor->SetTabStops({QTextOption::Tab(300, QTextOption::LeftTab)});
+  editor->Operations().SetTabStops({QTextOption::Tab(300, QTextOption::LeftTab)});
   editor->Format();
   const QTextBlock block = editor->Document()->firstBlock();
   const int afterTab = block.text().indexOf(QLatin1Char('\t')) + 1;

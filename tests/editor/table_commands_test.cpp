@@ -17,11 +17,12 @@
 #include <QToolBar>
 #include <functional>
 
-#include "DialogAnswers.h"
 #include "CommandDialogs.h"
+#include "DialogAnswers.h"
+#include "EditorActions.h"
+#include "EditorOperations.h"
 #include "Redact.h"
 #include "TableDialogs.h"
-#include "EditorActions.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class TableCommands : public ::testing::Test {
     cursor.insertText(QStringLiteral("Перед таблицей"));
     editor->Format();
     editor->SetTextCursor(cursor);
-    ASSERT_EQ(editor->InsertTable(3, 3, InsertedTableLook(3, true, true)), QString());
+    ASSERT_EQ(editor->Operations().InsertTable(3, 3, InsertedTableLook(3, true, true)), QString());
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c) Table()->cellAt(r, c).firstCursorPosition().insertText(Name(r, c));
     editor->Document()->clearUndoRedoStacks();
@@ -72,7 +73,7 @@ class TableCommands : public ::testing::Test {
   // Puts a second named 3 x 3 table into the middle cell; the commands then work on that one.
   void NestInMiddleCell() {
     editor->SetTextCursor(OuterTable()->cellAt(1, 1).lastCursorPosition());
-    ASSERT_EQ(editor->InsertTable(3, 3, InsertedTableLook(3, true, true)), QString());
+    ASSERT_EQ(editor->Operations().InsertTable(3, 3, InsertedTableLook(3, true, true)), QString());
     nested = true;
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c) Table()->cellAt(r, c).firstCursorPosition().insertText(Name(r, c));
@@ -111,9 +112,9 @@ class TableCommands : public ::testing::Test {
     cursor.setPosition(Table()->cellAt(lastRow, lastColumn).lastPosition(), QTextCursor::KeepAnchor);
     editor->SetTextCursor(cursor);
   }
-  bool SideShown(int row, int column, PagedEditor::CellSide side) {
+  bool SideShown(int row, int column, EditorOperations::CellSide side) {
     CaretIn(row, column);
-    return editor->CellSideShown(side);
+    return editor->Operations().CellSideShown(side);
   }
   // Answers the next command dialog with `rows` and `columns` in its spin boxes.
   void AnswerCounts(int rows, int columns) {
@@ -133,7 +134,7 @@ class TableCommands : public ::testing::Test {
 }  // namespace
 
 void TableCommands::RunEachCommand() {
-  using Side = PagedEditor::CellSide;
+  using Side = EditorOperations::CellSide;
   const struct {
     const char* action;
     std::function<void(TableCommands*)> prepare;
@@ -232,8 +233,8 @@ TEST_F(TableCommands, OnATableInACellEachCommandChangesOnlyThatTable) {
 TEST_F(TableCommands, BordersAllAndTheCheckedSidesFollowTheCell) {
   Act("table_cell_border_none")->trigger();
   Act("table_cell_border_left")->trigger();  // shows the left line again
-  EXPECT_TRUE(SideShown(1, 1, PagedEditor::CellSide::Left));
-  EXPECT_TRUE(SideShown(1, 0, PagedEditor::CellSide::Right));
+  EXPECT_TRUE(SideShown(1, 1, EditorOperations::CellSide::Left));
+  EXPECT_TRUE(SideShown(1, 0, EditorOperations::CellSide::Right));
   CaretIn(1, 1);
   EXPECT_TRUE(Act("table_cell_border_left")->isChecked());
   EXPECT_FALSE(Act("table_cell_border_right")->isChecked());
@@ -241,7 +242,8 @@ TEST_F(TableCommands, BordersAllAndTheCheckedSidesFollowTheCell) {
   EXPECT_TRUE(Act("table_cell_border_right")->isChecked());
   CaretIn(1, 1);
   Act("table_cell_border_all")->trigger();
-  for (auto side : {PagedEditor::CellSide::Top, PagedEditor::CellSide::Right, PagedEditor::CellSide::Bottom})
+  for (auto side :
+       {EditorOperations::CellSide::Top, EditorOperations::CellSide::Right, EditorOperations::CellSide::Bottom})
     EXPECT_TRUE(SideShown(1, 1, side));
 }
 
@@ -276,7 +278,7 @@ TEST_F(TableCommands, RequestsThatCannotBeMetSayWhyAndChangeNothing) {
       {"merge one cell", [](auto* t) { t->Act("table_merge_cells")->trigger(); }},
       {"merge part of a merged cell", [](auto* t) {
          t->SelectCells(0, 0, 1, 1);
-         t->editor->MergeTableCells();
+         t->editor->Operations().MergeTableCells();
          t->editor->Document()->clearUndoRedoStacks();
          t->SelectCells(1, 2, 2, 2);
          QTextCursor cursor = t->editor->TextCursor();
@@ -311,11 +313,11 @@ TEST_F(TableCommands, InsertTableDialogPutsATableAtTheCaretAsOneStep) {
   AnswerCounts(2, 4);
   const QString before = editor->Document()->toHtml();
   Act("table_insert")->trigger();
-  QTextTable* table = editor->CaretTable();
+  QTextTable* table = editor->Operations().CaretTable();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->rows(), 2);
   EXPECT_EQ(table->columns(), 4);
-  EXPECT_TRUE(editor->CellSideShown(PagedEditor::CellSide::Top));
+  EXPECT_TRUE(editor->Operations().CellSideShown(EditorOperations::CellSide::Top));
   EXPECT_TRUE(Act("table_merge_cells")->isEnabled());
   editor->Undo();
   EXPECT_EQ(editor->Document()->toHtml(), before);
@@ -335,8 +337,8 @@ TEST_F(TableCommands, ATableInsertedAtTheEndOfAParagraphGoesBelowItWithoutAnEmpt
   editor->SetTextCursor(cursor);
   editor->Document()->clearUndoRedoStacks();
   const QString before = editor->Document()->toHtml();
-  ASSERT_EQ(editor->InsertTable(1, 2, InsertedTableLook(2, true, true)), QString());
-  QTextTable* table = editor->CaretTable();
+  ASSERT_EQ(editor->Operations().InsertTable(1, 2, InsertedTableLook(2, true, true)), QString());
+  QTextTable* table = editor->Operations().CaretTable();
   ASSERT_NE(table, nullptr);
   const QTextBlock after = editor->Document()->findBlock(table->lastPosition() + 1);
   EXPECT_EQ(after.text(), QStringLiteral("Под ней"));
@@ -348,7 +350,7 @@ TEST_F(TableCommands, ATableInsertedAtTheEndOfAParagraphGoesBelowItWithoutAnEmpt
   // goes on there.
   cursor.movePosition(QTextCursor::End);
   editor->SetTextCursor(cursor);
-  ASSERT_EQ(editor->InsertTable(1, 2, InsertedTableLook(2, true, true)), QString());
+  ASSERT_EQ(editor->Operations().InsertTable(1, 2, InsertedTableLook(2, true, true)), QString());
   EXPECT_EQ(editor->Document()->lastBlock().length(), 1);
   EXPECT_EQ(editor->Document()->lastBlock().previous().text(), QString());  // a cell
 }
@@ -394,7 +396,7 @@ TEST_F(TableCommands, TheSizeGridInsertsTheMarkedTable) {
   editor->SetTextCursor(cursor);
   grid->Mark(4, 5);
   emit grid->chosen(grid->MarkedRows(), grid->MarkedColumns());
-  QTextTable* table = editor->CaretTable();
+  QTextTable* table = editor->Operations().CaretTable();
   ASSERT_NE(table, nullptr);
   EXPECT_NE(table, Table());
   EXPECT_EQ(table->rows(), 4);
@@ -406,7 +408,7 @@ TEST_F(TableCommands, AnAppendedReportTableIsUndoneInOneStepAndANewReportStartsA
     PagedEditor* report = window.ReportEditor();
     PageSetup landscape = report->Page();
     landscape.orientation = QPageLayout::Landscape;
-    report->ChangePageSetup(landscape);
+    report->Operations().ChangePageSetup(landscape);
     RichTable table = d.AddTable(40, 12);
     for (int r = 0; r < 40; ++r)
       for (int c = 0; c < 12; ++c) table.Cell(r, c).Add(QString::number(r * 12 + c), 0);

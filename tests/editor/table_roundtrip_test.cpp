@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "EditorFiles.h"
+#include "EditorOperations.h"
 #include "PagedEditor.h"
 #include "RtfFormat.h"
 #include "TableCells.h"
@@ -23,8 +24,8 @@ QString Name(int row, int column) { return QString(QChar(u'a' + row)) + QString:
 
 // A table of `rows` x `columns` named cells at the caret.
 QTextTable* NamedTable(PagedEditor* editor, int rows, int columns, const QString& prefix) {
-  EXPECT_EQ(editor->InsertTable(rows, columns, InsertedTableLook(columns, true, true)), QString());
-  QTextTable* table = editor->CaretTable();
+  EXPECT_EQ(editor->Operations().InsertTable(rows, columns, InsertedTableLook(columns, true, true)), QString());
+  QTextTable* table = editor->Operations().CaretTable();
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) table->cellAt(r, c).firstCursorPosition().insertText(prefix + Name(r, c));
   return table;
@@ -38,30 +39,30 @@ void BuildTables(PagedEditor* editor) {
   editor->SetTextCursor(cursor);
   QTextTable* outer = NamedTable(editor, 4, 4, QString());
   SelectCells(editor, outer, 0, 0, 0, 3);
-  ASSERT_EQ(editor->MergeTableCells(), QString());
-  editor->SetFillColor(QColor(200, 220, 245));
+  ASSERT_EQ(editor->Operations().MergeTableCells(), QString());
+  editor->Operations().SetFillColor(QColor(200, 220, 245));
   SelectCells(editor, outer, 1, 0, 3, 0);
-  ASSERT_EQ(editor->MergeTableCells(), QString());
-  editor->SetCellContentAlignment(Qt::AlignVCenter);
+  ASSERT_EQ(editor->Operations().MergeTableCells(), QString());
+  editor->Operations().SetCellContentAlignment(Qt::AlignVCenter);
   Caret(editor, outer, 2, 2);
-  ASSERT_EQ(editor->SplitTableCells(1, 2), QString());
+  ASSERT_EQ(editor->Operations().SplitTableCells(1, 2), QString());
   Caret(editor, outer, 3, 4);
-  editor->SetCellSideShown(PagedEditor::CellSide::Right, false);
-  editor->SetCellContentAlignment(Qt::AlignBottom);
+  editor->Operations().SetCellSideShown(EditorOperations::CellSide::Right, false);
+  editor->Operations().SetCellContentAlignment(Qt::AlignBottom);
   Caret(editor, outer, 3, 1);
-  editor->SetCellSideShown(PagedEditor::CellSide::Bottom, false);
-  PagedEditor::TableProperties before = editor->CaretTableProperties();
-  PagedEditor::TableProperties after = before;
+  editor->Operations().SetCellSideShown(EditorOperations::CellSide::Bottom, false);
+  EditorOperations::TableProperties before = editor->Operations().CaretTableProperties();
+  EditorOperations::TableProperties after = before;
   after.cellWidth = 30;
-  ASSERT_EQ(editor->SetTableProperties(before, after), QString());
+  ASSERT_EQ(editor->Operations().SetTableProperties(before, after), QString());
 
   editor->SetTextCursor(outer->cellAt(1, 1).lastCursorPosition());
   QTextTable* inner = NamedTable(editor, 2, 3, QStringLiteral("в"));
   SelectCells(editor, inner, 0, 0, 0, 1);
-  ASSERT_EQ(editor->MergeTableCells(), QString());
-  editor->SetFillColor(QColor(255, 240, 200));
+  ASSERT_EQ(editor->Operations().MergeTableCells(), QString());
+  editor->Operations().SetFillColor(QColor(255, 240, 200));
   Caret(editor, inner, 1, 0);
-  editor->SetCellSidesShown(false);
+  editor->Operations().SetCellSidesShown(false);
   editor->SetTextCursor(inner->cellAt(1, 2).lastCursorPosition());
   NamedTable(editor, 1, 2, QStringLiteral("г"));
 }

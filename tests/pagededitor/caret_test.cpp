@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include "EditorOperations.h"
 #include "PagedEditor.h"
 #include "RichFormats.h"
 
@@ -125,8 +126,8 @@ TEST(CaretTest, UndoTakesBackTypingAWordAtATimeAndCtrlYRedoes) {
 TEST(CaretTest, TabStepsThroughTableCellsAndAddsARowAfterTheLast) {
   PagedEditor editor;
   ShowProse(editor, 1);
-  ASSERT_TRUE(editor.InsertTable(2, 2, TableLook::Report()).isEmpty());
-  QTextTable* table = editor.CaretTable();
+  ASSERT_TRUE(editor.Operations().InsertTable(2, 2, TableLook::Report()).isEmpty());
+  QTextTable* table = editor.Operations().CaretTable();
   ASSERT_NE(table, nullptr);
   QTextCursor(table->cellAt(0, 1).firstCursorPosition()).insertText(QStringLiteral("было"));
   editor.SetTextCursor(table->cellAt(0, 0).firstCursorPosition());

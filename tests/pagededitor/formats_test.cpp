@@ -14,8 +14,9 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include "EditorFiles.h"
 #include "DocumentFormats.h"
+#include "EditorFiles.h"
+#include "EditorOperations.h"
 #include "PagedEditor.h"
 #include "ReportSample.h"
 #include "RichTable.h"
@@ -541,7 +542,7 @@ TEST(ExportTest, OdtLeavesOutTheEmptyParagraphATableStandsOn) {
   cursor.insertBlock();
   editor.Format();
   editor.SetTextCursor(cursor);
-  ASSERT_TRUE(editor.InsertTable(1, 2, TableLook::Report()).isEmpty());
+  ASSERT_TRUE(editor.Operations().InsertTable(1, 2, TableLook::Report()).isEmpty());
   QTextCursor after(editor.Document());
   after.movePosition(QTextCursor::End);
   after.insertText(QStringLiteral("После таблицы"));
@@ -554,7 +555,7 @@ TEST(ExportTest, OdtLeavesOutTheEmptyParagraphATableStandsOn) {
   after.insertBlock(pageBreak);
   editor.Format();
   editor.SetTextCursor(after);
-  ASSERT_TRUE(editor.InsertTable(1, 1, TableLook::Report()).isEmpty());
+  ASSERT_TRUE(editor.Operations().InsertTable(1, 1, TableLook::Report()).isEmpty());
   const auto files = OdtPackageFiles(editor.Document(), PropertiesOf(editor), QStringLiteral("t"));
   EXPECT_EQ(OdtBodySequence(files[1].second),
             (QStringList{QStringLiteral("p:Таблица ниже:"), QStringLiteral("table"),

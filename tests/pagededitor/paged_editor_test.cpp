@@ -18,6 +18,7 @@
 #include <QTextTable>
 
 #include "ClipboardHook.h"
+#include "EditorOperations.h"
 #include "PagedEditor.h"
 #include "ReportSample.h"
 #include "SafeDocument.h"
@@ -236,7 +237,7 @@ TEST(PagedEditorTest, PastedPicturesFitTheTextOfAPage) {
   };
   PagedEditor editor;
   editor.Format();
-  const QSizeF limit = editor.PictureSizeLimit();
+  const QSizeF limit = editor.Operations().PictureSizeLimit();
   // The text's width between the margins, not the sheet's.
   EXPECT_NEAR(limit.width(), editor.Geometry().TextRect(0).width(), 0.5);
   EXPECT_NEAR(limit.height(), editor.Geometry().TextRect(0).height(), 0.5);
@@ -298,8 +299,8 @@ TEST(PagedEditorTest, APictureFileDroppedOnTheTextIsInsertedWhereItFalls) {
   // The picture stands where it fell, no wider than the text, in one undo step.
   ASSERT_EQ(editor.Document()->toPlainText(), QStringLiteral("Пер") + QChar::ObjectReplacementCharacter +
                                                   QStringLiteral("вое слово"));
-  EXPECT_NEAR(editor.PictureRect(3).width(), editor.PictureSizeLimit().width(), 1);
-  EXPECT_NEAR(editor.PictureRect(3).height(), editor.PictureSizeLimit().width() / 2, 1);
+  EXPECT_NEAR(editor.PictureRect(3).width(), editor.Operations().PictureSizeLimit().width(), 1);
+  EXPECT_NEAR(editor.PictureRect(3).height(), editor.Operations().PictureSizeLimit().width() / 2, 1);
   editor.Undo();
   EXPECT_EQ(editor.Document()->toPlainText(), QStringLiteral("Первое слово"));
   // A file that is no picture is dropped as Qt drops it: its address as text.

@@ -1,5 +1,5 @@
 // TdmActions: the editor's commands, created once and connected to the operations of the active
-// paged editor or of the window; the font combos; search and navigation.
+// paged editor; the font combos; search and navigation.
 #include "EditorActions.h"
 
 #include <algorithm>
@@ -34,7 +34,6 @@
 #include "Guard.h"
 #include "PagedEditor.h"
 #include "PlatformIcons.h"
-#include "Redact.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ QIcon GlyphIcon(const QString& glyph, bool overline) {
 
 }  // namespace
 
-TdmActions::TdmActions(TRedact* window) : QObject(window), window_(window) {
+TdmActions::TdmActions(QWidget* window) : QObject(window), window_(window) {
   setObjectName(QStringLiteral("dmActions"));
   CreateFileActions();
   CreateEditActions();
@@ -86,7 +85,21 @@ TdmActions::TdmActions(TRedact* window) : QObject(window), window_(window) {
   CreateInsertActions();
 }
 
-PagedEditor* TdmActions::Active() const { return window_->ActiveEditor; }
+PagedEditor* TdmActions::Active() const { return active_; }
+
+void TdmActions::SetActiveEditor(PagedEditor* editor) {
+  active_ = editor;
+  SyncToCaret();
+}
+
+void TdmActions::SetBrowser(QToolBar* bar, QMenu* browser) {
+  browseBar_ = bar;
+  browser_ = browser;
+}
+
+void TdmActions::FocusText() {
+  if (window_->isVisible() && Active()) Active()->setFocus();
+}
 
 QAction* TdmActions::Make(const char* name, const char* caption, const char* hint,
                           const char* icon, const QKeySequence& key, bool checkable) {
@@ -105,12 +118,9 @@ QAction* TdmActions::Make(const char* name, const char* caption, const char* hin
 }
 
 void TdmActions::OnEditor(QAction* action, std::function<void(PagedEditor*, bool)> operation) {
-  connect(action, &QAction::triggered, this,
-          Guarded(window_, [this, operation = std::move(operation)](bool checked) {
-            PagedEditor* editor = Active();
-            if (!editor) return;
-            operation(editor, checked);
-            SyncToCaret();
+  connect(action, &QAction::triggered, this, Guarded(window_, [this, operation = std::move(operation)](bool checked) {
+            // The commands' states follow the editor's signals, not the command.
+            if (PagedEditor* editor = Active()) operation(editor, checked);
           }));
 }
 
@@ -136,24 +146,13 @@ void TdmActions::CreateFileActions() {
                            "Предварительный просмотр|Показать страницы так, как они будут напечатаны",
                            "document-print-preview");
   File.Exit = Make("mitExit", "Вы&ход", "Выход|Закрыть окно редактора");
-  OnWindow(File.New, [this] { window_->NewDocumentExecute(); });
-  OnWindow(File.Open, [this] { window_->OpenDocumentExecute(); });
-  OnWindow(File.Save, [this] { window_->SaveDocument(window_->ActiveEditor); });
-  OnWindow(File.SaveAs, [this] { window_->SaveDocumentAs(window_->ActiveEditor); });
-  OnWindow(File.Export, [this] { window_->ExportDocument(window_->ActiveEditor); });
-  OnWindow(File.Print, [this] { window_->PrintActive(); });
-  OnWindow(File.PrintPreview, [this] { window_->PreviewActive(); });
-  OnWindow(File.Exit, [this] { window_->mitExitClick(); });
 
   View.ZoomIn = Make("view_zoom_in", "&Крупнее", "Крупнее|Увеличить масштаб", "zoom-in",
                      QKeySequence(Qt::CTRL | Qt::Key_Equal));
   View.ZoomOut = Make("view_zoom_out", "&Мельче", "Мельче|Уменьшить масштаб", "zoom-out",
                       QKeySequence(Qt::CTRL | Qt::Key_Minus));
-  View.ActualSize = Make("view_actual_size", "&Натуральная величина",
-                         "Натуральная величина|Масштаб 100 %", "", QKeySequence(Qt::CTRL | Qt::Key_0));
-  OnWindow(View.ZoomIn, [this] { window_->ZoomActive(1.25); });
-  OnWindow(View.ZoomOut, [this] { window_->ZoomActive(0.8); });
-  OnWindow(View.ActualSize, [this] { window_->ZoomActive(0); });
+  View.ActualSize = Make("view_actual_size", "&Натуральная величина", "Натуральная величина|Масштаб 100 %", "",
+                         QKeySequence(Qt::CTRL | Qt::Key_0));
 }
 
 void TdmActions::CreateEditActions() {
@@ -200,7 +199,8 @@ void TdmActions::CreateEditActions() {
     if (!e->Operations().RemovePageBreak()) Beep();
   });
   connect(Edit.ShowSpecialCharacters, &QAction::toggled, this, Guarded(window_, [this](bool on) {
-            for (PagedEditor* editor : window_->Editors) editor->SetSpecialCharactersShown(on);
+            for (PagedEditor* editor : editors_)
+              if (editor) editor->SetSpecialCharactersShown(on);
           }));
 
   Search.Find = Make("edit_find", "&Найти...", "Найти|Найти текст в документе", "edit-find",
@@ -217,7 +217,6 @@ void TdmActions::CreateEditActions() {
                         "Круголёт|Добавить таблицу круголета в конец документа отчёта",
                         "krugolet-table");
   Table.Krugolet->setEnabled(false);
-  OnWindow(Table.Krugolet, [this] { window_->AppendKrugolet(); });
 }
 
 void TdmActions::CreateFontActions() {
@@ -472,6 +471,11 @@ void TdmActions::AttachEditor(PagedEditor* editor) {
   });
   connect(editor->Document(), &QTextDocument::undoAvailable, this, undoStateChanged);
   connect(editor->Document(), &QTextDocument::redoAvailable, this, undoStateChanged);
+  // A change of formats moves no caret: the checked states follow the document's changes too.
+  connect(editor, &PagedEditor::documentChanged, this, Guarded(window_, [this, editor] {
+            if (editor == Active()) SyncToCaret();
+          }));
+  editors_.push_back(editor);
 }
 
 void TdmActions::SyncToCaret() {
@@ -573,7 +577,7 @@ void TdmActions::cmbFontClick() {
   } else {
     Beep();
   }
-  window_->FocusActiveEditor();
+  FocusText();
 }
 
 void TdmActions::cmbFontSizeClick() {
@@ -589,7 +593,7 @@ void TdmActions::cmbFontSizeClick() {
   } else {
     Beep();
   }
-  window_->FocusActiveEditor();
+  FocusText();
 }
 
 bool TdmActions::ComboShowsCaret(const QComboBox* combo) const {
@@ -785,10 +789,11 @@ void TdmActions::CreateBrowseActions() {
 void TdmActions::SRichViewEdit1VMenuClickButton(VMenuButton button) {
   if (button == VMenuButton::Select) {
     // Just below the top third of the bar, as wide as the bar and a third of its height high.
-    QToolBar* bar = window_->VMenu;
+    QToolBar* bar = browseBar_;
+    if (!bar || !browser_) return;
     const QPoint at = bar->mapToGlobal(QPoint(0, bar->height() / 3));
-    window_->srvtlwndw1->setMinimumWidth(bar->width());
-    window_->srvtlwndw1->popup(at);
+    browser_->setMinimumWidth(bar->width());
+    browser_->popup(at);
     return;
   }
   const bool forward = button == VMenuButton::Down;
@@ -810,7 +815,7 @@ void TdmActions::srvtlwndw1ClickButton(BrowseKind kind) {
     SRichViewEdit1VMenuClickButton(VMenuButton::Down);
     return;
   }
-  window_->FocusActiveEditor();
+  FocusText();
   TFindDialog* dialog = FindDialog();
   dialog->close();
   if (PagedEditor* editor = Active(); editor && editor->TextCursor().hasSelection())
@@ -857,7 +862,7 @@ void TdmActions::AskPageAndGo() {
   TGoToPageDialog dialog(window_, editor->PageCount(), editor->CurrentPage());
   if (RunCommandDialog(&dialog) != QDialog::Accepted) return;
   GoToPage(editor, dialog.Page());
-  window_->FocusActiveEditor();
+  FocusText();
 }
 
 void TdmActions::ShowCaret(PagedEditor* editor, int position) {

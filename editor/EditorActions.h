@@ -1,10 +1,11 @@
 // TdmActions, the editor's command module: it creates every command of the editor window once,
 // as a QAction with a stable snake_case object name, a Russian caption, a shortcut, a hint
 // ("short|long": the tool tip and the status bar's text) and an icon, grouped by capability in
-// typed members. Each action only calls an operation of the active paged editor or of the
-// window; the window lays the actions out in its menus and tool bars. The font combos cmbFont
-// and cmbFontSize live here too; the commands' checked states and the combos follow the caret
-// through exactly two functions, CharFormatChanged and ParagraphChanged.
+// typed members. The editing commands act through the operations of the active editor (which the
+// window hands in); the window connects its own file, print, zoom and "Круголёт" commands and
+// lays every action out in its menus and tool bars. The font combos cmbFont and cmbFontSize
+// live here too. The commands' checked and enabled states follow the active editor's signals
+// (caret, changes of the document, undo and redo steps) through SyncToCaret.
 #pragma once
 
 #include <QKeySequence>
@@ -25,8 +26,12 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QFontComboBox;
+class QMenu;
+class QToolBar;
 class TFindDialog;
-class TRedact;
+
+// The file dialogs the editor window opens; tests replace them.
+enum class FileDialogKind : int { Open, SaveAs, Export, InsertFile, InsertPicture };
 
 struct FileActions {
   QAction* New = nullptr;
@@ -166,8 +171,9 @@ struct BrowseActions {
 class TdmActions : public QObject {
   Q_OBJECT
  public:
-  // Creates the commands; `window` lays them out and owns the editors they act on.
-  explicit TdmActions(TRedact* window);
+  // Creates the commands; `window` lays them out, owns the editors they act on and parents
+  // their dialogs.
+  explicit TdmActions(QWidget* window);
 
   FileActions File;
   EditActions Edit;
@@ -187,6 +193,12 @@ class TdmActions : public QObject {
 
   // Hooks an editor of the window: the caret-following and the typed web addresses.
   void AttachEditor(PagedEditor* editor);
+  // The editor the commands act on (null: none); the commands' states follow it.
+  void SetActiveEditor(PagedEditor* editor);
+  // Asks for a document (InsertFile) or a picture (InsertPicture) to insert; "" when cancelled.
+  std::function<QString(FileDialogKind)> ChooseFileToInsert;
+  // The vertical menu's bar and the object browser its "Select" button opens.
+  void SetBrowser(QToolBar* bar, QMenu* browser);
 
   // ---- Following the caret ----
   // Reads the active editor's caret and runs the two functions below.
@@ -242,9 +254,11 @@ class TdmActions : public QObject {
   // A new action; `hint` is "short|long" (either part may be missing).
   QAction* Make(const char* name, const char* caption, const char* hint, const char* icon = "",
                 const QKeySequence& key = {}, bool checkable = false);
-  // Connects `action` to `operation` on the active editor, then follows the caret.
+  // Connects `action` to `operation` on the active editor.
   void OnEditor(QAction* action, std::function<void(PagedEditor*, bool checked)> operation);
   void OnWindow(QAction* action, std::function<void()> handler);
+  // Gives the keyboard back to the active editor's text when the window is shown.
+  void FocusText();
   void CreateFileActions();
   void CreateEditActions();
   void CreateFontActions();
@@ -280,7 +294,11 @@ class TdmActions : public QObject {
   void Beep();
   void ShowCaret(PagedEditor* editor, int position);
 
-  TRedact* window_ = nullptr;
+  QWidget* window_ = nullptr;
+  QPointer<PagedEditor> active_;
+  std::vector<QPointer<PagedEditor>> editors_;  // every attached editor, for view settings
+  QPointer<QToolBar> browseBar_;
+  QPointer<QMenu> browser_;
   QPointer<TFindDialog> find_;
   bool leavingCombo_ = false;  // focus is leaving a font combo
 };

@@ -9,7 +9,6 @@
 #include "EditorOperations.h"
 #include "FormatDialogs.h"
 #include "PagedEditor.h"
-#include "Redact.h"
 
 void TdmActions::CreateDialogActions() {
   Font.FontStandard = Make("format_font_standard", "&Шрифт... (Standard)",

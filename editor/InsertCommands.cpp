@@ -11,7 +11,6 @@
 #include "InsertDialogs.h"
 #include "PagedEditor.h"
 #include "PictureFiles.h"
-#include "Redact.h"
 
 void TdmActions::CreateInsertActions() {
   Insert.File = Make("insert_file", "&Файл...",
@@ -40,7 +39,7 @@ void TdmActions::CreateInsertActions() {
 
 void TdmActions::InsertFileExecute(PagedEditor* editor) {
   if (editor->IsReadOnly()) return;
-  const QString path = window_->ChooseFileToInsert(FileDialogKind::InsertFile);
+  const QString path = ChooseFileToInsert ? ChooseFileToInsert(FileDialogKind::InsertFile) : QString();
   if (path.isEmpty()) return;
   try {
     InsertFileIntoEditor(editor, path);
@@ -51,7 +50,7 @@ void TdmActions::InsertFileExecute(PagedEditor* editor) {
 
 void TdmActions::InsertPictureExecute(PagedEditor* editor) {
   if (editor->IsReadOnly()) return;
-  const QString path = window_->ChooseFileToInsert(FileDialogKind::InsertPicture);
+  const QString path = ChooseFileToInsert ? ChooseFileToInsert(FileDialogKind::InsertPicture) : QString();
   if (path.isEmpty()) return;
   QString error;
   const QImage image = ReadPictureFile(path, &error);

@@ -180,6 +180,7 @@ TRedact::TRedact(QWidget* mainWindow)
   // The command module and the page side exist before the first editor, which they hook.
   Commands = new TdmActions(this);
   Pages = new TRedactPages(this);
+  ConnectWindowCommands();
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -368,6 +369,38 @@ void TRedact::LayOutNavigation() {
   srvtlwndw1->setObjectName(QStringLiteral("srvtlwndw1"));
   srvtlwndw1->setToolTipsVisible(true);
   for (QAction* kind : browse.Kinds) srvtlwndw1->addAction(kind);
+  Commands->SetBrowser(VMenu, srvtlwndw1);
+}
+
+void TRedact::ConnectWindowCommands() {
+  const auto on = [this](QAction* action, std::function<void()> handler) {
+    connect(action, &QAction::triggered, this, Guarded(this, std::move(handler)));
+  };
+  const FileActions& file = Commands->File;
+  on(file.New, [this] { NewDocumentExecute(); });
+  on(file.Open, [this] { OpenDocumentExecute(); });
+  on(file.Save, [this] { SaveDocument(ActiveEditor); });
+  on(file.SaveAs, [this] { SaveDocumentAs(ActiveEditor); });
+  on(file.Export, [this] { ExportDocument(ActiveEditor); });
+  on(file.Print, [this] { PrintActive(); });
+  on(file.PrintPreview, [this] { PreviewActive(); });
+  on(file.Exit, [this] { mitExitClick(); });
+  on(Commands->View.ZoomIn, [this] { ZoomActive(1.25); });
+  on(Commands->View.ZoomOut, [this] { ZoomActive(0.8); });
+  on(Commands->View.ActualSize, [this] { ZoomActive(0); });
+  on(Commands->Table.Krugolet, [this] { AppendKrugolet(); });
+  Commands->ChooseFileToInsert = [this](FileDialogKind kind) { return ChooseFileToInsert(kind); };
+  Pages->FileNameOf = [this](const PagedEditor* editor) {
+    const DocumentRecord* record = DocumentOf(editor->Document());
+    return record ? record->fileName : QString();
+  };
+  connect(Pages, &TRedactPages::pageStateShown, this,
+          Guarded(this, [this](PagedEditor* editor) { RefreshTabImage(editor); }));
+}
+
+void TRedact::ShowActiveEditor() {
+  Pages->SetActiveEditor(ActiveEditor);
+  Commands->SetActiveEditor(ActiveEditor);
 }
 
 void TRedact::LayOutTableMenu(QMenu* menu) {
@@ -403,15 +436,10 @@ void TRedact::LayOutInsertButtons(QToolBar* bar) {
             popup->close();
             if (!ActiveEditor) return;
             ActiveEditor->Operations().InsertTable(rows, columns, InsertedTableLook(columns, true, true));
-            Commands->SyncToCaret();
             FocusActiveEditor();
           }));
   bar->addWidget(button)->setObjectName(QStringLiteral("btnInsertTable"));
   bar->addAction(Commands->Insert.Hyperlink);
-}
-
-void TRedact::pmFakeDropDownPopup() {
-  if (auto* button = findChild<QToolButton*>(QStringLiteral("btnInsertTable"))) button->showMenu();
 }
 
 QWidget* TRedact::LayOutDocumentArea(QWidget* parent) {
@@ -820,8 +848,7 @@ void TRedact::SwitchToTab(int index) {
   else
     printTitle_.clear();
   ShowStatusOf(ActiveEditor);
-  Pages->TabSwitched();
-  Commands->SyncToCaret();
+  ShowActiveEditor();
   RefreshTabImage(ActiveEditor);
   FocusActiveEditor();
 }
@@ -840,7 +867,10 @@ void TRedact::DropEditor(int index) {
   records_.erase(std::remove_if(records_.begin(), records_.end(),
                                 [editor](const DocumentRecord& r) { return r.editor == editor; }),
                  records_.end());
-  if (editor == ActiveEditor) ActiveEditor = nullptr;
+  if (editor == ActiveEditor) {
+    ActiveEditor = nullptr;
+    ShowActiveEditor();
+  }
   if (editor == SRichViewEdit1) SRichViewEdit1 = nullptr;
   stack_->removeWidget(editor);
   Editors.erase(Editors.begin() + index);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DocumentFormats.h"
+#include "EditorActions.h"
 #include "PagedEditor.h"
 
 class RichDocument;
@@ -21,7 +22,6 @@ class QStackedWidget;
 class QTabBar;
 class QToolBar;
 class TRedactPages;
-class TdmActions;
 
 // What the window knows of each editor's file: the save command's document record.
 struct DocumentRecord {
@@ -30,9 +30,6 @@ struct DocumentRecord {
   DocumentFormat format = DocumentFormat::Native;
   bool plainTextAgreed = false;  // the user agreed once to save its formatting away as text
 };
-
-// The file dialogs the window opens; tests replace them.
-enum class FileDialogKind : int { Open, SaveAs, Export, InsertFile, InsertPicture };
 
 class TRedact : public QMainWindow {
   Q_OBJECT
@@ -147,11 +144,13 @@ class TRedact : public QMainWindow {
   void LayOutMenus();
   void LayOutToolBars();
   void LayOutNavigation();
-  // The table menu, and the insert buttons of the "Main" tool bar with the table size grid
-  // (RedactTables.cpp).
+  // The commands of the window itself: files, printing, zoom and "Круголёт".
+  void ConnectWindowCommands();
+  // Hands the active editor to the command module and the page side.
+  void ShowActiveEditor();
+  // The table menu, and the insert buttons of the "Main" tool bar with the table size grid.
   void LayOutTableMenu(QMenu* menu);
   void LayOutInsertButtons(QToolBar* bar);
-  void pmFakeDropDownPopup();
   // The document area: the rulers above and left of the stacked documents.
   QWidget* LayOutDocumentArea(QWidget* parent);
   QList<QAction*> ContextActions(PagedEditor* editor) const;

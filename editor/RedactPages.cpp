@@ -1,27 +1,31 @@
 // The page side of the editor window: layouts, zoom, paper formats, units, page setup, printing.
 #include "RedactPages.h"
 
+#include <QMainWindow>
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QListWidget>
-#include <QPainter>
-#include <QTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 
-#include "Guard.h"
-#include "PageRulers.h"
 #include "DialogAnswers.h"
-#include "PlatformIcons.h"
-#include "Redact.h"
-#include "PagePropertiesDialog.h"
+#include "Guard.h"
 #include "PagePrinting.h"
+#include "PagePropertiesDialog.h"
+#include "PageRulers.h"
+#include "PlatformIcons.h"
 
 namespace {
 
@@ -78,19 +82,22 @@ double ReadMargin(const QLineEdit* field) {
 
 }  // namespace
 
-TRedactPages::TRedactPages(TRedact* window) : QObject(window), window_(window) {
+TRedactPages::TRedactPages(QMainWindow* window) : QObject(window), window_(window) {
   BuildControls();
   BuildThumbnailPane();
   BuildRulers();
   ShowThumbnails(false);
-  for (PagedEditor* editor : window_->Editors) AttachEditor(editor);
-  TabSwitched();
 }
 
 QString TRedactPages::PageWidthText() { return QStringLiteral("По ширине"); }
 QString TRedactPages::FullPageText() { return QStringLiteral("Cтраница целиком"); }
 
-PagedEditor* TRedactPages::Active() const { return window_->ActiveEditor; }
+PagedEditor* TRedactPages::Active() const { return active_; }
+
+void TRedactPages::SetActiveEditor(PagedEditor* editor) {
+  active_ = editor;
+  TabSwitched();
+}
 
 void TRedactPages::BuildControls() {
   auto guarded = [this](auto body) { return Guarded(window_, body); };
@@ -152,6 +159,7 @@ void TRedactPages::BuildControls() {
 }
 
 void TRedactPages::AttachEditor(PagedEditor* editor) {
+  editors_.push_back(editor);
   if (PagedEditor* active = Active(); active && active != editor) {
     editor->SetUnits(active->Units());
     editor->SetView(active->View());
@@ -288,14 +296,17 @@ void TRedactPages::ListFormatChange() {
 void TRedactPages::ListUnitsChange() {
   const int index = ListUnits->currentIndex();
   const MeasureUnit unit = index >= 0 && index <= 5 ? MeasureUnit(index) : MeasureUnit::Inches;
-  for (PagedEditor* editor : window_->Editors) editor->SetUnits(unit);
+  for (PagedEditor* editor : editors_)
+    if (editor) editor->SetUnits(unit);
   UpdateRulers();
 }
 
 void TRedactPages::RVAControlPanel1MarginsChanged(QTextDocument* document) {
-  const int index = window_->EditorIndexOf(document);
-  if (index < 0) return;
-  PagedEditor* editor = window_->Editors[index];
+  const auto found = std::find_if(editors_.begin(), editors_.end(), [document](const QPointer<PagedEditor>& e) {
+    return e && e->Document() == document;
+  });
+  if (found == editors_.end()) return;
+  PagedEditor* editor = *found;
   const bool modified = editor->IsModified();
   if (editor == Active()) {
     ShowZoom(editor);
@@ -306,7 +317,7 @@ void TRedactPages::RVAControlPanel1MarginsChanged(QTextDocument* document) {
     UpdateRulers();
   }
   editor->SetModified(modified);
-  window_->RefreshTabImage(editor);
+  emit pageStateShown(editor);
 }
 
 void TRedactPages::ShowZoom(const PagedEditor* editor) {
@@ -366,9 +377,8 @@ void TRedactPages::mitPageSetupClick() {
 // Printing and preview
 
 QString TRedactPages::PrintTitle() const {
-  const DocumentRecord* record =
-      Active() ? window_->DocumentOf(Active()->Document()) : nullptr;
-  if (record && !record->fileName.isEmpty()) return QFileInfo(record->fileName).fileName();
+  const QString fileName = Active() && FileNameOf ? FileNameOf(Active()) : QString();
+  if (!fileName.isEmpty()) return QFileInfo(fileName).fileName();
   return QStringLiteral("Новый");
 }
 

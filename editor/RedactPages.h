@@ -1,11 +1,13 @@
 // The page side of the editor window: the three layouts of the horizontal menu, the zoom, format
 // and units lists, the page setup dialog, printing, quick printing and the preview toggle. Every
-// operation acts on the window's active editor, except the units list, which sets every editor.
-// Its actions, lists and rulers are laid out by the window.
+// operation acts on the active editor the window hands in, except the units list, which sets
+// every attached editor. Its actions, lists and rulers are laid out by the window.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
+#include <vector>
 
 #include "PagedEditor.h"
 
@@ -13,6 +15,7 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QDockWidget;
+class QMainWindow;
 class QListWidget;
 class QTimer;
 class PageRuler;
@@ -20,12 +23,12 @@ class QPrinter;
 class QTextDocument;
 class QToolBar;
 class TFPageProperty;
-class TRedact;
 
 class TRedactPages : public QObject {
   Q_OBJECT
  public:
-  explicit TRedactPages(TRedact* window);
+  // `window` holds the thumbnail pane and parents the dialogs.
+  explicit TRedactPages(QMainWindow* window);
 
   // The zoom the layouts "Normal" and "Break Pages" return to; shared by all tabs for the run.
   static inline ZoomMode SavedZoomMode = ZoomMode::FullPage;
@@ -48,9 +51,14 @@ class TRedactPages : public QObject {
   PageRuler* SclRVRuler1 = nullptr;
   PageRuler* SclRVRuler2 = nullptr;
 
-  // Called by the window for every editor it creates and after every tab switch.
+  // Called by the window for every editor it creates.
   void AttachEditor(PagedEditor* editor);
+  // The editor the page side shows and acts on (null: none).
+  void SetActiveEditor(PagedEditor* editor);
+  // Shows the active editor's state in the lists, rulers and buttons.
   void TabSwitched();
+  // The file name a printout of `editor` is titled by; empty for a document without a file.
+  std::function<QString(const PagedEditor*)> FileNameOf;
 
   void SRichViewEdit1HMenuClickButton(QAction* button);
   static void NormalLayout(PagedEditor* editor);
@@ -73,6 +81,10 @@ class TRedactPages : public QObject {
   static QString PageWidthText();
   static QString FullPageText();
 
+ signals:
+  // `editor`'s page setup was shown after a change: its tab may show another state.
+  void pageStateShown(PagedEditor* editor);
+
  private:
   void BuildControls();
   PagedEditor* Active() const;
@@ -87,7 +99,9 @@ class TRedactPages : public QObject {
   void UpdateRulers();
   void RefreshThumbnails();
 
-  TRedact* window_;
+  QMainWindow* window_;
+  QPointer<PagedEditor> active_;
+  std::vector<QPointer<PagedEditor>> editors_;
   QAction* layoutButtons_[3] = {};
   QActionGroup* layoutGroup_ = nullptr;
   QListWidget* thumbnails_ = nullptr;

@@ -10,7 +10,6 @@
 #include "EditorOperations.h"
 #include "Guard.h"
 #include "PagedEditor.h"
-#include "Redact.h"
 #include "TableDialogs.h"
 
 std::vector<QAction*> TableActions::InTable() const {
@@ -68,7 +67,8 @@ void TdmActions::CreateTableActions() {
   OnEditor(t.DeleteTable, [](PagedEditor* e, bool) { e->Operations().DeleteTable(); });
   OnEditor(t.SplitCells, [this](PagedEditor* e, bool) { SplitCellsExecute(e); });
   connect(t.GridLines, &QAction::toggled, this, Guarded(window_, [this](bool on) {
-            for (PagedEditor* editor : window_->Editors) editor->SetGridLinesShown(on);
+            for (PagedEditor* editor : editors_)
+              if (editor) editor->SetGridLinesShown(on);
           }));
 }
 

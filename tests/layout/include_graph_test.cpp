@@ -128,12 +128,9 @@ TEST(SourceLayout, NoCycleBetweenTheModulesOfAFolder) {
       if (home == homes.end() || home->second != file.folder || target == file.module) continue;
       edges[file.folder][file.module].insert(target);
     }
-  // The editor window and its command module still know each other; they are next to be untangled.
-  const std::set<std::string> knotted = {"editor"};
-  for (const std::string& folder : kFolders)
-    if (!knotted.count(folder)) {
-      EXPECT_EQ(Joined(FindCycle(edges[folder])), "") << "in " << folder << "/";
-    }
+  for (const std::string& folder : kFolders) {
+    EXPECT_EQ(Joined(FindCycle(edges[folder])), "") << "in " << folder << "/";
+  }
 }
 
 // The README's layout table is where a newcomer looks first: it names every folder of the build,

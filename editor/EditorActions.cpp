@@ -562,6 +562,8 @@ void TdmActions::Beep() {
 void TdmActions::cmbFontClick() {
   // Leaving the combo unchanged changes nothing (Qt activates an item when its text is left).
   if (UpdatingCombos || (leavingCombo_ && ComboShowsCaret(cmbFont))) return;
+  // Focus leaving the combo goes where the user sent it; a choice in it returns to the text.
+  const bool leaving = leavingCombo_;
   const QString name =
       cmbFont->currentIndex() >= 0 && cmbFont->currentText() == cmbFont->itemText(cmbFont->currentIndex())
           ? cmbFont->itemText(cmbFont->currentIndex())
@@ -576,12 +578,14 @@ void TdmActions::cmbFontClick() {
     SyncToCaret();
   } else {
     Beep();
+    if (leaving) SyncToCaret();  // the unknown name gives way to the caret's font
   }
-  FocusText();
+  if (!leaving) FocusText();
 }
 
 void TdmActions::cmbFontSizeClick() {
   if (UpdatingCombos || (leavingCombo_ && ComboShowsCaret(cmbFontSize))) return;
+  const bool leaving = leavingCombo_;
   const QString text = cmbFontSize->currentText().trimmed();
   if (text.isEmpty()) return;
   bool ok = false;
@@ -591,9 +595,19 @@ void TdmActions::cmbFontSizeClick() {
     if (PagedEditor* editor = Active()) editor->Operations().SetFontSize(size);
     SyncToCaret();
   } else {
+    // A size that is no number is refused where it was typed: the box keeps the keyboard, its
+    // text selected for typing over; left for another control, it shows the caret's size again
+    // and the focus stays where the user sent it.
     Beep();
+    if (leaving) {
+      SyncToCaret();
+    } else {
+      cmbFontSize->setFocus();
+      cmbFontSize->lineEdit()->selectAll();
+    }
+    return;
   }
-  FocusText();
+  if (!leaving) FocusText();
 }
 
 bool TdmActions::ComboShowsCaret(const QComboBox* combo) const {
@@ -615,6 +629,7 @@ void TdmActions::ComboFocusChanged(QWidget* old, QWidget* now) {
   // Qt's combo has run its own activation by now when the text named an item; a text it did not
   // take (a size of no item, a name typed in another case) is applied, or refused, here.
   if (!UpdatingCombos && Active()) {
+    leavingCombo_ = true;
     if (inside(cmbFont, old) && !inside(cmbFont, now) && !ComboShowsCaret(cmbFont)) cmbFontClick();
     if (inside(cmbFontSize, old) && !inside(cmbFontSize, now) && !ComboShowsCaret(cmbFontSize))
       cmbFontSizeClick();

@@ -94,6 +94,10 @@ QString TRedactPages::FullPageText() { return QStringLiteral("Cтраница ц
 
 PagedEditor* TRedactPages::Active() const { return active_; }
 
+void TRedactPages::FocusText() {
+  if (window_->isVisible() && Active()) Active()->setFocus();
+}
+
 void TRedactPages::SetActiveEditor(PagedEditor* editor) {
   active_ = editor;
   TabSwitched();
@@ -135,9 +139,20 @@ void TRedactPages::BuildControls() {
                        QStringLiteral("пики"), QStringLiteral("пикселы"), QStringLiteral("точки")});
   ListUnits->setCurrentIndex(1);
   ListUnits->setToolTip(QStringLiteral("Единицы измерения"));
-  connect(ListZoom, &QComboBox::activated, this, guarded([this] { ListZoomChange(); }));
-  connect(ListFormat, &QComboBox::activated, this, guarded([this] { ListFormatChange(); }));
-  connect(ListUnits, &QComboBox::activated, this, guarded([this] { ListUnitsChange(); }));
+  // After a choice the keyboard goes back to the text, as in every word processor: keys typed
+  // next must not change the list.
+  connect(ListZoom, &QComboBox::activated, this, guarded([this] {
+            ListZoomChange();
+            FocusText();
+          }));
+  connect(ListFormat, &QComboBox::activated, this, guarded([this] {
+            ListFormatChange();
+            FocusText();
+          }));
+  connect(ListUnits, &QComboBox::activated, this, guarded([this] {
+            ListUnitsChange();
+            FocusText();
+          }));
 
   mitPageSetup = new QAction(QStringLiteral("П&араметры страницы..."), window_);
   mitPageSetup->setObjectName(QStringLiteral("mitPageSetup"));

@@ -88,6 +88,7 @@ class TRedactPages : public QObject {
  private:
   void BuildControls();
   PagedEditor* Active() const;
+  void FocusText();
   void QuickPrint(QPrinter* printer);
   bool PrintTo(PagedEditor* editor, QPrinter* printer);
   QString PrintTitle() const;

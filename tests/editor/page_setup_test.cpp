@@ -5,9 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QListWidget>
 #include <QFile>
+#include <QFontComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -169,6 +170,57 @@ TEST_F(PagesFixture, ZoomListSetsPercentAndFitsAndSynchronisationShowsThem) {
   const QRectF sheetOnScreen = Active()->mapFromScene(Active()->PageRect(0)).boundingRect();
   EXPECT_LE(sheetOnScreen.height(), Active()->viewport()->height() + 1);
   EXPECT_GT(sheetOnScreen.height(), Active()->viewport()->height() * 0.8);
+}
+
+// After a choice in a tool bar list the keys go to the text again (they changed the zoom, the
+// paper or the font before); a size typed wrong is refused in its box, and leaving the box for
+// another control leaves the focus there.
+TEST_F(PagesFixture, AChoiceInAToolBarListGivesTheKeyboardBackToTheText) {
+  TdmActions* commands = window->Commands;
+  auto textHasFocus = [this] {
+    QWidget* focus = window->focusWidget();
+    return focus && (focus == Active() || Active()->isAncestorOf(focus));
+  };
+  const QString otherFont = commands->cmbFont->itemText(commands->cmbFont->count() - 1);
+  const struct {
+    const char* name;
+    QComboBox* list;
+    QString text;
+  } cases[] = {
+      {"zoom", pages->ListZoom, QStringLiteral("50")},
+      {"format", pages->ListFormat, QStringLiteral("A5")},
+      {"units", pages->ListUnits, pages->ListUnits->itemText(2)},
+      {"font", commands->cmbFont, otherFont},
+      {"size", commands->cmbFontSize, QStringLiteral("14")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.list->setFocus();
+    ASSERT_FALSE(textHasFocus());
+    Choose(c.list, c.text);
+    EXPECT_TRUE(textHasFocus());
+  }
+
+  // A size that is no number, then a click in the font box.
+  QTextCursor cursor = Active()->TextCursor();
+  cursor.movePosition(QTextCursor::Start);
+  cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+  Active()->SetTextCursor(cursor);
+  QApplication::processEvents();  // the lists follow the caret
+  const QString sizeBefore = commands->cmbFontSize->currentText();
+  const QString text = Active()->Document()->toPlainText();
+  commands->cmbFontSize->setFocus();
+  commands->cmbFontSize->setEditText(QStringLiteral("abc"));
+  commands->cmbFont->setFocus();
+  commands->ComboFocusChanged(commands->cmbFontSize->lineEdit(), commands->cmbFont->lineEdit());
+  EXPECT_FALSE(textHasFocus());
+  EXPECT_EQ(commands->cmbFontSize->currentText(), sizeBefore);
+  EXPECT_EQ(Active()->Document()->toPlainText(), text);
+  // Enter on a bad size keeps the keyboard in the box.
+  commands->cmbFontSize->setFocus();
+  commands->cmbFontSize->setEditText(QStringLiteral("abc"));
+  commands->cmbFontSizeClick();
+  EXPECT_FALSE(textHasFocus());
 }
 
 TEST_F(PagesFixture, FormatListAndLayoutsSetThePaper) {

@@ -24,6 +24,9 @@ using namespace rtf;
 
 constexpr int kEdgeTolerance = 15;   // twips: cell edges this close are one edge
 constexpr int kDefaultCellWidth = 1440;
+// twips: a narrower cell is widened to this, so that its text keeps a column of its own and room
+// for a letter (cells 10 twips wide fell together into one column and all but one lost their text)
+constexpr int kMinCellWidth = 180;
 constexpr int kListHang = 360;
 
 // One cell placed on the table's grid.
@@ -163,7 +166,7 @@ class Builder {
     for (size_t i = 0; i < row.cells.size(); ++i) {
       int right = i < row.def.cells.size() ? row.def.cells[i].right
                                            : edges.back() + kDefaultCellWidth;
-      edges.push_back(std::max(right, edges.back() + 1));
+      edges.push_back(std::max(right, edges.back() + kMinCellWidth));
     }
     return edges;
   }

@@ -603,3 +603,28 @@ TEST(PictureSafetyTest, AllPicturesOfADocumentShareOneMemoryBudget) {
     }
   }
 }
+
+// RTF cells narrower than a letter (10 twips) keep their text, each in a column of its own.
+TEST(RtfSafetyTest, CellsTooNarrowForTheirTextKeepIt) {
+  const QByteArray rtf =
+      "{\\rtf1\\ansi\\deff0 {\\fonttbl{\\f0 Arial;}}\\trowd\\cellx10\\cellx20\\cellx30 "
+      "\\intbl Alpha\\cell Beta\\cell Gamma\\cell\\row\\trowd\\cellx10\\cellx20\\cellx30 "
+      "\\intbl 1\\cell 2\\cell 3\\cell\\row\\pard After\\par}";
+  SafeTextDocument document;
+  DocumentProperties properties;
+  ReadRtf(rtf, &document, &properties);
+  QTextTable* table = nullptr;
+  for (QTextFrame* frame : document.rootFrame()->childFrames())
+    if ((table = qobject_cast<QTextTable*>(frame))) break;
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->columns(), 3);
+  ASSERT_EQ(table->rows(), 2);
+  const char* texts[2][3] = {{"Alpha", "Beta", "Gamma"}, {"1", "2", "3"}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const QTextTableCell cell = table->cellAt(r, c);
+      QTextCursor cursor = cell.firstCursorPosition();
+      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      EXPECT_EQ(cursor.selectedText(), QString::fromUtf8(texts[r][c])) << r << " " << c;
+    }
+}

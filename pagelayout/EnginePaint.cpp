@@ -164,26 +164,13 @@ void DrawBoxBorder(QPainter* painter, const QTextDocument* document, const QRect
 bool VerticalEdge(Edge edge) { return edge == Edge::Left || edge == Edge::Right; }
 bool SameAxis(Edge a, Edge b) { return VerticalEdge(a) == VerticalEdge(b); }
 
-QTextTableCell NeighbourCell(QTextTable* table, const QTextTableCell& cell, Edge edge) {
-  int row = cell.row(), column = cell.column();
+bool SharesAxis(const CellPlace& cell, Edge edge, const CellPlace& other, Edge otherEdge) {
   switch (edge) {
-    case Edge::Left: --column; break;
-    case Edge::Right: column += cell.columnSpan(); break;
-    case Edge::Top: --row; break;
-    case Edge::Bottom: row += cell.rowSpan(); break;
-  }
-  if (row < 0 || column < 0 || row >= table->rows() || column >= table->columns()) return {};
-  return table->cellAt(row, column);
-}
-
-bool SharesAxis(const QTextTableCell& cell, Edge edge, const QTextTableCell& other, Edge otherEdge) {
-  switch (edge) {
-    case Edge::Top: return cell.row() == other.row() + (otherEdge == Edge::Bottom ? other.rowSpan() : 0);
-    case Edge::Bottom:
-      return cell.row() + cell.rowSpan() == other.row() + (otherEdge == Edge::Top ? 0 : other.rowSpan());
-    case Edge::Left: return cell.column() == other.column() + (otherEdge == Edge::Right ? other.columnSpan() : 0);
+    case Edge::Top: return cell.row == other.row + (otherEdge == Edge::Bottom ? other.rowSpan : 0);
+    case Edge::Bottom: return cell.row + cell.rowSpan == other.row + (otherEdge == Edge::Top ? 0 : other.rowSpan);
+    case Edge::Left: return cell.column == other.column + (otherEdge == Edge::Right ? other.columnSpan : 0);
     case Edge::Right:
-      return cell.column() + cell.columnSpan() == other.column() + (otherEdge == Edge::Left ? 0 : other.columnSpan());
+      return cell.column + cell.columnSpan == other.column + (otherEdge == Edge::Left ? 0 : other.columnSpan);
   }
   return false;
 }
@@ -194,8 +181,8 @@ class TableEdges {
  public:
   TableEdges(QTextTable* table, const TableBox* box, double scale) : table_(table), box_(box), scale_(scale) {}
 
-  void DrawCell(QPainter* painter, const QTextTableCell& cell, const QRectF& rect, Edge edge, int headerRow,
-                bool adjustTop, bool adjustBottom, bool ignoreAbove) const {
+  void DrawCell(QPainter* painter, const CellPlace& cell, const QRectF& rect, Edge edge, int headerRow, bool adjustTop,
+                bool adjustBottom, bool ignoreAbove) const {
     const EdgeData data = AxisEdge(table_, box_, cell, edge);
     if (data.width == 0) return;
     const QTextTableCellFormat format = table_->cellAt(data.row, data.column).format().toTableCellFormat();
@@ -226,7 +213,7 @@ class TableEdges {
     }
     if (style == QTextFrameFormat::BorderStyle_None) return;
     if (brush.style() == Qt::NoBrush) brush = Qt::black;
-    const QTextTableCell cellOrHeader = headerRow != -1 ? table_->cellAt(headerRow, cell.column()) : cell;
+    const CellPlace cellOrHeader = headerRow != -1 ? PlaceAt(table_, box_, headerRow, cell.column) : cell;
     QPointF p1, p2;
     double across = 0, down = 0;
     switch (edge) {
@@ -271,18 +258,18 @@ class TableEdges {
 
  private:
   // How far an edge's end moves so that the edges meeting there do not overlap.
-  double Anchor(const QTextTableCell& cell, const EdgeData& data, Edge orthogonal, bool couldContinue,
+  double Anchor(const CellPlace& cell, const EdgeData& data, Edge orthogonal, bool couldContinue,
                 bool ignoreAbove) const {
     EdgeData competing, widestOrthogonal;
     Check(cell, orthogonal, data, false, &competing, &widestOrthogonal);
     if (box_->collapse) {
       if (!VerticalEdge(data.edge) || !ignoreAbove) {
-        const QTextTableCell other = NeighbourCell(table_, cell, orthogonal);
-        if (other.isValid()) Check(other, data.edge, data, couldContinue, &competing, nullptr);
+        const CellPlace other = NeighbourPlace(table_, box_, cell, orthogonal);
+        if (other.Valid()) Check(other, data.edge, data, couldContinue, &competing, nullptr);
       }
       if (data.edge != Edge::Top || !ignoreAbove) {
-        const QTextTableCell other = NeighbourCell(table_, cell, data.edge);
-        if (other.isValid() && SharesAxis(cell, orthogonal, other, orthogonal))
+        const CellPlace other = NeighbourPlace(table_, box_, cell, data.edge);
+        if (other.Valid() && SharesAxis(cell, orthogonal, other, orthogonal))
           Check(other, orthogonal, data, false, &competing, &widestOrthogonal);
       }
     }
@@ -294,8 +281,8 @@ class TableEdges {
     return wins ? 0 : widestOrthogonal.width * scale_;
   }
 
-  void Check(const QTextTableCell& cell, Edge competingEdge, const EdgeData& data, bool couldContinue,
-             EdgeData* competing, EdgeData* widestOrthogonal) const {
+  void Check(const CellPlace& cell, Edge competingEdge, const EdgeData& data, bool couldContinue, EdgeData* competing,
+             EdgeData* widestOrthogonal) const {
     const EdgeData other = AxisEdge(table_, box_, cell, competingEdge);
     if (data < other) {
       *competing = other;
@@ -574,15 +561,16 @@ class EngineDraw {
       row = std::upper_bound(box->rowY.begin(), box->rowY.end(), Fx::Real(context_.clip.bottom() - at.y()));
       if (row != box->rowY.end()) lastRow = int(row - box->rowY.begin()) + 1;
     }
-    for (int c = 0; c < columns; ++c) firstRow = std::min(firstRow, table->cellAt(firstRow, c).row());
+    for (int c = 0; c < columns; ++c) firstRow = std::min(firstRow, PlaceAt(table, box, firstRow, c).row);
     for (int r = firstRow; r < std::min(lastRow, rows); ++r)
       for (int c = 0; c < columns; ++c) CellAt(table, box, r, c, at, selected, cursorBlock, cursorOffset);
   }
 
   void CellAt(QTextTable* table, const TableBox* box, int r, int c, const QPointF& shift,
               const std::vector<std::array<int, 4>>& selected, QTextBlock* cursorBlock, QPointF* cursorOffset) {
+    const CellPlace place = PlaceAt(table, box, r, c);
+    if (place.row != r || place.column != c) return;
     const QTextTableCell cell = table->cellAt(r, c);
-    if (cell.row() != r || cell.column() != c) return;
     Context context = context_;
     for (size_t i = 0; i < selected.size(); ++i) {
       const auto& [rowStart, columnStart, rowCount, columnCount] = selected[i];
@@ -598,32 +586,32 @@ class EngineDraw {
       }
       context.selections[int(i)].format.clearProperty(QTextFormat::FullWidthSelection);
     }
-    QRectF rect = Rect(box, cell).translated(shift);
+    QRectF rect = Rect(box, place).translated(shift);
     if (context.clip.isValid()) {
       QRectF reach = rect;
       if (box->collapse) {
         reach.adjust(
-            -AxisEdge(table, box, cell, Edge::Left).width / 2, -AxisEdge(table, box, cell, Edge::Top).width / 2,
-            AxisEdge(table, box, cell, Edge::Right).width / 2, AxisEdge(table, box, cell, Edge::Bottom).width / 2);
+            -AxisEdge(table, box, place, Edge::Left).width / 2, -AxisEdge(table, box, place, Edge::Top).width / 2,
+            AxisEdge(table, box, place, Edge::Right).width / 2, AxisEdge(table, box, place, Edge::Bottom).width / 2);
       } else {
         const double border = box->border.Real();
         reach.adjust(-border, -border, border, border);
       }
       if (!reach.intersects(context.clip)) return;
     }
-    DrawCell(table, box, cell, rect, context, cursorBlock, cursorOffset);
+    DrawCell(table, box, cell, place, rect, context, cursorBlock, cursorOffset);
   }
 
-  static QRectF Rect(const TableBox* box, const QTextTableCell& cell) {
-    const int r = cell.row(), c = cell.column();
-    const int last = r + cell.rowSpan() - 1;
-    return QRectF(box->columnX[c].Real(), box->rowY[r].Real(), box->CellWidth(c, cell.columnSpan()).Real(),
+  static QRectF Rect(const TableBox* box, const CellPlace& cell) {
+    const int r = cell.row, c = cell.column;
+    const int last = r + cell.rowSpan - 1;
+    return QRectF(box->columnX[c].Real(), box->rowY[r].Real(), box->CellWidth(c, cell.columnSpan).Real(),
                   (box->rowY[last] + box->heights[last] - box->rowY[r]).Real());
   }
 
-  void DrawCell(QTextTable* table, const TableBox* box, const QTextTableCell& cell, const QRectF& rect,
-                const Context& context, QTextBlock* cursorBlock, QPointF* cursorOffset) {
-    const int r = cell.row();
+  void DrawCell(QTextTable* table, const TableBox* box, const QTextTableCell& cell, const CellPlace& place,
+                const QRectF& rect, const Context& context, QTextBlock* cursorBlock, QPointF* cursorOffset) {
+    const int r = place.row;
     double topMargin = (box->effectiveTop + box->cellSpacing + box->border).Real();
     const double bottomMargin = (box->effectiveBottom + box->cellSpacing + box->border).Real();
     const int headerRows = std::min(table->format().headerRowCount(), table->rows() - 1);
@@ -665,11 +653,12 @@ class EngineDraw {
       }
       if (background.style() > Qt::SolidPattern) painter_->setBrushOrigin(rect.topLeft());
     }
-    CellBorders(table, box, cell, rect);
-    const QPointF origin(
-        rect.left() + CellPaddingLeft(table, box, cell).Real(),
-        rect.top() +
-            (CellPaddingTop(table, box, cell) + box->verticalOffsets[size_t(r) * box->columns + cell.column()]).Real());
+    CellBorders(table, box, place, rect);
+    const TableBox::CellLook* look = KeptLook(table, box, place);
+    const Fx left = look ? look->left : CellPaddingLeft(table, box, cell);
+    const Fx top = look ? look->top : CellPaddingTop(table, box, cell);
+    const QPointF origin(rect.left() + left.Real(),
+                         rect.top() + (top + box->verticalOffsets[size_t(r) * box->columns + place.column]).Real());
     QTextBlock repaint;
     FlowItems(origin, cell.begin(), &repaint);
     if (repaint.isValid()) {
@@ -681,33 +670,34 @@ class EngineDraw {
 
   // The edges of a cell on every page it reaches; at a page break the row's edges close and open
   // as the border model wants.
-  void CellBorders(QTextTable* table, const TableBox* box, const QTextTableCell& cell, const QRectF& rect) {
+  void CellBorders(QTextTable* table, const TableBox* box, const CellPlace& cell, const QRectF& rect) {
     double topAfterBreak = (box->effectiveTop + box->cellSpacing + box->border).Real();
     const double bottomMargin = (box->effectiveBottom + box->cellSpacing + box->border).Real();
     const int headerCount = table->format().headerRowCount();
     const int headerRows = std::min(headerCount, table->rows() - 1);
-    if (headerRows > 0 && cell.row() >= headerRows) topAfterBreak += box->headerHeight.Real();
+    if (headerRows > 0 && cell.row >= headerRows) topAfterBreak += box->headerHeight.Real();
     const PageSlices slices(document_, rect, topAfterBreak, bottomMargin, 0);
     const bool antialiased = painter_->renderHints() & QPainter::Antialiasing;
     painter_->setRenderHint(QPainter::Antialiasing);
     const TableEdges edges(table, box, engine_->Scale());
-    const double shift = rect.top() - box->rowY[cell.row()].Real();
+    const double shift = rect.top() - box->rowY[cell.row].Real();
     const bool hasHeader = headerCount > 0;
-    const bool isHeader = cell.row() < headerCount;
-    const bool firstRow = cell.row() == headerCount;
-    const bool lastRow = cell.row() + cell.rowSpan() >= table->rows();
+    const bool isHeader = cell.row < headerCount;
+    const bool firstRow = cell.row == headerCount;
+    const bool lastRow = cell.row + cell.rowSpan >= table->rows();
     for (int page = slices.first; page <= slices.last; ++page) {
       const QRectF part = slices.On(page);
       if (!part.isValid()) continue;
       const bool previousOnEarlierPage =
           !firstRow && !isHeader &&
-          PageSlices(document_, Rect(box, NeighbourCell(table, cell, Edge::Top)).translated(0, shift), topAfterBreak,
-                     bottomMargin, 0)
+          PageSlices(document_, Rect(box, NeighbourPlace(table, box, cell, Edge::Top)).translated(0, shift),
+                     topAfterBreak, bottomMargin, 0)
                   .last < page;
       const bool nextOnLaterPage =
-          !lastRow && PageSlices(document_, Rect(box, NeighbourCell(table, cell, Edge::Bottom)).translated(0, shift),
-                                 topAfterBreak, bottomMargin, 0)
-                              .first > page;
+          !lastRow &&
+          PageSlices(document_, Rect(box, NeighbourPlace(table, box, cell, Edge::Bottom)).translated(0, shift),
+                     topAfterBreak, bottomMargin, 0)
+                  .first > page;
       const bool startsHere = page == slices.first;
       const bool endsHere = page == slices.last;
       const bool startsAtTop = !hasHeader && startsHere && previousOnEarlierPage;

@@ -42,35 +42,25 @@ Edge Opposite(Edge edge) {
   return Edge::Right;
 }
 
-QTextTableCell Neighbour(QTextTable* table, const QTextTableCell& cell, Edge edge) {
-  if (!cell.isValid()) return {};
-  int row = cell.row(), column = cell.column();
-  switch (edge) {
-    case Edge::Left: --column; break;
-    case Edge::Right: column += cell.columnSpan(); break;
-    case Edge::Top: --row; break;
-    case Edge::Bottom: row += cell.rowSpan(); break;
-  }
-  if (row < 0 || column < 0 || row >= table->rows() || column >= table->columns()) return {};
-  return table->cellAt(row, column);
-}
-
 EdgeData CellEdgeOf(QTextTable* table, const TableBox* box, const QTextTableCell& cell, Edge edge);
 
 // A cell's own edge, kept per cell while the table keeps its grid: reading it from the cell's
 // format is what drawing and laying out a table of many cells costs most.
-EdgeData CellEdge(QTextTable* table, const TableBox* box, const QTextTableCell& cell, Edge edge) {
-  if (!cell.isValid()) return EdgeData();
-  const size_t places = size_t(table->rows()) * table->columns();
-  if (box->looks.size() != places || box->cells.size() != places) return CellEdgeOf(table, box, cell, edge);
-  const int row = cell.row(), column = cell.column();
-  TableBox::CellLook& look = box->looks[size_t(row) * table->columns() + column];
+EdgeData CellEdge(QTextTable* table, const TableBox* box, const CellPlace& place, Edge edge) {
+  if (!place.Valid()) return EdgeData();
+  if (!GridKept(table, box)) return CellEdgeOf(table, box, table->cellAt(place.row, place.column), edge);
+  TableBox::CellLook& look = box->looks[size_t(place.row) * box->columns + place.column];
   if (!look.edgesValid) {
+    const QTextTableCell cell = table->cellAt(place.row, place.column);
     for (const Edge e : {Edge::Top, Edge::Right, Edge::Bottom, Edge::Left})
       look.edges[int(e)] = CellEdgeOf(table, box, cell, e);
     look.edgesValid = true;
   }
   return look.edges[int(edge)];
+}
+
+EdgeData CellEdge(QTextTable* table, const TableBox* box, const QTextTableCell& cell, Edge edge) {
+  return CellEdge(table, box, PlaceOf(table, box, cell), edge);
 }
 
 EdgeData CellEdgeOf(QTextTable* table, const TableBox* box, const QTextTableCell& cell, Edge edge) {
@@ -134,18 +124,63 @@ bool operator<(const EdgeData& a, const EdgeData& b) {
   return a.edge == Edge::Left && b.edge == Edge::Right;
 }
 
-EdgeData AxisEdge(QTextTable* table, const TableBox* box, const QTextTableCell& cell, Edge edge) {
-  EdgeData result = CellEdge(table, box, cell, edge);
-  if (!box->collapse || !cell.isValid()) return result;
-  const QTextTableCell next = Neighbour(table, cell, edge);
+bool GridKept(QTextTable* table, const TableBox* box) {
+  const size_t places = size_t(box->rows) * box->columns;
+  return box->rows == table->rows() && box->columns == table->columns() && box->cells.size() == places &&
+         box->looks.size() == places;
+}
+
+CellPlace PlaceAt(QTextTable* table, const TableBox* box, int row, int column) {
+  if (row < 0 || column < 0 || row >= table->rows() || column >= table->columns()) return {};
+  if (GridKept(table, box)) {
+    const TableBox::GridCell& g = box->cells[size_t(row) * box->columns + column];
+    return {g.row, g.column, g.rowSpan, g.columnSpan};
+  }
+  const QTextTableCell cell = table->cellAt(row, column);
+  if (!cell.isValid()) return {};
+  return {cell.row(), cell.column(), cell.rowSpan(), cell.columnSpan()};
+}
+
+CellPlace PlaceOf(QTextTable* table, const TableBox* box, const QTextTableCell& cell) {
+  if (!cell.isValid()) return {};
+  return PlaceAt(table, box, cell.row(), cell.column());
+}
+
+CellPlace NeighbourPlace(QTextTable* table, const TableBox* box, const CellPlace& place, Edge edge) {
+  if (!place.Valid()) return {};
+  int row = place.row, column = place.column;
+  switch (edge) {
+    case Edge::Left: --column; break;
+    case Edge::Right: column += place.columnSpan; break;
+    case Edge::Top: --row; break;
+    case Edge::Bottom: row += place.rowSpan; break;
+  }
+  return PlaceAt(table, box, row, column);
+}
+
+EdgeData AxisEdge(QTextTable* table, const TableBox* box, const CellPlace& place, Edge edge) {
+  EdgeData result = CellEdge(table, box, place, edge);
+  if (!box->collapse || !place.Valid()) return result;
+  const CellPlace next = NeighbourPlace(table, box, place, edge);
   result = Wider(result, CellEdge(table, box, next, Opposite(edge)));
-  if (next.isValid()) {
+  if (next.Valid()) {
     // A neighbour that spans past this cell's axis: the cell beside it on the axis counts too.
     const bool horizontal = edge == Edge::Top || edge == Edge::Bottom;
-    const bool sharesAxis = horizontal ? cell.column() == next.column() : cell.row() == next.row();
-    if (!sharesAxis) result = Wider(result, CellEdge(table, box, Neighbour(table, next, Opposite(edge)), edge));
+    const bool sharesAxis = horizontal ? place.column == next.column : place.row == next.row;
+    if (!sharesAxis)
+      result = Wider(result, CellEdge(table, box, NeighbourPlace(table, box, next, Opposite(edge)), edge));
   }
   return result;
+}
+
+EdgeData AxisEdge(QTextTable* table, const TableBox* box, const QTextTableCell& cell, Edge edge) {
+  return AxisEdge(table, box, PlaceOf(table, box, cell), edge);
+}
+
+const TableBox::CellLook* KeptLook(QTextTable* table, const TableBox* box, const CellPlace& place) {
+  if (!place.Valid() || !GridKept(table, box)) return nullptr;
+  const TableBox::CellLook& look = box->looks[size_t(place.row) * box->columns + place.column];
+  return look.valid ? &look : nullptr;
 }
 
 Fx CellPaddingTop(QTextTable* table, const TableBox* box, const QTextTableCell& cell) {

@@ -290,6 +290,19 @@ class PageEngine : public QAbstractTextDocumentLayout {
 
 FrameBox* BoxOf(QTextFrame* frame);
 TableBox* TableBoxOf(QTextTable* table);
+// A cell's place in the grid: its first row and column and how many it spans. Taken from the
+// grid the table keeps, as asking a cell for them searches the document each time.
+struct CellPlace {
+  int row = -1, column = -1, rowSpan = 1, columnSpan = 1;
+  bool Valid() const { return row >= 0; }
+};
+// Whether the grid kept from the table's last layout still fits the table.
+bool GridKept(QTextTable* table, const TableBox* box);
+CellPlace PlaceAt(QTextTable* table, const TableBox* box, int row, int column);  // of the cell over a place
+CellPlace PlaceOf(QTextTable* table, const TableBox* box, const QTextTableCell& cell);
+CellPlace NeighbourPlace(QTextTable* table, const TableBox* box, const CellPlace& place, Edge edge);
+// The paddings and alignment kept for the cell at `place`, if they are.
+const TableBox::CellLook* KeptLook(QTextTable* table, const TableBox* box, const CellPlace& place);
 // The offset of a cell's flow from the table's origin: its column and row, its padding and its
 // vertical alignment.
 QPointF CellFlowOffset(QTextTable* table, const TableBox* box, const QTextTableCell& cell);
@@ -300,6 +313,7 @@ Fx CellPaddingRight(QTextTable* table, const TableBox* box, const QTextTableCell
 // The edge of a cell as the border models draw it: its own, or in the collapsed model the wider of
 // it and its neighbour's.
 EdgeData AxisEdge(QTextTable* table, const TableBox* box, const QTextTableCell& cell, Edge edge);
+EdgeData AxisEdge(QTextTable* table, const TableBox* box, const CellPlace& place, Edge edge);
 // Qt's alignment for a paragraph's direction: left and right swap in right-to-left text.
 Qt::Alignment VisualAlignment(Qt::LayoutDirection direction, Qt::Alignment alignment);
 

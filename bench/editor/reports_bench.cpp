@@ -2,6 +2,8 @@
 // plain prose of the same length, in the same run: a letter, Enter, Backspace and a pasted word at
 // the start, in the first table cell and in the middle. Prints milliseconds per key (the median of
 // several, the key and the repaint it causes) and the ratio; the goal is at most 2, never above 4.
+// Arguments narrow the run, for a profiler: a report's name, a place and a key (each a part of the
+// names printed), e.g. `bench_reports Круголёт "first table" letter`.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -43,7 +45,7 @@ int PositionFor(QTextDocument* document, Place place, double* share) {
   return document->findBlock(length / 2).position();
 }
 
-void Press(PagedEditor* editor, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+[[gnu::noinline]] void Press(PagedEditor* editor, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QApplication::sendEvent(editor->viewport(), &press);
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
@@ -91,6 +93,11 @@ void WriteProse(PagedEditor* editor, int length) {
   editor->Format();
 }
 
+// Whether `name` is among those the arguments ask for (the `index`th argument, when given).
+bool Wanted(int argc, char** argv, int index, const QString& name) {
+  return index >= argc || name.contains(QString::fromLocal8Bit(argv[index]), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +110,7 @@ int main(int argc, char** argv) {
   std::printf("%-18s %-17s %-12s %9s %9s %6s\n", "report", "place", "key", "ms", "prose ms", "ratio");
   double worst = 0;
   for (const ReportKindInfo& kind : ReportKinds()) {
+    if (!Wanted(argc, argv, 1, QString::fromUtf8(std::string(kind.name).c_str()))) continue;
     PagedEditor report, prose;
     for (PagedEditor* editor : {&report, &prose}) {
       editor->resize(900, 700);
@@ -113,8 +121,9 @@ int main(int argc, char** argv) {
     for (const Place place : {Place::Start, Place::FirstCell, Place::Middle}) {
       double share = -1;
       const int at = PositionFor(report.Document(), place, &share);
-      if (at < 0) continue;
+      if (at < 0 || !Wanted(argc, argv, 2, QString::fromLatin1(kPlaceNames[int(place)]))) continue;
       for (const Key key : {Key::Letter, Key::Enter, Key::Backspace, Key::Paste}) {
+        if (!Wanted(argc, argv, 3, QString::fromLatin1(kKeyNames[int(key)]))) continue;
         const double ours = TimeKey(&report, PositionFor(report.Document(), place, nullptr), key);
         const double plain = TimeKey(&prose, PositionFor(prose.Document(), place, &share), key);
         const double ratio = plain > 0 ? ours / plain : 0;
@@ -126,7 +135,5 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("worst ratio %.1f (goal 2, at most 4)\n", worst);
-  (void)argc;
-  (void)argv;
   return 0;
 }

@@ -387,6 +387,9 @@ void PageEngine::LayoutBlock(const QTextBlock& block, const QTextBlockFormat& fo
   const Fx lineRight = flow->right - totalRight;
   Fx bottom;
   const double scaling = (paintDevice() && paintDevice()->logicalDpiY() != 96) ? scale : 1.0;
+  // The shaped glyphs stay with the lines: without them every repaint shapes each visible
+  // paragraph again, and a page of many small table cells repaints on every key.
+  layout->setCacheEnabled(true);
   layout->beginLayout();
   bool firstLine = true;
   for (;;) {

@@ -207,7 +207,11 @@ Flow PageEngine::LayoutCell(QTextTable* table, const QTextTableCell& cell, Fx wi
                             bool withPageBreaks) {
   Flow flow;
   flow.frame = table;
-  const Fx topPadding = CellPaddingTop(table, box, cell);
+  // The paddings kept from the table's grid, when they are: a cell asked for its row and column
+  // searches the document each time.
+  const CellPlace place = PlaceOf(table, box, cell);
+  const TableBox::CellLook* look = KeptLook(table, box, place);
+  const Fx topPadding = look ? look->top : CellPaddingTop(table, box, cell);
   if (withPageBreaks) flow.frameY = tableY + box->rowY[cell.row()] + topPadding;
   flow.left = Fx{};
   flow.right = width;
@@ -220,11 +224,12 @@ Flow PageEngine::LayoutCell(QTextTable* table, const QTextTableCell& cell, Fx wi
                        Padding(box, cell.format(), QTextFormat::TableCellTopPadding);
   const int headerRows = table->format().headerRowCount();
   if (box->collapse && headerRows > 0) {
-    const double headerEdge = AxisEdge(table, box, table->cellAt(headerRows - 1, cell.column()), Edge::Bottom).width;
+    const double headerEdge =
+        AxisEdge(table, box, PlaceAt(table, box, headerRows - 1, place.column), Edge::Bottom).width;
     flow.pageTopMargin += Fx::Real(headerEdge * box->scale / 2);
   }
-  flow.pageBottomMargin =
-      box->effectiveBottom + box->cellSpacing + box->outerBottom + CellPaddingBottom(table, box, cell);
+  flow.pageBottomMargin = box->effectiveBottom + box->cellSpacing + box->outerBottom +
+                          (look ? look->bottom : CellPaddingBottom(table, box, cell));
   flow.pageBottom = flow.pageHeight * (page + 1) - flow.pageBottomMargin;
   const Fx pageTop = flow.pageHeight * page + flow.pageTopMargin - flow.frameY;
   flow.y = Max(flow.y, pageTop);

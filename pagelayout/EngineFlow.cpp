@@ -261,11 +261,13 @@ void PageEngine::PlaceFrame(QTextFrame* child, Flow* flow, Fx width) {
     box->y = flow->y;
     layOut();
   }
+  // A table narrower than the text stands at the text's right edge or in its middle (Qt's layout
+  // counted the left margin twice, putting it that far too right, past the right margin).
   if (right - left > box->width) {
     if (align & Qt::AlignRight)
-      box->x += flow->right - box->width;
+      box->x = right - box->width;
     else if (align & Qt::AlignHCenter)
-      box->x += (flow->right - box->width) / 2;
+      box->x = left + (right - left - box->width) / 2;
   }
   flow->y += box->height;
   flow->pageBottom = flow->pageHeight * (flow->CurrentPage() + 1) - flow->pageBottomMargin;

@@ -32,6 +32,19 @@ bool HasFloatingFrame(const QTextFrame* frame) {
   return false;
 }
 
+// A table aligned right or centred, other than one as wide as the text, in `frame` or below it.
+bool HasMovedTable(const QTextFrame* frame) {
+  for (const QTextFrame* child : frame->childFrames()) {
+    if (const auto* table = qobject_cast<const QTextTable*>(child)) {
+      const QTextTableFormat format = table->format();
+      const bool full = format.width().type() == QTextLength::PercentageLength && format.width().rawValue() >= 100;
+      if (!full && (format.alignment() & (Qt::AlignRight | Qt::AlignHCenter))) return true;
+    }
+    if (HasMovedTable(child)) return true;
+  }
+  return false;
+}
+
 // What the engine lays out otherwise than Qt on purpose: a document that holds it may differ.
 struct AllowedDifference {
   const char* what;
@@ -43,6 +56,10 @@ const AllowedDifference kAllowed[] = {
      "the engine keeps a floating frame in the flow where it stands; Qt floats it beside the text and, "
      "with page breaks, places lines above the first page and counts pages below zero",
      [](const QTextDocument& d) { return HasFloatingFrame(d.rootFrame()); }},
+    {"a table aligned right or centred",
+     "the engine puts a table narrower than the text at the text's right edge or in its middle; Qt "
+     "adds the left margin once more and puts it that far too right",
+     [](const QTextDocument& d) { return HasMovedTable(d.rootFrame()); }},
     // Not yet explained: the engine shares the columns of this nested table (a cell spanning two
     // rows and every column below a row with tabs and paragraphs indented past their column)
     // differently; the table keeps its width.

@@ -504,3 +504,33 @@ TEST(PagedEditorTest, WritesWithoutALayoutUntilFormatOrTheEventLoop) {
   EXPECT_FALSE(HasColourNear(editor.viewport()->grab().toImage(), QColor(255, 0, 0), 40));
   EXPECT_EQ(editor.Document()->pageSize().width(), editor.Geometry().paper.width());
 }
+
+// A table narrower than the text stands where its position asks, within the text between the
+// margins: at its left edge, at its right edge or in its middle.
+TEST(PagedEditorTest, NarrowTablesStandWithinTheTextAsAligned) {
+  PagedEditor editor;
+  editor.resize(900, 700);
+  QTextCursor cursor(editor.Document());
+  const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+  std::vector<QTextTable*> tables;
+  for (Qt::Alignment alignment : alignments) {
+    QTextTableFormat format;
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 60));
+    format.setAlignment(alignment);
+    cursor.movePosition(QTextCursor::End);
+    tables.push_back(cursor.insertTable(2, 3, format));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("Абзац"));
+  }
+  editor.Format();
+  QAbstractTextDocumentLayout* layout = editor.Document()->documentLayout();
+  const PageGeometry& geometry = editor.Geometry();
+  const double text = geometry.paper.width() - geometry.margins.left() - geometry.margins.right();
+  const QRectF left = layout->frameBoundingRect(tables[0]);
+  const QRectF right = layout->frameBoundingRect(tables[1]);
+  const QRectF centred = layout->frameBoundingRect(tables[2]);
+  ASSERT_GT(left.width(), 0);
+  ASSERT_LT(left.width(), text * 0.7);
+  EXPECT_NEAR(right.left() - left.left(), text - right.width(), 1);
+  EXPECT_NEAR(centred.left() - left.left(), (text - centred.width()) / 2, 1);
+}

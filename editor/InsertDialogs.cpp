@@ -119,6 +119,7 @@ TSymbolDialog::TSymbolDialog(QWidget* parent, const QString& family) : QDialog(p
   font_ = new QFontComboBox(this);
   font_->setObjectName(QStringLiteral("font"));
   if (!family.isEmpty()) font_->setCurrentFont(QFont(family));
+  openedFamily_ = font_->currentFont().family();
   block_ = new QComboBox(this);
   block_->setObjectName(QStringLiteral("block"));
   for (const SymbolBlock& block : SymbolBlocks())
@@ -167,7 +168,12 @@ TSymbolDialog::TSymbolDialog(QWidget* parent, const QString& family) : QDialog(p
   FillRecent();
 }
 
-QString TSymbolDialog::Family() const { return font_->currentFont().family(); }
+QString TSymbolDialog::Family() const {
+  // The list shows an installed substitute of a font that is missing: unless the user picked
+  // another font, the text keeps its own.
+  const QString chosen = font_->currentFont().family();
+  return chosen == openedFamily_ ? QString() : chosen;
+}
 
 void TSymbolDialog::FillMap() {
   const SymbolBlock& block = SymbolBlocks().at(std::max(0, block_->currentIndex()));

@@ -44,7 +44,7 @@ class TSymbolDialog : public QDialog {
   QFontComboBox* Font() const { return font_; }
   QComboBox* Block() const { return block_; }
   QTableWidget* Map() const { return map_; }
-  // The chosen character ("" while none is), and the font chosen.
+  // The chosen character ("" while none is), and the font the user chose ("": the caret's stays).
   QString Symbol() const { return symbol_; }
   QString Family() const;
   void Choose(const QString& symbol);
@@ -62,6 +62,7 @@ class TSymbolDialog : public QDialog {
   QHBoxLayout* recent_ = nullptr;
   QLabel* preview_ = nullptr;
   QLabel* code_ = nullptr;
+  QString openedFamily_;  // the font the list showed at the start
   QString symbol_;
 };
 

@@ -121,7 +121,9 @@ TEST_F(InsertCommands, EachCommandChangesTheDocumentAndIsUndoneInOneStep) {
     std::function<bool(InsertCommands*)> applied;
   } cases[] = {
       {"insert_file", [](auto* t) { t->chosen = t->Write("part.txt", "вставленный текст\nи вторая строка"); },
-       [](auto* t) { return t->editor->Document()->toPlainText().startsWith("Первыйвставленный текст\nи вторая строка абзац"); }},
+       [](auto* t) {
+         return t->editor->Document()->toPlainText().startsWith("Первыйвставленный текст\nи вторая строка абзац");
+       }},
       {"insert_picture",
        [](auto* t) {
          t->chosen = t->Write("blue.png", PngOf({40, 20}));
@@ -135,7 +137,8 @@ TEST_F(InsertCommands, EachCommandChangesTheDocumentAndIsUndoneInOneStep) {
          t->Answer([](QDialog*) {});
        },
        [](auto* t) { return t->FirstImage().width() == 30 && t->FirstImage().height() == 10; }},
-      {"insert_horizontal_line", {},
+      {"insert_horizontal_line",
+       {},
        [](auto* t) {
          QTextDocument* d = t->editor->Document();
          return d->blockCount() == 3 && d->findBlockByNumber(0).text() == "Первый" &&
@@ -164,8 +167,16 @@ TEST_F(InsertCommands, EachCommandChangesTheDocumentAndIsUndoneInOneStep) {
            symbols->Choose(QString(QChar(0x0483)));
          });
        },
-       [](auto* t) { return t->editor->Document()->toPlainText() == QString("Первый") + QChar(0x0483) + " абзац текста." &&
-                            TSymbolDialog::Recent().value(0) == QString(QChar(0x0483)); }},
+       [](auto* t) {
+         // The symbol keeps the font at the caret: the dialog's list shows a substitute when the
+         // caret's font is not installed, and that must not reach the text.
+         QTextCursor before(t->editor->Document()), symbol(t->editor->Document());
+         before.setPosition(6);
+         symbol.setPosition(7);
+         return t->editor->Document()->toPlainText() == QString("Первый") + QChar(0x0483) + " абзац текста." &&
+                TSymbolDialog::Recent().value(0) == QString(QChar(0x0483)) &&
+                symbol.charFormat().fontFamilies() == before.charFormat().fontFamilies();
+       }},
   };
   const QString before = editor->Document()->toHtml();
   for (const auto& c : cases) {

@@ -709,7 +709,7 @@ bool TdmActions::fdFind() {
   }
   const QTextCursor hit = FindText(editor->Document(), editor->TextCursor(), request);
   if (hit.isNull()) {
-    Notify(QStringLiteral("Search and Replace"), QStringLiteral("String not found"));
+    Notify(QStringLiteral("Поиск и замена"), QStringLiteral("Строка не найдена"));
     editor->viewport()->update();
     return false;
   }
@@ -737,7 +737,7 @@ int TdmActions::ReplaceAllInEditor() {
   if (!editor || editor->IsReadOnly()) return 0;
   const int count = ReplaceAll(editor->Document(), FindDialog()->Request(), FindDialog()->ReplaceText());
   if (count == 0)
-    Notify(QStringLiteral("Search and Replace"), QStringLiteral("String not found"));
+    Notify(QStringLiteral("Поиск и замена"), QStringLiteral("Строка не найдена"));
   else
     Notify(QStringLiteral("Заменить"), QStringLiteral("Сделано замен: %1.").arg(count));
   editor->viewport()->update();
@@ -765,9 +765,9 @@ void TdmActions::CreateBrowseActions() {
     const char* hint;
     VMenuButton button;
   } buttons[] = {
-      {&Browse.Previous, "browse_previous", "Up", "К предыдущему объекту", VMenuButton::Up},
-      {&Browse.Select, "browse_select", "Select", "Выбрать объекты для перехода", VMenuButton::Select},
-      {&Browse.Next, "browse_next", "Down", "К следующему объекту", VMenuButton::Down},
+      {&Browse.Previous, "browse_previous", "Вверх", "К предыдущему объекту", VMenuButton::Up},
+      {&Browse.Select, "browse_select", "Выбор", "Выбрать объекты для перехода", VMenuButton::Select},
+      {&Browse.Next, "browse_next", "Вниз", "К следующему объекту", VMenuButton::Down},
   };
   for (const auto& b : buttons) {
     *b.action = Make(b.name, b.caption, b.hint);
@@ -780,14 +780,14 @@ void TdmActions::CreateBrowseActions() {
     const char* hint;
     BrowseKind kind;
   } kinds[] = {
-      {"browse_pages", "Pages", "По страницам", BrowseKind::Pages},
-      {"browse_tables", "Tables", "По таблицам", BrowseKind::Tables},
-      {"browse_pictures", "Pictures", "По рисункам", BrowseKind::Pictures},
-      {"browse_headlines", "Headlines", "По заголовкам", BrowseKind::Headlines},
-      {"browse_hyperlinks", "Hyperlinks", "По гиперссылкам", BrowseKind::Hyperlinks},
-      {"browse_corrections", "Corrections", "По исправлениям", BrowseKind::Corrections},
-      {"browse_find", "Find", "Поиск", BrowseKind::Find},
-      {"browse_goto", "Go to", "Перейти", BrowseKind::GoTo},
+      {"browse_pages", "Страницы", "По страницам", BrowseKind::Pages},
+      {"browse_tables", "Таблицы", "По таблицам", BrowseKind::Tables},
+      {"browse_pictures", "Рисунки", "По рисункам", BrowseKind::Pictures},
+      {"browse_headlines", "Заголовки", "По заголовкам", BrowseKind::Headlines},
+      {"browse_hyperlinks", "Гиперссылки", "По гиперссылкам", BrowseKind::Hyperlinks},
+      {"browse_corrections", "Исправления", "По исправлениям", BrowseKind::Corrections},
+      {"browse_find", "Поиск", "Поиск", BrowseKind::Find},
+      {"browse_goto", "Перейти", "Перейти", BrowseKind::GoTo},
   };
   static_assert(std::size(kinds) == std::tuple_size_v<decltype(Browse.Kinds)>);
   for (size_t i = 0; i < std::size(kinds); ++i) {

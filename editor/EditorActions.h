@@ -160,7 +160,7 @@ struct InsertActions {
   QAction* PictureProperties = nullptr;
 };
 
-// The vertical menu ("Up", "Select", "Down") and the object browser's kinds.
+// The vertical menu ("Вверх", "Выбор", "Вниз") and the object browser's kinds.
 struct BrowseActions {
   QAction* Previous = nullptr;
   QAction* Select = nullptr;

@@ -11,10 +11,9 @@
 #include "PagedEditor.h"
 
 void TdmActions::CreateDialogActions() {
-  Font.FontStandard = Make("format_font_standard", "&Шрифт... (Standard)",
-                           "Шрифт|Выбрать шрифт, начертание, размер, цвет и видоизменение текста",
-                           "");
-  Font.FontAdvanced = Make("format_font_advanced", "Ш&рифт... (Advanced)",
+  Font.FontStandard = Make("format_font_standard", "&Шрифт...",
+                           "Шрифт|Выбрать шрифт, начертание, размер, цвет и видоизменение текста", "");
+  Font.FontAdvanced = Make("format_font_advanced", "Ш&рифт (расширенный)...",
                            "Шрифт (расширенный)|Выбрать шрифт, а также интервал между знаками, "
                            "масштаб по горизонтали и смещение по вертикали");
   Paragraph.Paragraph = Make("format_paragraph", "&Абзац...",

@@ -31,43 +31,43 @@ QLineEdit* MarginField(const QString& name, const QString& label, QGridLayout* g
 
 TFPageProperty::TFPageProperty(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FPageProperty"));
-  setWindowTitle(QStringLiteral("Page Setup"));
+  setWindowTitle(QStringLiteral("Параметры страницы"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
 
-  GroupBox1 = new QGroupBox(QStringLiteral("Margins"), this);
+  GroupBox1 = new QGroupBox(QStringLiteral("Поля"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   auto* margins = new QGridLayout(GroupBox1);
   margins->setHorizontalSpacing(8);
-  PageTop = MarginField(QStringLiteral("PageTop"), QStringLiteral("&Top:"), margins, 0, 0);
-  PageLeft = MarginField(QStringLiteral("PageLeft"), QStringLiteral("&Left:"), margins, 1, 0);
-  PageBottom = MarginField(QStringLiteral("PageBottom"), QStringLiteral("&Bottom:"), margins, 0, 1);
-  PageRight = MarginField(QStringLiteral("PageRight"), QStringLiteral("&Right:"), margins, 1, 1);
+  PageTop = MarginField(QStringLiteral("PageTop"), QStringLiteral("&Верхнее:"), margins, 0, 0);
+  PageLeft = MarginField(QStringLiteral("PageLeft"), QStringLiteral("&Левое:"), margins, 1, 0);
+  PageBottom = MarginField(QStringLiteral("PageBottom"), QStringLiteral("&Нижнее:"), margins, 0, 1);
+  PageRight = MarginField(QStringLiteral("PageRight"), QStringLiteral("&Правое:"), margins, 1, 1);
 
-  RadioGroup1 = new QGroupBox(QStringLiteral("Orientation"), this);
+  RadioGroup1 = new QGroupBox(QStringLiteral("Ориентация"), this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   auto* orientation = new QHBoxLayout(RadioGroup1);
-  Portrait = new QRadioButton(QStringLiteral("&Portrait"), RadioGroup1);
-  Landscape = new QRadioButton(QStringLiteral("L&andscape"), RadioGroup1);
+  Portrait = new QRadioButton(QStringLiteral("&Книжная"), RadioGroup1);
+  Landscape = new QRadioButton(QStringLiteral("&Альбомная"), RadioGroup1);
   orientation->addWidget(Portrait, 1);
   orientation->addWidget(Landscape, 1);
   Portrait->setChecked(true);
 
-  GroupBox2 = new QGroupBox(QStringLiteral("Paper"), this);
+  GroupBox2 = new QGroupBox(QStringLiteral("Бумага"), this);
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
   auto* paper = new QHBoxLayout(GroupBox2);
   ListPaper = new QComboBox(GroupBox2);
   ListPaper->setObjectName(QStringLiteral("ListPaper"));
   ListPaper->addItems({QStringLiteral("A4"), QStringLiteral("A5")});
-  auto* paperLabel = new QLabel(QStringLiteral("Page &size:"), GroupBox2);
+  auto* paperLabel = new QLabel(QStringLiteral("&Размер листа:"), GroupBox2);
   paperLabel->setBuddy(ListPaper);
   paper->addWidget(paperLabel);
   paper->addWidget(ListPaper, 1);
 
-  btn1 = new QPushButton(QStringLiteral("OK"), this);
+  btn1 = new QPushButton(QStringLiteral("ОК"), this);
   btn1->setObjectName(QStringLiteral("btn1"));
   btn1->setDefault(true);
-  btn2 = new QPushButton(QStringLiteral("Cancel"), this);
+  btn2 = new QPushButton(QStringLiteral("Отмена"), this);
   btn2->setObjectName(QStringLiteral("btn2"));
   connect(btn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(btn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -326,8 +326,8 @@ PageRuler::Hit PageRuler::HitTest(QPointF point) const {
 QString PageRuler::HintOf(const Hit& hit) const {
   const bool horizontal = orientation_ == Qt::Horizontal;
   switch (hit.part) {
-    case Part::StartMargin: return horizontal ? QStringLiteral("Левое поле") : QStringLiteral("Top margin");
-    case Part::EndMargin: return horizontal ? QStringLiteral("Правое поле") : QStringLiteral("Bottom margin");
+    case Part::StartMargin: return horizontal ? QStringLiteral("Левое поле") : QStringLiteral("Верхнее поле");
+    case Part::EndMargin: return horizontal ? QStringLiteral("Правое поле") : QStringLiteral("Нижнее поле");
     case Part::FirstIndent: return QStringLiteral("Отступ первой строки");
     case Part::HangingIndent: return QStringLiteral("Выступ");
     case Part::LeftIndent: return QStringLiteral("Отступ слева");

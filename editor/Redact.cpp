@@ -475,7 +475,7 @@ void TRedact::BuildStatusBar() {
   stat1 = statusBar();
   stat1->setObjectName(QStringLiteral("stat1"));
   stat1->setSizeGripEnabled(false);
-  for (int width : {80, 80, 64, 64, 64}) {
+  for (int width : {120, 130, 84, 84, 64}) {
     auto* panel = new QLabel(stat1);
     panel->setFixedWidth(width);
     panel->setFrameShape(QFrame::StyledPanel);
@@ -492,18 +492,17 @@ void TRedact::ConnectEditor(PagedEditor* editor) {
   connect(editor, &PagedEditor::caretMoved, this,
           Guarded(this, [this, editor](int line, int column) {
             if (editor != ActiveEditor) return;
-            panels_[2]->setText(QStringLiteral("Line %1").arg(line));
-            panels_[3]->setText(QStringLiteral("Col %1").arg(column));
+            panels_[2]->setText(QStringLiteral("Строка %1").arg(line));
+            panels_[3]->setText(QStringLiteral("Столбец %1").arg(column));
           }));
   auto pages = Guarded(this, [this, editor] {
     if (editor != ActiveEditor) return;
-    panels_[1]->setText(
-        QStringLiteral("Page %1 of %2").arg(editor->CurrentPage()).arg(editor->PageCount()));
+    panels_[1]->setText(QStringLiteral("Страница %1 из %2").arg(editor->CurrentPage()).arg(editor->PageCount()));
   });
   connect(editor, &PagedEditor::currentPageChanged, this, pages);
   connect(editor, &PagedEditor::pageCountChanged, this, pages);
   connect(editor, &PagedEditor::pageScrolled, this, Guarded(this, [this, editor](int page) {
-            if (editor == ActiveEditor) panels_[0]->setText(QStringLiteral("View page %1").arg(page));
+            if (editor == ActiveEditor) panels_[0]->setText(QStringLiteral("На экране стр. %1").arg(page));
           }));
   auto changed = Guarded(this, [this, editor] { SRichViewEdit1Change(editor); });
   connect(editor, &PagedEditor::documentChanged, this, changed);
@@ -854,11 +853,10 @@ void TRedact::SwitchToTab(int index) {
 }
 
 void TRedact::ShowStatusOf(PagedEditor* editor) {
-  panels_[0]->setText(QStringLiteral("View page %1").arg(editor->ViewPage()));
-  panels_[1]->setText(
-      QStringLiteral("Page %1 of %2").arg(editor->CurrentPage()).arg(editor->PageCount()));
-  panels_[2]->setText(QStringLiteral("Line %1").arg(editor->CaretLine()));
-  panels_[3]->setText(QStringLiteral("Col %1").arg(editor->CaretColumn()));
+  panels_[0]->setText(QStringLiteral("На экране стр. %1").arg(editor->ViewPage()));
+  panels_[1]->setText(QStringLiteral("Страница %1 из %2").arg(editor->CurrentPage()).arg(editor->PageCount()));
+  panels_[2]->setText(QStringLiteral("Строка %1").arg(editor->CaretLine()));
+  panels_[3]->setText(QStringLiteral("Столбец %1").arg(editor->CaretColumn()));
 }
 
 void TRedact::DropEditor(int index) {

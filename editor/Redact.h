@@ -77,7 +77,7 @@ class TRedact : public QMainWindow {
   // The command module: formatting, font combos, search, the "Круголёт" table, navigation.
   TdmActions* Commands = nullptr;
   QLabel* StatusPanel(int index) const { return panels_.at(index); }
-  // The vertical menu ("Up", "Select", "Down") at the right of the pages, and the object browser
+  // The vertical menu ("Вверх", "Выбор", "Вниз") at the right of the pages, and the object browser
   // its "Select" button opens.
   QToolBar* VMenu = nullptr;
   QMenu* srvtlwndw1 = nullptr;

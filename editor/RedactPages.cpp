@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "DialogAnswers.h"
+#include "EditorOperations.h"
 #include "Guard.h"
 #include "PagePrinting.h"
 #include "PagePropertiesDialog.h"
@@ -53,6 +54,15 @@ void SetFormat(PagedEditor* editor, const QPageSize& size) {
   if (setup.pageSize.isEquivalentTo(size)) return;
   setup.pageSize = size;
   editor->SetPageSetup(setup);
+}
+
+// The page set-up of the dialog and the format list: one undo step of an editable document, so
+// that Ctrl+Z takes it back and never skips past it to earlier typing.
+void ApplyPageSetup(PagedEditor* editor, const PageSetup& setup) {
+  if (editor->IsReadOnly())
+    editor->SetPageSetup(setup);
+  else
+    editor->Operations().ChangePageSetup(setup);
 }
 
 // Restores the saved zoom: the percentage first, then the mode (a fit overrides the percentage).
@@ -108,8 +118,7 @@ void TRedactPages::BuildControls() {
 
   layoutGroup_ = new QActionGroup(this);
   layoutGroup_->setExclusive(true);
-  const QString names[3] = {QStringLiteral("Normal"), QStringLiteral("Web"),
-                            QStringLiteral("Break Pages")};
+  const QString names[3] = {QStringLiteral("Обычный"), QStringLiteral("Веб"), QStringLiteral("Разметка страниц")};
   for (int i = 0; i < 3; ++i) {
     auto* button = new QAction(names[i], layoutGroup_);
     button->setObjectName(QStringLiteral("HMenuButton%1").arg(i));
@@ -163,8 +172,7 @@ void TRedactPages::BuildControls() {
   btnQuickPrint->setToolTip(QStringLiteral("Печать"));
   btnQuickPrint->setStatusTip(QStringLiteral("Печать документа"));
   connect(btnQuickPrint, &QAction::triggered, this, guarded([this] { btnQuickPrintClick(); }));
-  btnPreview = new QAction(AppIcon(QStringLiteral("document-print-preview")),
-                           QStringLiteral("Preview"), window_);
+  btnPreview = new QAction(AppIcon(QStringLiteral("document-print-preview")), QStringLiteral("Просмотр"), window_);
   btnPreview->setObjectName(QStringLiteral("btnPreview"));
   btnPreview->setCheckable(true);
   btnPreview->setToolTip(QStringLiteral("Просмотр страниц без правки"));
@@ -304,7 +312,7 @@ void TRedactPages::ListFormatChange() {
     RVAControlPanel1MarginsChanged(editor->Document());
     return;
   }
-  editor->SetPageSetup(setup);
+  ApplyPageSetup(editor, setup);
   UpdateRulers();
 }
 
@@ -384,7 +392,7 @@ void TRedactPages::mitPageSetupClick() {
   if (!setup.IsUsable())
     throw std::runtime_error(
         "Поля не оставляют места для текста на странице: уменьшите их или выберите лист больше.");
-  editor->SetPageSetup(setup);
+  ApplyPageSetup(editor, setup);
   RVAControlPanel1MarginsChanged(editor->Document());
 }
 
@@ -458,7 +466,7 @@ void TRedactPages::btnPreviewClick() {
 // Thumbnails
 
 void TRedactPages::BuildThumbnailPane() {
-  btnThumbnails = new QAction(QStringLiteral("Thumbnails"), window_);
+  btnThumbnails = new QAction(QStringLiteral("Эскизы страниц"), window_);
   btnThumbnails->setObjectName(QStringLiteral("btnThumbnails"));
   btnThumbnails->setCheckable(true);
   btnThumbnails->setVisible(false);

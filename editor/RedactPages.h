@@ -30,11 +30,11 @@ class TRedactPages : public QObject {
   // `window` holds the thumbnail pane and parents the dialogs.
   explicit TRedactPages(QMainWindow* window);
 
-  // The zoom the layouts "Normal" and "Break Pages" return to; shared by all tabs for the run.
+  // The zoom the layouts "Обычный" and "Разметка страниц" return to; shared by all tabs for the run.
   static inline ZoomMode SavedZoomMode = ZoomMode::FullPage;
   static inline float SavedZoomPercent = 0;
 
-  // The horizontal menu: "Normal" (0), "Web" (1), "Break Pages" (2), one of them down.
+  // The horizontal menu: "Обычный" (0), "Веб" (1), "Разметка страниц" (2), one of them down.
   QAction* LayoutButton(int index) const { return layoutButtons_[index]; }
   QAction* HToolButton = nullptr;  // the layout button last pressed; none until one is
   QComboBox* ListZoom = nullptr;

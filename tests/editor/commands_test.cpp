@@ -393,7 +393,7 @@ TEST_F(CommandsFixture, FindNextSelectsTheHitOrSaysNothingWasFound) {
   EXPECT_EQ(Editor()->TextCursor().selectionStart(), 18);
   EXPECT_FALSE(window.Commands->fdFind());
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0], QStringLiteral("Search and Replace: String not found"));
+  EXPECT_EQ(notices[0], QStringLiteral("Поиск и замена: Строка не найдена"));
   EXPECT_EQ(Editor()->TextCursor().selectionStart(), 18);  // a miss changes nothing
   // Upwards it goes back to the first hit.
   dialog->SetBackward(true);

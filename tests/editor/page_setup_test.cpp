@@ -223,11 +223,38 @@ TEST_F(PagesFixture, AChoiceInAToolBarListGivesTheKeyboardBackToTheText) {
   EXPECT_FALSE(textHasFocus());
 }
 
+// The format list and the page setup dialog are one undo step each: Ctrl+Z takes the paper back
+// and leaves the typing before it, Ctrl+Y sets it again.
+TEST_F(PagesFixture, PageSetupAndTheFormatListAreUndoneInOneStep) {
+  ASSERT_FALSE(Active()->IsReadOnly());
+  QTextCursor cursor(Active()->Document());
+  cursor.insertText(QStringLiteral("набрано"));
+  const QString text = Active()->Document()->toPlainText();
+  const PageSetup before = Active()->Page();
+
+  Choose(pages->ListFormat, QStringLiteral("A5"));
+  ASSERT_TRUE(Active()->Page().pageSize.isEquivalentTo(QPageSize(QPageSize::A5)));
+  Active()->Undo();
+  EXPECT_EQ(Active()->Page(), before);
+  EXPECT_EQ(Active()->Document()->toPlainText(), text);
+  Active()->Redo();
+  EXPECT_TRUE(Active()->Page().pageSize.isEquivalentTo(QPageSize(QPageSize::A5)));
+  Active()->Undo();
+
+  answer = [](TFPageProperty* dialog) { dialog->PageLeft->setText(QStringLiteral("40")); };
+  pages->mitPageSetupClick();
+  ASSERT_NE(Active()->Page().margins, before.margins);
+  Active()->Undo();
+  EXPECT_EQ(Active()->Page(), before);
+  EXPECT_EQ(Active()->Document()->toPlainText(), text);
+}
+
 TEST_F(PagesFixture, FormatListAndLayoutsSetThePaper) {
   Choose(pages->ListFormat, QStringLiteral("A5"));
   EXPECT_TRUE(Active()->Page().pageSize.isEquivalentTo(QPageSize(QPageSize::A5)));
   EXPECT_EQ(Active()->Page().margins, PageSetup().margins);
-  EXPECT_FALSE(Active()->IsModified());
+  // An undoable change of the document: it is saved with it.
+  EXPECT_TRUE(Active()->IsModified());
 
   pages->LayoutButton(0)->trigger();  // "Normal"
   EXPECT_TRUE(Active()->Page().pageSize.isEquivalentTo(QPageSize(QPageSize::A4)));
@@ -319,7 +346,7 @@ TEST_F(PagesFixture, PageSetupShowsAndReadsMarginsInTheLocaleAndUnits) {
     dialog->Landscape->setChecked(true);
   };
   pages->mitPageSetupClick();
-  EXPECT_EQ(shown.caption, QStringLiteral("Page Setup"));
+  EXPECT_EQ(shown.caption, QStringLiteral("Параметры страницы"));
   EXPECT_EQ(shown.left, QStringLiteral("35"));
   EXPECT_EQ(shown.top, QStringLiteral("12,7"));
   EXPECT_EQ(shown.right, QStringLiteral("15,12"));  // 1512.5 rounds to even

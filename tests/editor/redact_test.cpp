@@ -333,12 +333,12 @@ TEST_F(RedactFixture, ShowModalReturnsWhenTheWindowCloses) {
   window.FormatReport();
   bool sawStatus = false;
   QTimer::singleShot(50, &window, [&] {
-    sawStatus = window.isVisible() &&
-                window.StatusPanel(1)->text() ==
-                    QStringLiteral("Page 1 of %1").arg(window.SRichViewEdit1->PageCount()) &&
-                window.StatusPanel(2)->text() == QStringLiteral("Line 1") &&
-                window.StatusPanel(3)->text() == QStringLiteral("Col 1") &&
-                window.StatusPanel(0)->text().startsWith(QStringLiteral("View page "));
+    sawStatus =
+        window.isVisible() &&
+        window.StatusPanel(1)->text() == QStringLiteral("Страница 1 из %1").arg(window.SRichViewEdit1->PageCount()) &&
+        window.StatusPanel(2)->text() == QStringLiteral("Строка 1") &&
+        window.StatusPanel(3)->text() == QStringLiteral("Столбец 1") &&
+        window.StatusPanel(0)->text().startsWith(QStringLiteral("На экране стр. "));
     window.close();
   });
   window.ShowModal();

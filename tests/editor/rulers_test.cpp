@@ -128,7 +128,7 @@ TEST_F(Rulers, MarginGripsChangeThePageSetupInOneUndoStep) {
               c.start ? PageRuler::Part::StartMargin : PageRuler::Part::EndMargin);
     EXPECT_EQ(ruler->HintOf(ruler->HitTest(point(at))),
               c.horizontal ? (c.start ? QStringLiteral("Левое поле") : QStringLiteral("Правое поле"))
-                           : (c.start ? QStringLiteral("Top margin") : QStringLiteral("Bottom margin")));
+                           : (c.start ? QStringLiteral("Верхнее поле") : QStringLiteral("Нижнее поле")));
     Drag(ruler, point(at), point(at + c.by));
     EXPECT_NEAR(c.margin(editor->Page()) - c.margin(before), c.change * mmPerPixel, 0.3);
     EXPECT_TRUE(editor->Document()->isUndoAvailable());

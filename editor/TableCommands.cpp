@@ -110,16 +110,21 @@ void TdmActions::CreateTableCellActions() {
     QAction** member;
     const char* name;
     const char* caption;
+    const char* hint;
     const char* icon;
     Side side;
   } sides[] = {
-      {&t.BorderLeft, "table_cell_border_left", "&Левая граница", "format-border-set-left", Side::Left},
-      {&t.BorderTop, "table_cell_border_top", "&Верхняя граница", "format-border-set-top", Side::Top},
-      {&t.BorderRight, "table_cell_border_right", "&Правая граница", "format-border-set-right", Side::Right},
-      {&t.BorderBottom, "table_cell_border_bottom", "&Нижняя граница", "format-border-set-bottom", Side::Bottom},
+      {&t.BorderLeft, "table_cell_border_left", "&Левая граница",
+       "Левая граница|Показать или скрыть левую границу выделенных ячеек", "format-border-set-left", Side::Left},
+      {&t.BorderTop, "table_cell_border_top", "&Верхняя граница",
+       "Верхняя граница|Показать или скрыть верхнюю границу выделенных ячеек", "format-border-set-top", Side::Top},
+      {&t.BorderRight, "table_cell_border_right", "&Правая граница",
+       "Правая граница|Показать или скрыть правую границу выделенных ячеек", "format-border-set-right", Side::Right},
+      {&t.BorderBottom, "table_cell_border_bottom", "&Нижняя граница",
+       "Нижняя граница|Показать или скрыть нижнюю границу выделенных ячеек", "format-border-set-bottom", Side::Bottom},
   };
   for (const auto& s : sides) {
-    *s.member = Make(s.name, s.caption, "Граница ячейки|Показать или скрыть границу выделенных ячеек", s.icon, {}, true);
+    *s.member = Make(s.name, s.caption, s.hint, s.icon, {}, true);
     OnEditor(*s.member, [side = s.side](PagedEditor* e, bool on) { e->Operations().SetCellSideShown(side, on); });
   }
   t.BorderAll = Make("table_cell_border_all", "В&се границы", "Все границы|Обвести каждую выделенную ячейку",

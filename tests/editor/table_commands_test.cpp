@@ -245,6 +245,13 @@ TEST_F(TableCommands, BordersAllAndTheCheckedSidesFollowTheCell) {
   for (auto side :
        {EditorOperations::CellSide::Top, EditorOperations::CellSide::Right, EditorOperations::CellSide::Bottom})
     EXPECT_TRUE(SideShown(1, 1, side));
+  // Each side button says which side it shows.
+  QStringList hints;
+  for (const char* name :
+       {"table_cell_border_left", "table_cell_border_top", "table_cell_border_right", "table_cell_border_bottom"})
+    hints << Act(name)->toolTip() + Act(name)->statusTip();
+  hints.removeDuplicates();
+  EXPECT_EQ(hints.size(), 4);
 }
 
 TEST_F(TableCommands, SelectCommandsSelectThePartOfTheTable) {

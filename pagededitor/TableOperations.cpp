@@ -423,6 +423,19 @@ void EditorOperations::SelectTablePart(TablePart part) {
     const QTextTableCell cell = range.table->cellAt(TextCursor());
     range = {range.table, cell.row(), cell.column(), 1, 1};
   }
+  if (part == TablePart::Columns) {
+    // A merged cell above or below the columns (a heading across the table) is left out: taking
+    // it in would select the whole table.
+    const auto sticksOut = [&range](int row) {
+      const QTextTableCell cell = range.table->cellAt(row, range.column);
+      const QTextTableCell last = range.table->cellAt(row, range.LastColumn());
+      return cell.column() < range.column || last.column() + last.columnSpan() - 1 > range.LastColumn();
+    };
+    CellRange inner = range;
+    while (inner.rows > 0 && sticksOut(inner.row)) ++inner.row, --inner.rows;
+    while (inner.rows > 0 && sticksOut(inner.LastRow())) --inner.rows;
+    if (inner.rows > 0) range = inner;
+  }
   CoverMergedCells(&range);
   QTextCursor cursor(document_);
   const QTextTableCell first = range.table->cellAt(range.row, range.column);

@@ -534,3 +534,19 @@ TEST(PagedEditorTest, NarrowTablesStandWithinTheTextAsAligned) {
   EXPECT_NEAR(right.left() - left.left(), text - right.width(), 1);
   EXPECT_NEAR(centred.left() - left.left(), (text - centred.width()) / 2, 1);
 }
+
+// Select Columns under a heading merged across the table selects the columns' cells below it.
+TEST(PagedEditorTest, SelectColumnsLeavesOutAMergedRowAcrossThem) {
+  PagedEditor editor;
+  QTextCursor cursor(editor.Document());
+  QTextTable* table = cursor.insertTable(3, 3);
+  table->mergeCells(0, 0, 1, 3);
+  editor.SetTextCursor(table->cellAt(1, 1).firstCursorPosition());
+  editor.Operations().SelectTablePart(EditorOperations::TablePart::Columns);
+  int row = -1, rows = 0, column = -1, columns = 0;
+  editor.TextCursor().selectedTableCells(&row, &rows, &column, &columns);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(columns, 1);
+}

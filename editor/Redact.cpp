@@ -44,6 +44,7 @@
 #include "WindowPlacement.h"
 #include "TableDialogs.h"
 #include "EditorActions.h"
+#include "DocumentStatistics.h"
 
 namespace {
 
@@ -309,6 +310,11 @@ void TRedact::LayOutMenus() {
   LayOutTableMenu(AddMenu(this, bar, "mitTable", "&Таблица"));
   Fill(AddMenu(this, bar, "mitView", "&Вид"),
        {c.View.ZoomIn, c.View.ZoomOut, c.View.ActualSize, nullptr, c.Edit.ShowSpecialCharacters});
+  Statistics = new QAction(QStringLiteral("&Статистика..."), this);
+  Statistics->setObjectName(QStringLiteral("actStatistics"));
+  Statistics->setStatusTip(QStringLiteral("Число страниц, слов, знаков и абзацев документа"));
+  connect(Statistics, &QAction::triggered, this, Guarded(this, [this] { ShowStatistics(); }));
+  Fill(AddMenu(this, bar, "mitTools", "С&ервис"), {Statistics});
 }
 
 void TRedact::LayOutToolBars() {
@@ -483,6 +489,15 @@ void TRedact::BuildStatusBar() {
     stat1->addWidget(panel);
     panels_.push_back(panel);
   }
+  Counts = new StatusCounts(stat1);
+  stat1->addPermanentWidget(Counts);
+}
+
+void TRedact::ShowStatistics() {
+  if (!ActiveEditor) return;
+  auto* dialog = new StatisticsDialog(ActiveEditor, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
 }
 
 void TRedact::ConnectEditor(PagedEditor* editor) {
@@ -494,6 +509,7 @@ void TRedact::ConnectEditor(PagedEditor* editor) {
             if (editor != ActiveEditor) return;
             panels_[2]->setText(QStringLiteral("Строка %1").arg(line));
             panels_[3]->setText(QStringLiteral("Столбец %1").arg(column));
+            Counts->Changed(editor);
           }));
   auto pages = Guarded(this, [this, editor] {
     if (editor != ActiveEditor) return;
@@ -506,6 +522,7 @@ void TRedact::ConnectEditor(PagedEditor* editor) {
           }));
   auto changed = Guarded(this, [this, editor] { SRichViewEdit1Change(editor); });
   connect(editor, &PagedEditor::documentChanged, this, changed);
+  connect(editor, &PagedEditor::documentChanged, Counts, [this, editor] { Counts->Changed(editor); });
   connect(editor, &PagedEditor::modificationChanged, this, changed);
 }
 
@@ -857,6 +874,7 @@ void TRedact::ShowStatusOf(PagedEditor* editor) {
   panels_[1]->setText(QStringLiteral("Страница %1 из %2").arg(editor->CurrentPage()).arg(editor->PageCount()));
   panels_[2]->setText(QStringLiteral("Строка %1").arg(editor->CaretLine()));
   panels_[3]->setText(QStringLiteral("Столбец %1").arg(editor->CaretColumn()));
+  Counts->Show(editor);
 }
 
 void TRedact::DropEditor(int index) {

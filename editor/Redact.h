@@ -22,6 +22,7 @@ class QStackedWidget;
 class QTabBar;
 class QToolBar;
 class TRedactPages;
+class StatusCounts;
 
 // What the window knows of each editor's file: the save command's document record.
 struct DocumentRecord {
@@ -77,6 +78,11 @@ class TRedact : public QMainWindow {
   // The command module: formatting, font combos, search, the "Круголёт" table, navigation.
   TdmActions* Commands = nullptr;
   QLabel* StatusPanel(int index) const { return panels_.at(index); }
+  // The words and characters of the active document and its selection, at the status bar's right.
+  StatusCounts* Counts = nullptr;
+  // "Статистика": the counts of the active document in a dialog.
+  QAction* Statistics = nullptr;
+  void ShowStatistics();
   // The vertical menu ("Вверх", "Выбор", "Вниз") at the right of the pages, and the object browser
   // its "Select" button opens.
   QToolBar* VMenu = nullptr;

@@ -4,13 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QTextBlock>
 #include <QDir>
 #include <QMenu>
 #include <QTest>
+#include <QTextBlock>
 
 #include "CommandDialogs.h"
 #include "DialogAnswers.h"
+#include "DocumentStatistics.h"
 #include "EditorActions.h"
 #include "EditorFiles.h"
 #include "EditorOperations.h"
@@ -146,8 +147,8 @@ int main(int argc, char** argv) {
   window.srvtlwndw1->grab().save(out.filePath(QStringLiteral("object-browser.png")));
   window.srvtlwndw1->hide();
 
-  for (const char* name : {"mitFile", "mitTable", "mitEdit", "mitFont", "mitFontStyle", "mitFontSize",
-                           "mitPara", "mitFormat", "mitView"}) {
+  for (const char* name : {"mitFile", "mitTable", "mitEdit", "mitFont", "mitFontStyle", "mitFontSize", "mitPara",
+                           "mitFormat", "mitView", "mitTools"}) {
     auto* menu = window.findChild<QMenu*>(QString::fromLatin1(name));
     menu->popup(window.mapToGlobal(QPoint(100, 30)));
     QApplication::processEvents();
@@ -160,5 +161,18 @@ int main(int argc, char** argv) {
   window.Commands->ShowFind();
   QApplication::processEvents();
   window.Commands->FindDialog()->grab().save(out.filePath(QStringLiteral("find-dialog.png")));
+  window.Commands->FindDialog()->hide();
+
+  // The counts of a selection in the status bar and in the "Статистика" dialog.
+  Select(editor, 0, 18);
+  window.Counts->Refresh();
+  QApplication::processEvents();
+  window.grab().save(out.filePath(QStringLiteral("counts-window.png")));
+  window.Statistics->trigger();
+  if (auto* statistics = window.findChild<StatisticsDialog*>()) {
+    QApplication::processEvents();
+    statistics->grab().save(out.filePath(QStringLiteral("dialog-statistics.png")));
+    statistics->close();
+  }
   return 0;
 }

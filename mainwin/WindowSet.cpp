@@ -11,10 +11,12 @@
 #include <QSettings>
 #include <QDialog>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 #include "DateReport.h"
 #include "DocumentFormats.h"
+#include "DocumentRecovery.h"
 #include "LifeActivityChart.h"
 #include "PagedEditor.h"
 #include "AboutWindow.h"
@@ -119,6 +121,20 @@ void ExportSummerIcs(QWidget* parent, const TSlavDateTime& moment) {
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".ics");
     SaveFileAtomically(path, WriteSummerIcs(moment, QDateTime::currentDateTimeUtc()));
+}
+
+void StartDocumentRecovery() {
+    TRedact* editor = Windows().Redact;
+    const QSettings settings(Windows().Form1->SettingsPath(), QSettings::IniFormat);
+    auto* recovery = new DocumentRecovery(editor, DocumentRecovery::DefaultFolder(),
+                                          DocumentRecovery::IntervalMinutes(settings));
+    // Offered once the main window is on screen.
+    QTimer::singleShot(0, editor, [editor, recovery] {
+        if (!recovery->OfferRestore()) return;
+        editor->show();
+        editor->raise();
+        editor->activateWindow();
+    });
 }
 
 int OpenDocumentsInEditor(const QStringList& paths) {

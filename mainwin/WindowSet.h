@@ -37,6 +37,10 @@ WindowSet& Windows();
 // hyperlinks to the windows that serve them.
 void CreateWindowSet(const QString& savedDatesPath);
 
+// Keeps copies of the editor's unsaved documents from now on and, once the event loop runs,
+// offers those a previous run left behind when it did not close cleanly.
+void StartDocumentRecovery();
+
 // `rovalesh FILE...`: opens each file in a tab of the editor window (a file that cannot be read
 // is reported and skipped) and shows the editor when one was opened. Returns how many were.
 int OpenDocumentsInEditor(const QStringList& paths);

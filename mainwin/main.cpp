@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     SetUpApplication();
     CreateWindowSet(SavedDatesLocation(QDir::currentPath()));
     Windows().Form1->show();
+    StartDocumentRecovery();
     OpenDocumentsInEditor(QApplication::arguments().mid(1));
     return app.exec();
 }

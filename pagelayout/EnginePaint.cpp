@@ -546,7 +546,8 @@ class EngineDraw {
     const QRectF frameRect(at, QSizeF(box->width.Real(), box->height.Real()));
     if (!box->collapse) Decoration(table, box, frameRect);
 
-    const int headerRows = std::min(table->format().headerRowCount(), rows - 1);
+    // Header rows too tall to repeat have no height kept for the pages after the first.
+    const int headerRows = box->headerHeight > Fx{} ? std::min(table->format().headerRowCount(), rows - 1) : 0;
     for (int page = startPage + 1; page <= endPage; ++page) {
       const Fx pageTop = pageFx * page + box->effectiveTop + box->cellSpacing + box->border;
       const double headerShift = (pageTop - box->rowY[0]).Real();

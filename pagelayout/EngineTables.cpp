@@ -577,7 +577,9 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
       const int rowStartPage = ((box->rowY[r] + tableY) / pageHeight).Truncate();
       // A header row or the first body row that would start on a later page takes the whole
       // table there.
-      if (r <= headerRows && rowStartPage > tableStartPage && !droppedTable) {
+      // Header rows longer than a page start no later for it, so they stay where they are.
+      if (r <= headerRows && rowStartPage > tableStartPage && !droppedTable &&
+          (r == 0 || box->rowY[r] - box->rowY[0] < pageHeight - originalTop - box->effectiveBottom)) {
         box->rowY[0] = nextPageTop;
         box->effectiveTop = originalTop;
         droppedTable = true;
@@ -638,9 +640,16 @@ void PageEngine::LayoutTable(QTextTable* table, Fx parentY) {
     }
     box->rawHeights[r] = box->heights[r];
     if (r == headerRows - 1) {
-      box->headerHeight = box->rowY[r] + box->heights[r] - box->rowY[0] + box->cellSpacing + box->cellBorder * 2;
-      box->headerHeight -= box->headerHeight * (box->headerHeight / pageHeight).Truncate();
-      box->effectiveTop += box->headerHeight;
+      const Fx height = box->rowY[r] + box->heights[r] - box->rowY[0] + box->cellSpacing + box->cellBorder * 2;
+      // Header rows that take more than half of a page's text are not repeated: on every later page
+      // they would leave the body no room (Qt's layout then put the rest of the table nowhere and a
+      // PDF came out empty). They stand once, at the table's start, like any row.
+      if (pageHeight != kUnlimited && height * 2 > pageHeight - originalTop - box->effectiveBottom) {
+        box->headerHeight = Fx{};
+      } else {
+        box->headerHeight = height - height * (height / pageHeight).Truncate();
+        box->effectiveTop += box->headerHeight;
+      }
     }
   }
   box->effectiveTop = originalTop;

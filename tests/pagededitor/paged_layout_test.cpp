@@ -96,6 +96,35 @@ void ExpectEveryCase(const EditCase (&cases)[N]) {
   }
 }
 
+TEST(PagedLayoutTest, HeaderRowsLongerThanAPageStandOnceAndTheTableFollowsThem) {
+  // A header row of 120 lines above 300 rows: repeated on every page it would leave the body no
+  // room, and the table (as Qt lays it out) went nowhere, so a PDF came out empty. It stands once,
+  // from the first page on, and the rows follow right below it.
+  QTextDocument document;
+  InstallPageEngine(&document);
+  document.setPageSize(QSizeF(600, 800));
+  document.setDocumentMargin(72);
+  QTextCursor cursor(&document);
+  QTextTableFormat format;
+  format.setHeaderRowCount(1);
+  QTextTable* table = cursor.insertTable(301, 1, format);
+  QStringList header;
+  for (int i = 0; i < 120; ++i) header << QString("Заголовок %1").arg(i);
+  table->cellAt(0, 0).firstCursorPosition().insertText(header.join(QChar(0x2028)));
+  for (int r = 1; r <= 300; ++r) table->cellAt(r, 0).firstCursorPosition().insertText(QString("строка %1").arg(r));
+
+  const double page = document.pageSize().height();
+  const QRectF headerRect = EngineCellRect(&document, table, table->cellAt(0, 0));
+  const QRectF firstRow = EngineCellRect(&document, table, table->cellAt(1, 0));
+  const QRectF lastRow = EngineCellRect(&document, table, table->cellAt(300, 0));
+  EXPECT_LT(headerRect.top(), page);
+  EXPECT_NEAR(firstRow.top(), headerRect.bottom(), 4);
+  // 120 header lines and 300 rows of one line each: a dozen pages or so, every one of them used.
+  EXPECT_LT(document.pageCount(), 20);
+  EXPECT_EQ(static_cast<int>(lastRow.bottom() / page) + 1, document.pageCount());
+  ExpectSameLayoutAsFresh(&document);
+}
+
 }  // namespace
 
 TEST(PagedLayoutTest, EveryEditLeavesTheLayoutOfAFreshLayout) {

@@ -25,7 +25,7 @@
 #include "CommandDialogs.h"
 #include "DialogAnswers.h"
 #include "EditorActions.h"
-#include "EditorCommandTest.h"
+#include "editor_command_fixture.h"
 #include "EditorOperations.h"
 #include "Redact.h"
 #include "RedactPages.h"

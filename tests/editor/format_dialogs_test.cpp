@@ -25,7 +25,7 @@
 #include "DialogAnswers.h"
 #include "DocumentFormats.h"
 #include "EditorActions.h"
-#include "EditorCommandTest.h"
+#include "editor_command_fixture.h"
 #include "EditorFiles.h"
 #include "EditorOperations.h"
 #include "FormatDialogs.h"

@@ -30,7 +30,7 @@
 #include "HtmlListStarts.h"
 #include "ListMarkers.h"
 #include "PageEngine.h"
-#include "ReadBack.h"
+#include "read_back.h"
 #include "Redact.h"
 #include "RtfFormat.h"
 #include "SafeDocument.h"

@@ -24,7 +24,7 @@
 #include "FormatDialogs.h"
 #include "PagePrinting.h"
 #include "ParagraphBorders.h"
-#include "ReadBack.h"
+#include "read_back.h"
 #include "Redact.h"
 #include "RichFormats.h"
 #include "RtfFormat.h"

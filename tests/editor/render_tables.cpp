@@ -17,7 +17,7 @@
 #include "EditorOperations.h"
 #include "Redact.h"
 #include "RenderTool.h"
-#include "TableCells.h"
+#include "table_cells.h"
 #include "TableDialogs.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "EditorOperations.h"
 #include "PagedEditor.h"
 #include "RtfFormat.h"
-#include "TableCells.h"
+#include "table_cells.h"
 #include "TableDialogs.h"
 
 namespace {

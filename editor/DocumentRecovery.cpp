@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "EditorFiles.h"
+#include "Guard.h"
 #include "PagedEditor.h"
 #include "Redact.h"
 
@@ -156,6 +157,7 @@ std::vector<DocumentRecovery::Copy> DocumentRecovery::Leftovers(const QString& f
 bool DocumentRecovery::OfferRestore() {
   const std::vector<Copy> copies = Leftovers(folder_);
   bool restored = false;
+  QStringList unreadable;
   if (!copies.empty()) {
     QStringList names;
     for (const Copy& copy : copies)
@@ -174,12 +176,15 @@ bool DocumentRecovery::OfferRestore() {
       restored = box.exec() == QMessageBox::Yes;
     }
     if (restored) {
-      for (const Copy& copy : copies) {
+      for (int i = 0; i < int(copies.size()); ++i) {
+        const Copy& copy = copies[size_t(i)];
         PagedEditor* editor = window_->OpenNewTab();
         try {
           LoadIntoEditor(editor, copy.path, DocumentFormat::Native);
-        } catch (const std::exception&) {
-          continue;  // an unreadable copy leaves an empty tab rather than nothing
+        } catch (const std::exception& error) {
+          // The tab stays empty; the user is told which document could not be brought back.
+          unreadable << QStringLiteral("%1: %2").arg(names[i], QString::fromUtf8(error.what()));
+          continue;
         }
         if (!copy.fileName.isEmpty())
           window_->DocumentFileChanged(editor, copy.fileName, DocumentFormat(copy.format), false);
@@ -199,5 +204,7 @@ bool DocumentRecovery::OfferRestore() {
     RemoveSession(session);
   }
   if (restored) SaveNow();
+  if (!unreadable.isEmpty())
+    ReportError(Owner(), QStringLiteral("Не удалось восстановить:\n\n%1").arg(unreadable.join(QLatin1Char('\n'))));
   return restored;
 }

@@ -9,6 +9,7 @@
 
 #include "DocumentRecovery.h"
 #include "EditorFiles.h"
+#include "Guard.h"
 #include "Redact.h"
 
 #ifndef RECOVERY_CHILD
@@ -67,6 +68,43 @@ TEST(DocumentRecoveryTest, AKilledSessionsDocumentIsRestoredAndACleanCloseLeaves
   // The window closed cleanly: nothing is left to offer.
   EXPECT_TRUE(DocumentRecovery::Leftovers(folder).empty());
   EXPECT_TRUE(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(DocumentRecoveryTest, ACopyThatCannotBeReadIsNamedInAMessage) {
+  // A copy damaged after the crash (a full disk, a hand edit) cannot come back; the user is told
+  // which document it was instead of finding an empty tab without a word.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.filePath(QStringLiteral("recovery"));
+  const QString document = dir.filePath(QStringLiteral("отчёт.txt"));
+  SaveFileAtomically(document, QStringLiteral("Текст").toUtf8());
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  child.setProcessEnvironment(environment);
+  child.start(QStringLiteral(RECOVERY_CHILD), {folder, document});
+  ASSERT_TRUE(child.waitForStarted());
+  ASSERT_TRUE(child.waitForReadyRead(60000));
+  child.kill();
+  ASSERT_TRUE(child.waitForFinished());
+  const auto leftovers = DocumentRecovery::Leftovers(folder);
+  ASSERT_EQ(leftovers.size(), 1u);
+  // Our own document, cut off after its first bytes.
+  SaveFileAtomically(leftovers[0].path, ReadFileBytes(leftovers[0].path).left(12));
+
+  QStringList messages;
+  const ErrorReporter previous =
+      SetErrorReporter([&messages](QWidget*, const QString&, const QString& message) { messages << message; });
+  {
+    TRedact window;
+    auto* recovery = new DocumentRecovery(&window, folder);
+    DocumentRecovery::Ask() = [](QWidget*, const QStringList&) { return true; };
+    recovery->OfferRestore();
+    DocumentRecovery::Ask() = {};
+  }
+  SetErrorReporter(previous);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(document))) << messages[0].toStdString();
 }
 
 }  // namespace

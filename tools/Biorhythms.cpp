@@ -34,7 +34,7 @@ void SetTextColor(QLabel* label, const QColor& color) {
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+TForm2::TForm2(QWidget* parent) : MomentDialog(parent) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Биоритмы"));
   SetDialogFrame(this, QSize(660, 403));
@@ -78,7 +78,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
 ToolPicture TForm2::Picture() const {
   return {BiorhythmPictureSize,
-          [birth = moment_, target = DateTimePicker1->date(), exact = CheckBox1->isChecked()](QPainter& p) {
+          [birth = Moment(), target = DateTimePicker1->date(), exact = CheckBox1->isChecked()](QPainter& p) {
             DrawBiorhythms(p, BiorhythmPictureSize, birth, target, exact);
           },
           windowTitle()};
@@ -93,7 +93,7 @@ QDate TForm2::Date() const { return DateTimePicker1->date(); }
 void TForm2::FormCreate() { DateTimePicker1->setDate(ProgramNow().date()); }
 
 void TForm2::DateTimePicker1Change() {
-  DrawBiorhythms(Image1->Canvas(), moment_, DateTimePicker1->date(), CheckBox1->isChecked());
+  DrawBiorhythms(Image1->Canvas(), Moment(), DateTimePicker1->date(), CheckBox1->isChecked());
   Image1->update();
   const std::array<QLabel*, 5> legend{Label2, Label3, Label4, Label5, Label6};
   for (std::size_t i = 0; i < legend.size(); ++i) SetTextColor(legend[i], BiorhythmColor(Biorhythms[i]));

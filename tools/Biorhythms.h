@@ -3,9 +3,9 @@
 #pragma once
 
 #include "PictureCommands.h"
+#include "ToolWindow.h"
 
 #include <QDate>
-#include <QDialog>
 
 #include "work.h"
 
@@ -19,7 +19,7 @@ class QShowEvent;
 // Created once at start-up with today's date in the picker. The main window sets the date with
 // SetDate() (or leaves it as it is) and opens the window for its moment with ShowModal(). Every
 // show, date change and click of "Точный алгоритм" redraws the whole picture.
-class TForm2 : public QDialog {
+class TForm2 : public MomentDialog {
   Q_OBJECT
  public:
   explicit TForm2(QWidget* parent = nullptr);
@@ -28,15 +28,6 @@ class TForm2 : public QDialog {
   void SetDate(QDate date);
   QDate Date() const;
 
-  // The birth moment the curves are drawn for; the next show or date change draws it.
-  void SetMoment(const TSlavDateTime& moment) { moment_ = moment; }
-  const TSlavDateTime& Moment() const { return moment_; }
-
-  // Shows the window modally for `moment`; returns when the user closes it.
-  int ShowModal(const TSlavDateTime& moment) {
-    SetMoment(moment);
-    return exec();
-  }
   // The picture as the window shows it, for saving, printing and copying.
   ToolPicture Picture() const;
 
@@ -62,7 +53,4 @@ class TForm2 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-
- private:
-  TSlavDateTime moment_{};
 };

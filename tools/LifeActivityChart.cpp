@@ -29,7 +29,7 @@ QLabel* LegendLabel(QWidget* parent, const QString& name, const QString& text, A
 
 }  // namespace
 
-TForm5::TForm5(QWidget* parent) : QDialog(parent) {
+TForm5::TForm5(QWidget* parent) : MomentDialog(parent) {
   setObjectName(QStringLiteral("Form5"));
   setWindowTitle(QStringLiteral("График жизненной активности"));
   SetDialogFrame(this, QSize(691, 350));
@@ -65,12 +65,12 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
 
 ToolPicture TForm5::Picture() const {
   return {LifeActivityPictureSize,
-          [birth = moment_](QPainter& p) { DrawLifeActivity(p, LifeActivityPictureSize, birth); },
+          [birth = Moment()](QPainter& p) { DrawLifeActivity(p, LifeActivityPictureSize, birth); },
           windowTitle()};
 }
 
 void TForm5::FormShow() {
-  const TSlavDateTime birth = moment_;
+  const TSlavDateTime birth = Moment();
   DrawLifeActivity(Image1->Canvas(), birth);
   Image1->update();
   ListBox1->clear();

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "PictureCommands.h"
-
-#include <QDialog>
+#include "ToolWindow.h"
 
 #include "work.h"
 
@@ -16,22 +15,13 @@ class QShowEvent;
 
 // Created once at start-up; the main window opens it for its moment with ShowModal(). Every show
 // repaints the picture and refills the list from that moment.
-class TForm5 : public QDialog {
+class TForm5 : public MomentDialog {
   Q_OBJECT
  public:
   explicit TForm5(QWidget* parent = nullptr);
 
-  // The birth moment the chart is drawn for; the next show draws it.
-  void SetMoment(const TSlavDateTime& moment) { moment_ = moment; }
-  const TSlavDateTime& Moment() const { return moment_; }
   // The picture as the window shows it, for saving, printing and copying.
   ToolPicture Picture() const;
-
-  // Shows the window modally for `moment`; returns when the user closes it.
-  int ShowModal(const TSlavDateTime& moment) {
-    SetMoment(moment);
-    return exec();
-  }
 
   // Repaints the chart and refills the fateful years from the moment.
   void FormShow();
@@ -49,7 +39,4 @@ class TForm5 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-
- private:
-  TSlavDateTime moment_{};
 };

@@ -131,7 +131,7 @@ void WriteKvadrat(RichDocument& doc, const TSlavDateTime& moment) {
   }
 }
 
-TForm22::TForm22(QWidget* parent) : QDialog(parent) {
+TForm22::TForm22(QWidget* parent) : MomentDialog(parent) {
   setObjectName(QStringLiteral("Form22"));
   setWindowTitle(QStringLiteral("Жреческий квадрат"));
   SetDialogFrame(this, QSize(387, 352));
@@ -156,7 +156,7 @@ ToolPicture TForm22::Picture() const {
 
 void TForm22::FormShow() {
   RichView1->Clear();
-  WriteKvadrat(RichView1->Doc(), moment_);
+  WriteKvadrat(RichView1->Doc(), Moment());
   RichView1->Format();
 }
 

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "PictureCommands.h"
-
-#include <QDialog>
+#include "ToolWindow.h"
 
 #include "work.h"
 
@@ -17,22 +16,13 @@ class StyleSheet;
 
 // Created once at start-up; the main window opens it for its moment with ShowModal(). Every show
 // rebuilds the whole document from that moment.
-class TForm22 : public QDialog {
+class TForm22 : public MomentDialog {
   Q_OBJECT
  public:
   explicit TForm22(QWidget* parent = nullptr);
 
-  // The moment the squares are of; the next show writes them.
-  void SetMoment(const TSlavDateTime& moment) { moment_ = moment; }
-  const TSlavDateTime& Moment() const { return moment_; }
   // The picture as the window shows it, for saving, printing and copying.
   ToolPicture Picture() const;
-
-  // Shows the window modally for `moment`; returns when the user closes it.
-  int ShowModal(const TSlavDateTime& moment) {
-    SetMoment(moment);
-    return exec();
-  }
 
   // Rebuilds the view from the moment.
   void FormShow();
@@ -44,9 +34,6 @@ class TForm22 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-
- private:
-  TSlavDateTime moment_{};
 };
 
 // The looks of the window's style sheet (RVStyle1): Arial; heading bold blue, subheading bold

@@ -1,13 +1,15 @@
-// What the three tool windows share: the picture control that shows a QImage, and the frame of a
-// fixed-size dialog centred on the main window.
+// What the three tool windows share: the dialog that keeps its moment, the picture control that
+// shows a QImage, and the frame of a fixed-size dialog centred on the main window.
 #pragma once
 
+#include <QDialog>
 #include <QImage>
-#include <functional>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 
-class QDialog;
+#include "work.h"
+
 class QShowEvent;
 
 // A picture control of fixed size: the owner paints on Canvas() and calls update(); the control
@@ -25,6 +27,23 @@ class CanvasImage : public QWidget {
 
  private:
   QImage image_;
+};
+
+// A tool window opened modally for one moment: it keeps the moment its next show draws.
+class MomentDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+
+  void SetMoment(const TSlavDateTime& moment) { moment_ = moment; }
+  const TSlavDateTime& Moment() const { return moment_; }
+  // Shows the window modally for `moment`; returns when the user closes it.
+  int ShowModal(const TSlavDateTime& moment) {
+    SetMoment(moment);
+    return exec();
+  }
+
+ private:
+  TSlavDateTime moment_{};
 };
 
 // A dialog border with system menu and minimise box, a client area of fixed size and the small

@@ -18,13 +18,9 @@
 
 namespace {
 
-TEST(DocumentRecoveryTest, AKilledSessionsDocumentIsRestoredAndACleanCloseLeavesNothing) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString folder = dir.filePath(QStringLiteral("recovery"));
-  const QString document = dir.filePath(QStringLiteral("письмо.txt"));
-  SaveFileAtomically(document, QStringLiteral("Сохранённый текст").toUtf8());
-
+// Runs the helper program on `document`, which it edits and copies into `folder`, and kills it
+// once it says it is ready.
+void KillAnEditingSession(const QString& folder, const QString& document) {
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -35,6 +31,17 @@ TEST(DocumentRecoveryTest, AKilledSessionsDocumentIsRestoredAndACleanCloseLeaves
   EXPECT_TRUE(child.readAllStandardOutput().startsWith("ready"));
   child.kill();
   ASSERT_TRUE(child.waitForFinished());
+}
+
+TEST(DocumentRecoveryTest, AKilledSessionsDocumentIsRestoredAndACleanCloseLeavesNothing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.filePath(QStringLiteral("recovery"));
+  const QString document = dir.filePath(QStringLiteral("письмо.txt"));
+  SaveFileAtomically(document, QStringLiteral("Сохранённый текст").toUtf8());
+
+  KillAnEditingSession(folder, document);
+  if (HasFatalFailure()) return;
 
   // The user's own file is as it was saved; the copy holds the change.
   EXPECT_EQ(QString::fromUtf8(ReadFileBytes(document)), QStringLiteral("Сохранённый текст"));
@@ -78,15 +85,8 @@ TEST(DocumentRecoveryTest, ACopyThatCannotBeReadIsNamedInAMessage) {
   const QString folder = dir.filePath(QStringLiteral("recovery"));
   const QString document = dir.filePath(QStringLiteral("отчёт.txt"));
   SaveFileAtomically(document, QStringLiteral("Текст").toUtf8());
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  child.setProcessEnvironment(environment);
-  child.start(QStringLiteral(RECOVERY_CHILD), {folder, document});
-  ASSERT_TRUE(child.waitForStarted());
-  ASSERT_TRUE(child.waitForReadyRead(60000));
-  child.kill();
-  ASSERT_TRUE(child.waitForFinished());
+  KillAnEditingSession(folder, document);
+  if (HasFatalFailure()) return;
   const auto leftovers = DocumentRecovery::Leftovers(folder);
   ASSERT_EQ(leftovers.size(), 1u);
   // Our own document, cut off after its first bytes.
